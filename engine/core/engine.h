@@ -1,0 +1,190 @@
+// Engine: the scene, the frame loop, the clock and the scheduler.
+//
+// One Engine runs one application: it owns every object, runs the frame in
+// the phase order documented in behaviour.h, carries out destruction and
+// scene loads at the end of the frame, and runs delayed calls and timed
+// routines. The platform (window or headless driver) calls RunFrame() with
+// the real duration of each frame; physics and rendering plug in as
+// EngineSystems. Exactly one Engine is current at a time; the free functions
+// at the bottom (Instantiate, Destroy, ...) and Time act on it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+// A subsystem that takes part in the frame (input, physics, rendering).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}               // read input
+    virtual void FixedStep(float seconds) {}   // step the world, deliver contacts
+    virtual void Render() {}                   // draw the frame
+    virtual void OnComponentAdded(Component&) {}
+    virtual void OnComponentRemoved(Component&) {}  // just before it is deleted
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+// A delayed call waiting to run, for diagnostics.
+struct PendingCallInfo {
+    const Behaviour* owner = nullptr;
+    std::string_view name;
+    double dueTime = 0.0;
+};
+
+class Engine final {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();  // the engine most recently made and not yet gone
+
+    // One frame of `realSeconds` of real time, in the documented phase order.
+    void RunFrame(double realSeconds);
+
+    // Objects.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject* CreateTemplate(std::string name);  // never active; made to be copied
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Destruction takes effect at the end of the frame (or of the scene load).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);  // a root object survives scene loads
+
+    // Lookups over live objects, in creation order.
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindIncludingInactive(std::string_view name) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (const auto& o : objects_)
+            if (!o->destroyRequested_ && o->activeInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (const auto& o : objects_)
+            if (!o->destroyRequested_ && o->activeInHierarchy())
+                for (T* t : o->GetComponents<T>()) found.push_back(t);
+        return found;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Scenes.
+    void RegisterScene(std::string name, SceneBuilder builder);
+    void LoadScene(std::string name);     // carried out at the end of the frame
+    bool LoadSceneNow(std::string name);  // outside a frame only: at start-up
+    const std::string& activeScene() const { return activeScene_; }
+
+    // Clock.
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+
+    // The application goes to the background (true) or comes back (false).
+    void SetApplicationPaused(bool paused);
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    std::vector<PendingCallInfo> PendingCalls() const;
+    std::size_t RunningRoutines() const { return routines_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    struct Call {
+        Handle<Behaviour> owner;
+        const Behaviour* ownerRaw = nullptr;
+        std::string_view name;
+        double dueTime = 0.0;
+        std::uint64_t order = 0;   // calls due at the same time run in the order asked
+        std::int64_t frame = 0;    // scheduled in this frame: runs in a later one
+        std::function<void()> fn;  // empty once cancelled while waiting in dueNow_
+    };
+    struct RoutineSlot {
+        Handle<Behaviour> host;
+        const Behaviour* hostRaw = nullptr;
+        Routine::Handle coroutine{};
+        WaitKind waitKind = WaitKind::None;
+        double dueTime = 0.0;
+        std::int64_t frame = 0;
+        bool dead = false;
+    };
+
+    // Frame phases.
+    void RunPendingStarts();
+    void RunFixedSteps();
+    template <class Fn>
+    void ForEachLiveBehaviour(Fn&& fn);
+    void RunDelayedCalls();
+    void RunRoutines();
+    void FlushDestroyed();
+    void CarryOutSceneLoad();
+
+    // Lifecycle plumbing.
+    void OnComponentAdded(Component& component);
+    void OnActivationChanged(GameObject& object, bool wasActiveInHierarchy);
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void AwakeBehaviour(Behaviour& b);
+    void SetBehaviourEnabled(Behaviour& b, bool enabled);
+    void MarkDestroyed(GameObject& object);
+    GameObject* CopyTree(const GameObject& source, Transform* parent, CloneMap& map,
+                         std::vector<Component*>& copies);
+
+    // Scheduler plumbing.
+    static bool DueAfter(const Call& a, const Call& b);  // heap order of calls_: the earliest on top
+    void PushCall(Call call);
+    void ScheduleCall(Behaviour& owner, std::string_view name, float delay, std::function<void()> fn);
+    bool IsInvoking(const Behaviour& owner, std::string_view name) const;
+    void CancelCalls(const Behaviour& owner, std::string_view name, bool all);
+    void StartRoutine(Behaviour& host, Routine routine);
+    void StopRoutines(const Behaviour& host);
+    bool Park(RoutineSlot& slot);  // records the routine's new wait; false when it is over
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Behaviour*> behaviours_;                 // creation order
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Call> calls_;   // a heap on (dueTime, order), so a frame looks only at the calls due
+    std::vector<Call> dueNow_;  // the calls of this frame's delayed-call phase
+    std::size_t nextDue_ = 0;   // dueNow_ from here on has not run yet
+    std::uint64_t callsAsked_ = 0;
+    std::vector<RoutineSlot> routines_;
+    std::vector<EngineSystem*> systems_;
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string activeScene_;
+    std::string requestedScene_;
+    Clock clock_;
+    int deferAwake_ = 0;  // > 0 while a scene or a copy is being put together
+    bool destroyPending_ = false;
+    const RoutineSlot* runningRoutine_ = nullptr;
+    Engine* previous_ = nullptr;
+};
+
+// Shortcuts on the current engine.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+void DontDestroyOnLoad(GameObject* object);
+
+struct SceneManager {
+    static void LoadScene(std::string name);
+    static const std::string& activeScene();
+};
+
+}  // namespace engine

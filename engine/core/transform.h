@@ -1,0 +1,82 @@
+// Transform: where an object sits in the tree and in the world.
+//
+// Every GameObject owns exactly one Transform. It holds the local position,
+// rotation and scale relative to the parent, the parent itself and the
+// ordered children (a child's place among its siblings is its sibling
+// index). World values are composed from the parents on request.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class GameObject;
+
+enum class KeepWorld { Yes, No };
+
+class Transform final {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+
+    // Local values, relative to the parent.
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+
+    // World values.
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setPosition(Vector3 p);
+    void setRotation(Quaternion q);
+    void setEulerAngles(Vector3 e) { setRotation(Quaternion::Euler(e)); }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    void Translate(Vector3 worldOffset) { setPosition(position() + worldOffset); }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    Transform* root();
+    void SetParent(Transform* parent, KeepWorld keep = KeepWorld::Yes);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;  // null when out of range
+    const std::vector<Transform*>& children() const { return children_; }
+    Transform* Find(std::string_view name) const;  // direct child by name
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    bool IsChildOf(const Transform* other) const;  // true for itself too
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void Detach();
+
+    GameObject* owner_ = nullptr;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace engine

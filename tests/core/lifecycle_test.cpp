@@ -1,0 +1,249 @@
+// Behaviour lifecycle: creation, start, enabling and activation, destruction.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "tests/core/recorder.h"
+
+namespace coretest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using LifecycleTest = CoreTest;
+
+TEST_F(LifecycleTest, SceneWakesEveryObjectBeforeAnyStart) {
+    bool bFoundInAwake = false;
+    engine.RegisterScene("S", [&](engine::Engine&) {
+        Recorder* a = Spawn("A", nullptr, {.awake = [&](Recorder&) { bFoundInAwake = engine.Find("B") != nullptr; }});
+        Spawn("A1", &a->transform());
+        Spawn("B");
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("S"));
+    EXPECT_TRUE(bFoundInAwake) << "the whole scene exists before the first Awake";
+    EXPECT_THAT(Take(), ElementsAre("A.Awake", "A.OnEnable", "A1.Awake", "A1.OnEnable", "B.Awake", "B.OnEnable"));
+
+    Frames(2);
+    EXPECT_THAT(Only(Take(), {"Start", "Update"}),
+                ElementsAre("A.Start", "A1.Start", "B.Start", "A.Update", "A1.Update", "B.Update",  //
+                            "A.Update", "A1.Update", "B.Update"));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInUpdateWakesAtOnceAndStartsNextFrame) {
+    Spawn("A", nullptr, {.update = [this](Recorder&) {
+              if (engine::Time::frameCount() == 1) Spawn("C");
+          }});
+    Take();
+    Frames(1);
+    EXPECT_THAT(TakeFrameCalls(), ElementsAre("A.Start", "A.Update", "C.Awake", "C.OnEnable", "A.LateUpdate"));
+    Frames(1);
+    EXPECT_THAT(TakeFrameCalls(), ElementsAre("C.Start", "A.Update", "C.Update", "A.LateUpdate", "C.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInFixedUpdateStartsBeforeTheFrameUpdate) {
+    bool made = false;
+    Spawn("A", nullptr, {.fixedUpdate = [&](Recorder&) {
+              if (!std::exchange(made, true)) Spawn("C");
+          }});
+    Take();
+    Frames(1, 0.04);  // two fixed steps: C, made in the first, joins no step of this frame
+    EXPECT_THAT(Only(Take(), {"Awake", "Start", "FixedUpdate", "Update"}),
+                ElementsAre("A.Start", "A.FixedUpdate", "C.Awake", "A.FixedUpdate", "C.Start", "A.Update", "C.Update"));
+}
+
+// B destroys the sibling after it and the one before it. Neither gets another
+// ordinary callback, yet both stay readable until the frame ends.
+TEST_F(LifecycleTest, SiblingDestroyedDuringUpdateGoesAtTheEndOfTheFrame) {
+    Recorder* a = Spawn("A");
+    Recorder* c = nullptr;
+    const engine::Handle<Recorder> aHandle(a);
+    engine::Handle<Recorder> cHandle;
+    engine::Handle<engine::GameObject> cObject;
+    bool readableInLateUpdate = false;
+    Spawn("B", nullptr,
+          {.update =
+               [&](Recorder&) {
+                   if (engine::Time::frameCount() != 2) return;
+                   engine::Destroy(c->gameObject());
+                   engine::Destroy(a->gameObject());
+               },
+           .lateUpdate = [&](Recorder&) { readableInLateUpdate = aHandle && cHandle && cObject; }});
+    c = Spawn("C");
+    cHandle = c;
+    cObject = c->gameObject();
+    Frames(1);
+    Take();
+
+    Frames(1);
+    EXPECT_THAT(TakeFrameCalls(), ElementsAre("A.Update", "B.Update", "B.LateUpdate",  //
+                                              "A.OnDisable", "C.OnDisable", "A.OnDestroy", "C.OnDestroy"));
+    EXPECT_TRUE(readableInLateUpdate) << "handles read null only after the frame";
+    EXPECT_FALSE(aHandle);
+    EXPECT_FALSE(cHandle);
+    EXPECT_FALSE(cObject);
+    EXPECT_EQ(engine.Find("C"), nullptr);
+    EXPECT_EQ(engine.objects().size(), 1u);
+}
+
+TEST_F(LifecycleTest, DestroyedObjectTakesItsChildrenAndLeavesItsParent) {
+    Recorder* root = Spawn("Root");
+    Recorder* mid = Spawn("Mid", &root->transform());
+    Recorder* leaf = Spawn("Leaf", &mid->transform());
+    const engine::Handle<engine::GameObject> midObject(mid->gameObject());
+    const engine::Handle<Recorder> leafHandle(leaf);
+    Frames(1);
+    Take();
+
+    engine::Destroy(mid->gameObject());
+    engine::Destroy(mid->gameObject());  // asking twice is harmless
+    engine::Destroy(static_cast<engine::GameObject*>(nullptr));
+    EXPECT_EQ(root->transform().childCount(), 1) << "still in place until the end of the frame";
+    EXPECT_TRUE(leafHandle);
+    Frames(1);
+    EXPECT_THAT(TakeFrameCalls(), ElementsAre("Root.Update", "Root.LateUpdate", "Mid.OnDisable", "Leaf.OnDisable",
+                                              "Mid.OnDestroy", "Leaf.OnDestroy"));
+    EXPECT_EQ(root->transform().childCount(), 0);
+    EXPECT_FALSE(midObject);
+    EXPECT_FALSE(leafHandle);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    Recorder* a = Spawn("A");
+    const engine::Handle<Recorder> handle(a);
+    Frames(1);
+    Take();
+
+    engine::GameObject* object = a->gameObject();
+    engine::Destroy(a);
+    EXPECT_EQ(object->GetComponent<Recorder>(), nullptr) << "lookups skip it at once";
+    EXPECT_TRUE(handle);
+    Frames(1);
+    EXPECT_THAT(Take(), ElementsAre("A.OnDisable", "A.OnDestroy"));
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(engine.Find("A"), object);
+    EXPECT_TRUE(object->components().empty());
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    engine::Destroy(Spawn("A")->gameObject());
+    Frames(2);
+    EXPECT_THAT(Take(), ElementsAre("A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"));
+}
+
+// A behaviour that cleans up after itself in OnDestroy: what it destroys there
+// still gets its own callbacks and goes in the same flush.
+TEST_F(LifecycleTest, ObjectDestroyedFromOnDestroyStillGetsItsCallbacks) {
+    Recorder* b = Spawn("B");
+    const engine::Handle<Recorder> bHandle(b);
+    Recorder* a = Spawn("A", nullptr, {.destroy = [b](Recorder&) { engine::Destroy(b->gameObject()); }});
+    Frames(1);
+    Take();
+
+    engine::Destroy(a->gameObject());
+    Frames(1);
+    EXPECT_THAT(Only(Take(), {"OnDisable", "OnDestroy"}),
+                ElementsAre("A.OnDisable", "A.OnDestroy", "B.OnDisable", "B.OnDestroy"));
+    EXPECT_FALSE(bHandle);
+    EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourGetsNoFrameCallbacks) {
+    Recorder* a = Spawn("A");
+    Frames(1, 0.02);
+    Take();
+
+    a->setEnabled(false);
+    a->setEnabled(false);
+    EXPECT_THAT(Take(), ElementsAre("A.OnDisable")) << "once, and at once";
+    EXPECT_FALSE(a->isActiveAndEnabled());
+    Frames(3, 0.02);
+    EXPECT_THAT(Take(), IsEmpty());
+
+    a->setEnabled(true);
+    a->setEnabled(true);
+    EXPECT_THAT(Take(), ElementsAre("A.OnEnable"));
+    Frames(1, 0.02);
+    EXPECT_THAT(Take(), ElementsAre("A.FixedUpdate", "A.Update", "A.LateUpdate"));
+}
+
+// Disabled while the scene is built: it wakes with the scene, but neither
+// enables nor starts until it is enabled.
+TEST_F(LifecycleTest, BehaviourDisabledAtBuildWakesButStartsWhenEnabled) {
+    Recorder* a = nullptr;
+    engine.RegisterScene("S", [&](engine::Engine&) {
+        a = Spawn("A");
+        a->setEnabled(false);
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("S"));
+    Frames(2);
+    EXPECT_THAT(Take(), ElementsAre("A.Awake"));
+
+    a->setEnabled(true);
+    Frames(1);
+    EXPECT_THAT(TakeFrameCalls(), ElementsAre("A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"));
+}
+
+// Parent P holds C1, C2 (made inactive before its behaviour was added, so
+// never woken) and C3 (a disabled behaviour).
+class ActivationTest : public CoreTest {
+protected:
+    ActivationTest() {
+        p = Spawn("P");
+        Spawn("C1", &p->transform());
+        engine::GameObject* c2 = engine.CreateObject("C2", &p->transform());
+        c2->SetActive(false);
+        c2->AddComponent<Recorder>("C2", &log);
+        Spawn("C3", &p->transform())->setEnabled(false);
+        Frames(1);
+        Take();
+    }
+    Recorder* p = nullptr;
+};
+
+TEST_F(ActivationTest, DeactivatingAParentDisablesItsActiveChildren) {
+    p->gameObject()->SetActive(false);
+    EXPECT_THAT(Take(), ElementsAre("P.OnDisable", "C1.OnDisable"));
+    Frames(2);
+    EXPECT_THAT(Take(), IsEmpty());
+
+    p->gameObject()->SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("P.OnEnable", "C1.OnEnable")) << "C2 stays inactive, C3 disabled";
+    Frames(1);
+    EXPECT_THAT(Only(Take(), {"Start", "Update"}), ElementsAre("P.Update", "C1.Update"));
+}
+
+TEST_F(ActivationTest, MovingUnderAnInactiveParentDisables) {
+    engine::GameObject* shelf = engine.CreateObject("Shelf");
+    shelf->SetActive(false);
+    Recorder* loose = Spawn("Loose");
+    Take();
+
+    loose->transform().SetParent(&shelf->transform());
+    EXPECT_THAT(Take(), ElementsAre("Loose.OnDisable"));
+    loose->transform().SetParent(&p->transform());
+    EXPECT_THAT(Take(), ElementsAre("Loose.OnEnable"));
+}
+
+TEST_F(ActivationTest, InactiveObjectWakesOnFirstActivation) {
+    engine::GameObject* c2 = engine.Find("P")->transform().Find("C2")->gameObject();
+    EXPECT_THAT(Take(), IsEmpty()) << "no Awake while inactive";
+
+    p->gameObject()->SetActive(false);
+    Take();
+    c2->SetActive(true);  // still under an inactive parent
+    EXPECT_THAT(Take(), IsEmpty());
+
+    p->gameObject()->SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("P.OnEnable", "C1.OnEnable", "C2.Awake", "C2.OnEnable"));
+    Frames(1);
+    EXPECT_THAT(Only(Take(), {"Awake", "Start"}), ElementsAre("C2.Start"));
+
+    c2->SetActive(false);
+    c2->SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("C2.OnDisable", "C2.OnEnable")) << "Awake only once";
+}
+
+}  // namespace
+}  // namespace coretest
