@@ -1,0 +1,177 @@
+// Player record benchmarks: what one save costs the game (the whole record
+// turned into its JSON text and written under "PlayerData" by the data
+// manager), against a bare SQLite upsert of a text of the same size into a
+// database set up like SqliteStore's. The difference is the price of the
+// record's serialisation and of the store's layers; a collected coin pays it
+// once.
+//
+// Both write into a fresh database in a temporary folder, and both change the
+// text every iteration: an upsert of identical bytes does no I/O.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/sqlite_store.h"
+#include "game/state/player_data.h"
+#include "game/state/player_data_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zestrun::PlayerData;
+using zestrun::PlayerDataManager;
+
+// Ten digits of Coins whatever the iteration, so the text keeps one size.
+constexpr std::int32_t kFirstCoins = 1'000'000'000;
+
+// A fresh temporary folder for one benchmark run, removed with its database when it goes.
+class BenchDir {
+public:
+    BenchDir() {
+        std::string pattern = (fs::temp_directory_path() / "zestrun-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+        path_ = pattern;
+    }
+    ~BenchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    BenchDir(const BenchDir&) = delete;
+    BenchDir& operator=(const BenchDir&) = delete;
+
+    fs::path DbPath() const { return path_ / "zestrun.db"; }
+
+private:
+    fs::path path_;
+};
+
+// A record as it looks mid-game: six cars, two of them bought, and pools of about ten blocks each.
+PlayerData RealisticRecord() {
+    PlayerData record;
+    record.Coins = kFirstCoins;
+    record.SoundVolume = 0.3f;  // the long way a float is written
+    record.CurrentPlayerIndex = 1;
+    record._ShopData.Cars = {{"Pebble", 0, true, false},    {"Sprout", 250, true, true},
+                             {"Comet", 500, false, false},  {"Zinger", 1000, false, false},
+                             {"Blaze", 2000, false, false}, {"Nova", 4000, false, false}};
+    record._RoadData.EasyRoads = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    record._RoadData.MediumRoads = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    record._RoadData.HardRoads = {21, 22, 23, 24, 25, 26, 27, 28, 29};
+    return record;
+}
+
+// Ends the benchmark with an error if anything logged one (a failed write would look fast).
+void FailOnLoggedErrors(benchmark::State& state) {
+    for (const std::string& line : engine::TakeLogLines()) {
+        if (line.find("ERROR") != std::string::npos) {
+            state.SkipWithError(line.c_str());
+            return;
+        }
+    }
+}
+
+void BM_UpdatePlayerData(benchmark::State& state) {
+    engine::SetLogToStderr(false);
+    engine::TakeLogLines();
+    BenchDir dir;
+    std::string error;
+    std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(dir.DbPath(), error);
+    if (store == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::Prefs::Bind(store.get());
+    {
+        // The data manager as the game has it: woken in "GameScene", the first run saved.
+        engine::Engine engine;
+        engine.RegisterScene("GameScene", [](engine::Engine& e) {
+            e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>()->_PlayerData = RealisticRecord();
+        });
+        engine.LoadSceneNow("GameScene");
+        PlayerDataManager& manager = *PlayerDataManager::Instance;
+        for (auto _ : state) {
+            ++manager._PlayerData.Coins;
+            manager.UpdatePlayerData();
+        }
+        const std::string saved = store->GetString("PlayerData");
+        if (saved != zestrun::ToJson(manager._PlayerData)) state.SkipWithError("the last save does not read back");
+        state.counters["text_bytes"] = static_cast<double>(saved.size());
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saved.size()));
+    }
+    engine::Prefs::Bind(nullptr);
+    FailOnLoggedErrors(state);
+}
+BENCHMARK(BM_UpdatePlayerData);
+
+// The serialisation alone, to split the save's cost between the text and the write.
+void BM_RecordToJson(benchmark::State& state) {
+    PlayerData record = RealisticRecord();
+    for (auto _ : state) {
+        ++record.Coins;
+        benchmark::DoNotOptimize(zestrun::ToJson(record));
+    }
+}
+BENCHMARK(BM_RecordToJson);
+
+// The upsert alone: the same database as SqliteStore makes (read from
+// engine/platform/sqlite_store.cpp: same pragmas, table and statement), and a
+// text of the record's size whose Coins digits change each iteration.
+void BM_BareUpsertSameText(benchmark::State& state) {
+    BenchDir dir;
+    sqlite3* db = nullptr;
+    const std::string path = dir.DbPath().string();
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_stmt* upsert = nullptr;
+    const char* setup =
+        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+        "BEGIN EXCLUSIVE;"
+        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+        "COMMIT;";
+    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db,
+                           "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    // The record's own text, so the size matches; its ten Coins digits are rewritten in place.
+    std::string text = zestrun::ToJson(RealisticRecord());
+    const std::size_t digits = text.find(std::to_string(kFirstCoins));
+    const std::string_view key = "PlayerData";
+    std::uint32_t counter = 0;
+    for (auto _ : state) {
+        std::uint32_t n = ++counter;
+        for (std::size_t i = 0; i < 9; ++i, n /= 10) text[digits + 9 - i] = static_cast<char>('0' + n % 10);
+        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(upsert, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (sqlite3_step(upsert) != SQLITE_DONE) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        sqlite3_reset(upsert);
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_BareUpsertSameText);
+
+}  // namespace

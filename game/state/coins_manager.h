@@ -1,0 +1,38 @@
+// CoinsManager: the coin wallet. Every credit and debit of coins passes here.
+//
+// One wallet per scene: each load of "GameScene" makes a new one, which
+// registers as `instance` in its Awake when no live wallet is registered (the
+// previous scene's went with it). The wallet holds no state of its own: the
+// balance is always Coins of the player record, and every change saves the
+// whole record at once.
+//
+// The wallet checks nothing: a debit larger than the balance leaves a
+// negative balance (buyers check the balance first). The arithmetic is 32-bit
+// and saturates: a balance that would pass INT32_MAX or INT32_MIN stops there
+// instead of wrapping round to the other sign (signed overflow is undefined
+// in C++, and a wrapped balance would turn a fortune into a debt).
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+
+namespace zestrun {
+
+class CoinsManager final : public engine::Cloneable<CoinsManager, engine::Behaviour> {
+public:
+    static engine::Handle<CoinsManager> instance;  // the live wallet of the current scene
+
+    // Registers as `instance` when no live wallet is registered.
+    void Awake() override;
+
+    void AddCoin(int amount);       // balance + amount, saturated; saves the record
+    void PurchaseOf(int amount);    // balance - amount, saturated; may go below zero; saves the record
+    int GetAvailableCoins() const;  // the balance
+
+private:
+    // The `coins` property: reads Coins of the record; writing sets it and saves the whole record.
+    int coins() const;
+    void coins(int value);
+};
+
+}  // namespace zestrun

@@ -1,0 +1,122 @@
+#include "game/state/player_data_manager.h"
+
+#include <charconv>
+#include <utility>
+#include <variant>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/prefs.h"
+
+namespace zestrun {
+namespace {
+
+constexpr std::string_view kTag = "STATE";
+constexpr std::string_view kRecordKey = "PlayerData";
+constexpr std::string_view kAsideKey = "PlayerData.unreadable";
+
+std::string AsideKey(int n) {
+    std::string key(kAsideKey);
+    if (n > 1) key += "." + std::to_string(n);
+    return key;
+}
+
+// The stored value as it is to be kept aside: the text itself, or a number written out in full.
+std::string AsText(const engine::StoredValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) return *text;
+    if (const auto* integer = std::get_if<std::int64_t>(&value)) return std::to_string(*integer);
+    char digits[32] = {};
+    const auto end = std::to_chars(digits, digits + sizeof digits, std::get<double>(value)).ptr;
+    return std::string(digits, end);
+}
+
+}  // namespace
+
+engine::Handle<PlayerDataManager> PlayerDataManager::Instance;
+
+void PlayerDataManager::Awake() {
+    if (Instance) {
+        // A reload of the scene: the record is already loaded and owned by the first manager.
+        engine::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+    RetrivePlayerData();
+}
+
+void PlayerDataManager::RetrivePlayerData() {
+    engine::KeyValueStore* const store = engine::Prefs::store();
+    std::optional<engine::StoredValue> stored;
+    if (store) stored = store->Raw(kRecordKey);
+    if (!stored) {
+        // First run: the initial record configured in the scene becomes the player's, and is saved at once.
+        engine::Log(kTag, "no stored player record: saving the initial record under \"PlayerData\"");
+        UpdatePlayerData();
+        return;
+    }
+
+    Parsed<PlayerData> parsed;
+    if (const auto* text = std::get_if<std::string>(&*stored)) {
+        parsed = ParsePlayerData(*text);
+    } else {
+        parsed.status = ParseStatus::WrongShape;
+        parsed.error = "it holds a number, not a text";
+    }
+    if (parsed.status == ParseStatus::Ok) {
+        _PlayerData = std::move(parsed.record);
+        return;
+    }
+
+    // Keep the initial record in memory; the unreadable text goes aside before the next save replaces it.
+    unreadable_ = AsText(*stored);
+    unreadableReason_ = std::move(parsed.error);
+    KeepUnreadableAside();
+}
+
+void PlayerDataManager::UpdatePlayerData() {
+    // While the unreadable text is only under "PlayerData", saving would lose it for good.
+    if (unreadable_ && !KeepUnreadableAside()) return;
+    engine::Prefs::SetString(kRecordKey, ToJson(_PlayerData));
+}
+
+bool PlayerDataManager::KeepUnreadableAside() {
+    engine::KeyValueStore* const store = engine::Prefs::store();
+    if (!store) return false;
+    const engine::StoredValue copy(*unreadable_);
+
+    // The first free key. If the player quit before any save, the same text is
+    // still under "PlayerData" at the next start: one copy of it is enough.
+    int n = 1;
+    for (;; ++n) {
+        const std::optional<engine::StoredValue> existing = store->Raw(AsideKey(n));
+        if (!existing) break;
+        if (*existing == copy) {
+            engine::LogWarning(kTag, "the stored player record could not be read (" + unreadableReason_ +
+                                         "); it was already kept aside under \"" + AsideKey(n) +
+                                         "\"; carrying on with the initial record");
+            unreadable_.reset();
+            return true;
+        }
+    }
+    const std::string key = AsideKey(n);
+    store->SetString(key, *unreadable_);
+    if (store->Raw(key) != copy) {
+        if (!heldBackLogged_) {
+            heldBackLogged_ = true;
+            engine::LogError(kTag, "the stored player record could not be read (" + unreadableReason_ +
+                                       ") and could not be kept aside under \"" + key +
+                                       "\"; saves are held back until it can be, so that nothing overwrites it "
+                                       "(free disk space or check the disk)");
+        }
+        return false;
+    }
+    engine::LogWarning(kTag, "the stored player record could not be read (" + unreadableReason_ +
+                                 "); kept it aside under \"" + key +
+                                 "\" and carrying on with the initial record, which the next save writes under "
+                                 "\"PlayerData\"");
+    unreadable_.reset();
+    return true;
+}
+
+}  // namespace zestrun

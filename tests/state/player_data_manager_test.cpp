@@ -1,0 +1,212 @@
+// The data manager in a running "GameScene": the first run, a restart on the
+// same database file, scene reloads, and stored texts that cannot be read.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/memory_store.h"
+#include "engine/platform/sqlite_store.h"
+#include "state_scene.h"
+
+namespace zestrun {
+namespace {
+
+using engine::MemoryStore;
+using engine::SqliteStore;
+using engine::StoredValue;
+using state_test::ConfiguredRecord;
+using state_test::GameSceneTest;
+using state_test::Probe;
+using state_test::TempDir;
+
+class PlayerDataManagerTest : public GameSceneTest {
+protected:
+    std::unique_ptr<SqliteStore> OpenStore() {
+        std::string error;
+        auto store = SqliteStore::Open(dir_.path() / "zestrun.db", error);
+        EXPECT_NE(store, nullptr) << error;
+        return store;
+    }
+
+    // The text under `key` in `store`, or nullopt when the key is absent or holds no text.
+    static std::optional<std::string> Text(const engine::KeyValueStore& store, const std::string& key) {
+        const std::optional<StoredValue> raw = store.Raw(key);
+        if (!raw || !std::holds_alternative<std::string>(*raw)) return std::nullopt;
+        return std::get<std::string>(*raw);
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(PlayerDataManagerTest, FirstStartSavesTheInitialRecordBeforeAnyStartAndTheNextStartReadsItBack) {
+    const PlayerData configured = initial;
+    {
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        StartGame(*store);
+        // The scene's first Start (and every other) finds the record saved.
+        EXPECT_THAT(Probe::recordAtStart, ::testing::ElementsAre(ToJson(configured), ToJson(configured)));
+        EXPECT_EQ(Record(), configured);
+        engine_.reset();
+    }
+
+    // The next application run, on the same file: a scene configured differently
+    // shows that the record comes from storage.
+    initial.Coins = 999;
+    initial._ShopData.Cars.clear();
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    StartGame(*store);
+    EXPECT_EQ(Record(), configured);
+    EXPECT_EQ(Text(*store, "PlayerData"), ToJson(configured));
+}
+
+TEST_F(PlayerDataManagerTest, ChangesSavedDuringARunAreThereAtTheNextRun) {
+    PlayerData expected = initial;
+    {
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        StartGame(*store);
+        Record()._ShopData.Cars[2].IsUnlocked = true;  // bought; the purchase saves through the wallet
+        Record()._RoadData.EasyRoads = {4};            // a pool change rides along with the next save
+        CoinsManager::instance->PurchaseOf(30);
+        expected = Record();
+        engine_.reset();
+    }
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    StartGame(*store);
+    EXPECT_EQ(Record(), expected);
+    EXPECT_EQ(Record().Coins, 10);
+}
+
+TEST_F(PlayerDataManagerTest, SceneReloadKeepsTheRecordInMemoryAndTheLaterCopyRemovesItself) {
+    MemoryStore store;
+    StartGame(store);
+    PlayerDataManager* const first = PlayerDataManager::Instance.get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Probe::awakes, 2);
+
+    // Not saved: only the next save for another reason takes a pool change to storage.
+    Record()._RoadData.MediumRoads.push_back(11);
+    first->RatePopupClosed = true;
+    const PlayerData inMemory = Record();
+    // What storage holds now differs from memory; a reload that read it would lose the pool change.
+    const std::string stored = ToJson(ConfiguredRecord());
+    store.SetString("PlayerData", stored);
+    initial.Coins = 12345;  // the later copy's configured record, never to be used
+
+    for (int reload = 0; reload < 3; ++reload) {
+        SCOPED_TRACE(reload);
+        ReloadScene();
+        EXPECT_EQ(PlayerDataManager::Instance.get(), first);
+        EXPECT_EQ(Record(), inMemory);
+        EXPECT_TRUE(first->RatePopupClosed);
+        EXPECT_EQ(engine_->FindObjectsOfType<PlayerDataManager>().size(), 1u);
+        // The copy went in its own Awake, before the probe behind it on its object could wake.
+        EXPECT_EQ(Probe::awakes, 2 + reload + 1) << "only the scene's first probe wakes on a reload";
+        EXPECT_EQ(Text(store, "PlayerData"), stored);
+    }
+    CoinsManager::instance->AddCoin(1);
+    EXPECT_THAT(*Text(store, "PlayerData"), ::testing::HasSubstr("\"MediumRoads\":[5,11]"));
+}
+
+TEST_F(PlayerDataManagerTest, UnreadableTextIsKeptAsideAndTheGameGoesOnWithTheInitialRecord) {
+    const char* const texts[] = {
+        "",                           // not JSON
+        R"({"Coins":120,"isAdsAll)",  // cut short
+        "[]",                         // not an object
+        R"({"Coins":"120"})",         // a member of another type
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        logged_.clear();
+        engine::TakeLogLines();
+        MemoryStore store;
+        store.SetString("PlayerData", text);
+        StartGame(store);
+
+        EXPECT_EQ(Record(), initial);
+        EXPECT_EQ(Text(store, "PlayerData.unreadable"), text);
+        EXPECT_EQ(Text(store, "PlayerData"), text) << "replaced only by the next save";
+        const auto lines = LogLinesWith("PlayerData.unreadable");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_THAT(lines[0], ::testing::StartsWith("STATE: "));
+
+        CoinsManager::instance->AddCoin(1);
+        EXPECT_EQ(Text(store, "PlayerData"), ToJson(Record()));
+        EXPECT_EQ(Text(store, "PlayerData.unreadable"), text);
+    }
+}
+
+TEST_F(PlayerDataManagerTest, LaterUnreadableTextsNeverOverwriteAnEarlierCopy) {
+    MemoryStore store;
+    store.SetString("PlayerData", "first {");
+    StartGame(store);
+    CoinsManager::instance->AddCoin(1);  // the record is good again
+
+    store.SetString("PlayerData", "second {");  // damaged once more
+    StartGame(store);
+    EXPECT_EQ(Text(store, "PlayerData.unreadable"), "first {");
+    EXPECT_EQ(Text(store, "PlayerData.unreadable.2"), "second {");
+
+    // Quit before any save: the same text is still there at the next start, and one copy of it is enough.
+    StartGame(store);
+    EXPECT_EQ(Text(store, "PlayerData.unreadable.2"), "second {");
+    EXPECT_FALSE(store.HasKey("PlayerData.unreadable.3"));
+    EXPECT_EQ(LogLinesWith("already kept aside under \"PlayerData.unreadable.2\"").size(), 1u);
+
+    // A third different text takes the next free key.
+    store.SetString("PlayerData", "third {");
+    StartGame(store);
+    EXPECT_EQ(Text(store, "PlayerData.unreadable.3"), "third {");
+    EXPECT_EQ(Text(store, "PlayerData.unreadable"), "first {");
+}
+
+TEST_F(PlayerDataManagerTest, NumberUnderTheRecordKeyIsKeptAsideAsText) {
+    MemoryStore store;
+    store.SetInt("PlayerData", 12);
+    StartGame(store);
+    EXPECT_EQ(Record(), initial);
+    EXPECT_EQ(Text(store, "PlayerData.unreadable"), "12");
+}
+
+TEST_F(PlayerDataManagerTest, SavesWaitUntilTheUnreadableTextCouldBeKeptAside) {
+    // A database that refuses the copy (as a full disk would) until the key "test.allow" exists.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_.path() / "zestrun.db").c_str(), &db), SQLITE_OK);
+        const char* setup =
+            "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+            "INSERT INTO kv VALUES('PlayerData', 'garbage');"
+            "CREATE TRIGGER refuse_copy BEFORE INSERT ON kv"
+            " WHEN NEW.key LIKE 'PlayerData.unreadable%' AND NOT EXISTS (SELECT 1 FROM kv WHERE key = 'test.allow')"
+            " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;";
+        char* message = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, setup, nullptr, nullptr, &message), SQLITE_OK) << message;
+        sqlite3_close(db);
+    }
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    StartGame(*store);
+    EXPECT_EQ(Record(), initial);
+    EXPECT_FALSE(store->HasKey("PlayerData.unreadable"));
+
+    CoinsManager::instance->AddCoin(5);
+    CoinsManager::instance->AddCoin(5);
+    EXPECT_EQ(Text(*store, "PlayerData"), "garbage") << "a save would have lost the only copy";
+    EXPECT_EQ(LogLinesWith("STATE: ERROR:").size(), 1u);
+
+    store->SetInt("test.allow", 1);  // the disk has room again
+    CoinsManager::instance->AddCoin(5);
+    EXPECT_EQ(Text(*store, "PlayerData.unreadable"), "garbage");
+    EXPECT_EQ(Text(*store, "PlayerData"), ToJson(Record()));
+    EXPECT_EQ(Record().Coins, initial.Coins + 15);
+}
+
+}  // namespace
+}  // namespace zestrun
