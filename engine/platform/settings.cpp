@@ -1,0 +1,183 @@
+#include "engine/platform/settings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::size_t kValueShown = 40;  // a wrong value is quoted up to this length
+
+std::string Quoted(const std::string& key) { return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// "a number (2.5)", "a string ("abc")", "an array", ...
+std::string Describe(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::boolean:
+            return value.get<bool>() ? "a boolean (true)" : "a boolean (false)";
+        default:
+            break;
+    }
+    std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (shown.size() > kValueShown) shown = shown.substr(0, kValueShown) + "...";
+    return std::string(value.is_string() ? "a string (" : "a number (") + shown + ")";
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the
+// rest already names the line and column.
+std::string ParserMessage(const Json::parse_error& e) {
+    std::string message = e.what();
+    if (message.starts_with("[json.exception.")) {
+        const std::size_t close = message.find("] ");
+        if (close != std::string::npos) message.erase(0, close + 2);
+    }
+    return message;
+}
+
+}  // namespace
+
+bool Settings::Load(const fs::path& file, std::string& error) {
+    const std::string origin = file.string();
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) {
+        error = origin + ": no such settings file";
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        error = origin + ": is a folder, not a settings file";
+        return false;
+    }
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec && size > kMaximumFileBytes) {
+        error = origin + ": is " + std::to_string(size) + " bytes; a settings file is at most " +
+                std::to_string(kMaximumFileBytes) + " bytes";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = origin + ": cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        error = origin + ": cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return LoadText(text, origin, error);
+}
+
+bool Settings::LoadText(const std::string& text, const std::string& origin, std::string& error) {
+    Json parsed;
+    try {
+        parsed = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        error = origin + ": not valid JSON: " + ParserMessage(e);
+        return false;
+    }
+    if (!parsed.is_object()) {
+        error = origin + ": the settings must be one JSON object ({\"name\": value, ...}), found " + Describe(parsed);
+        return false;
+    }
+    json_ = std::move(parsed);
+    origin_ = origin;
+    return true;
+}
+
+bool Settings::Has(const std::string& key) const { return json_.contains(key); }
+
+bool Settings::Require(const std::vector<std::string>& keys, std::string& error) const {
+    std::vector<std::string> missing;
+    for (const std::string& key : keys)
+        if (!json_.contains(key) && std::find(missing.begin(), missing.end(), key) == missing.end())
+            missing.push_back(key);
+    if (missing.empty()) return true;
+    std::string list;
+    for (const std::string& key : missing) list.append(list.empty() ? "" : ", ").append(Quoted(key));
+    error = Where() + ": missing " + (missing.size() == 1 ? "setting: " : "settings: ") + list;
+    return false;
+}
+
+const Json* Settings::Find(const std::string& key, std::string& error) const {
+    const auto it = json_.find(key);
+    if (it == json_.end()) {
+        error = Where() + ": missing setting: " + Quoted(key);
+        return nullptr;
+    }
+    return &*it;
+}
+
+std::string Settings::WrongType(const std::string& key, const char* wanted, const Json& found) const {
+    return Where() + ": setting " + Quoted(key) + " must be " + wanted + ", found " + Describe(found);
+}
+
+std::string Settings::Where() const { return origin_.empty() ? "settings" : origin_; }
+
+bool Settings::Get(const std::string& key, std::string& out, std::string& error) const {
+    const Json* value = Find(key, error);
+    if (!value) return false;
+    if (!value->is_string()) {
+        error = WrongType(key, "a string", *value);
+        return false;
+    }
+    out = value->get<std::string>();
+    return true;
+}
+
+bool Settings::Get(const std::string& key, double& out, std::string& error) const {
+    const Json* value = Find(key, error);
+    if (!value) return false;
+    if (!value->is_number()) {
+        error = WrongType(key, "a number", *value);
+        return false;
+    }
+    out = value->get<double>();
+    return true;
+}
+
+bool Settings::Get(const std::string& key, int& out, std::string& error) const {
+    const Json* value = Find(key, error);
+    if (!value) return false;
+    if (!value->is_number_integer()) {
+        error = WrongType(key, "an integer", *value);
+        return false;
+    }
+    // Unsigned first: a large unsigned value read as signed would wrap.
+    const bool fits = value->is_number_unsigned()
+                          ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                          : value->get<std::int64_t>() >= INT_MIN && value->get<std::int64_t>() <= INT_MAX;
+    if (!fits) {
+        error = WrongType(key, "an integer from -2147483648 to 2147483647", *value);
+        return false;
+    }
+    out = value->get<int>();
+    return true;
+}
+
+bool Settings::Get(const std::string& key, bool& out, std::string& error) const {
+    const Json* value = Find(key, error);
+    if (!value) return false;
+    if (!value->is_boolean()) {
+        error = WrongType(key, "true or false", *value);
+        return false;
+    }
+    out = value->get<bool>();
+    return true;
+}
+
+}  // namespace engine

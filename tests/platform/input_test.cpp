@@ -1,0 +1,315 @@
+// Input: what each frame sees of the events queued before it.
+//
+// A probe behaviour reads the statics in FixedUpdate, Update and LateUpdate
+// of every frame; each frame is one fixed step long, so all three phases run
+// and must agree. The table drives events between frames the way the window
+// and the console do.
+#include "engine/platform/input.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+using engine::Input;
+using engine::InputSystem;
+using engine::Key;
+using engine::Vector2;
+
+// One reading of the statics.
+struct Seen {
+    bool down = false;
+    bool held = false;
+    bool up = false;
+    Vector2 position;
+    std::string keys;  // initials of the keys down: E(scape), S(pace), A, Q
+
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+    return os << "{down=" << s.down << " held=" << s.held << " up=" << s.up << " pos=(" << s.position.x << ","
+              << s.position.y << ") keys='" << s.keys << "'}";
+}
+
+Seen Read() {
+    Seen s;
+    s.down = Input::GetMouseButtonDown();
+    s.held = Input::GetMouseButton();
+    s.up = Input::GetMouseButtonUp();
+    s.position = Input::mousePosition();
+    if (Input::GetKeyDown(Key::Escape)) s.keys += 'E';
+    if (Input::GetKeyDown(Key::Space)) s.keys += 'S';
+    if (Input::GetKeyDown(Key::A)) s.keys += 'A';
+    if (Input::GetKeyDown(Key::Q)) s.keys += 'Q';
+    return s;
+}
+
+// Reads the input in three phases of each frame.
+class Probe final : public engine::Cloneable<Probe, engine::Behaviour> {
+public:
+    explicit Probe(std::vector<std::vector<Seen>>* frames) : frames_(frames) {}
+
+    void FixedUpdate() override {
+        frames_->emplace_back();
+        frames_->back().push_back(Read());
+    }
+    void Update() override { frames_->back().push_back(Read()); }
+    void LateUpdate() override { frames_->back().push_back(Read()); }
+
+private:
+    std::vector<std::vector<Seen>>* frames_ = nullptr;
+};
+
+class InputTest : public ::testing::Test {
+protected:
+    InputTest() {
+        engine.AddSystem(&input);
+        engine.CreateObject("Probe")->AddComponent<Probe>(&frames);
+    }
+    ~InputTest() override { engine.RemoveSystem(&input); }
+
+    // Runs one frame of exactly one fixed step; what its phases saw, or a
+    // failure when they disagree.
+    Seen Frame() {
+        engine.RunFrame(engine.clock().fixedDeltaTime);
+        EXPECT_FALSE(frames.empty());
+        if (frames.empty()) return {};
+        const std::vector<Seen>& phases = frames.back();
+        EXPECT_EQ(phases.size(), 3u) << "FixedUpdate, Update and LateUpdate each read once";
+        for (const Seen& s : phases) EXPECT_EQ(s, phases.front()) << "every phase of a frame sees the same input";
+        return phases.front();
+    }
+
+    // Queues the events of a script: D down, U up, M move (each at the
+    // position given by its order), E Escape, S Space, A, Q.
+    void Queue(const std::string& script) {
+        for (const char c : script) {
+            ++step;
+            const Vector2 at{static_cast<float>(step), static_cast<float>(step * 2)};
+            switch (c) {
+                case 'D':
+                    input.QueuePointerDown(at);
+                    break;
+                case 'U':
+                    input.QueuePointerUp(at);
+                    break;
+                case 'M':
+                    input.QueuePointerMove(at);
+                    break;
+                case 'E':
+                    input.QueueKey(Key::Escape);
+                    break;
+                case 'S':
+                    input.QueueKey(Key::Space);
+                    break;
+                case 'A':
+                    input.QueueKey(Key::A);
+                    break;
+                case 'Q':
+                    input.QueueKey(Key::Q);
+                    break;
+                default:
+                    ADD_FAILURE() << "unknown event '" << c << "'";
+            }
+        }
+    }
+
+    engine::Engine engine;
+    InputSystem input;
+    std::vector<std::vector<Seen>> frames;
+    int step = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The latching table
+
+struct FrameStep {
+    const char* queued;  // events queued before this frame
+    bool down;
+    bool held;
+    bool up;
+    const char* keys;
+};
+
+struct LatchCase {
+    const char* what;
+    std::vector<FrameStep> frames;
+};
+
+void PrintTo(const LatchCase& c, std::ostream* os) { *os << c.what; }
+
+class Latching : public InputTest, public ::testing::WithParamInterface<LatchCase> {};
+
+TEST_P(Latching, EachFrameSeesWhatWasQueuedBeforeIt) {
+    const LatchCase& c = GetParam();
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+        const FrameStep& f = c.frames[i];
+        Queue(f.queued);
+        const Seen s = Frame();
+        EXPECT_EQ(s.down, f.down) << c.what << ", frame " << i + 1;
+        EXPECT_EQ(s.held, f.held) << c.what << ", frame " << i + 1;
+        EXPECT_EQ(s.up, f.up) << c.what << ", frame " << i + 1;
+        EXPECT_EQ(s.keys, f.keys) << c.what << ", frame " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, Latching,
+    ::testing::Values(
+        LatchCase{"a tap within one frame gap is down, then up",
+                  {{"DU", true, true, false, ""}, {"", false, false, true, ""}, {"", false, false, false, ""}}},
+        LatchCase{"held across frames",
+                  {{"D", true, true, false, ""},
+                   {"M", false, true, false, ""},
+                   {"", false, true, false, ""},
+                   {"U", false, false, true, ""},
+                   {"", false, false, false, ""}}},
+        LatchCase{"two taps in one gap take four frames, none lost",
+                  {{"DUDU", true, true, false, ""},
+                   {"", false, false, true, ""},
+                   {"", true, true, false, ""},
+                   {"", false, false, true, ""},
+                   {"", false, false, false, ""}}},
+        LatchCase{"lifted and put back in one gap: up, then down again",
+                  {{"D", true, true, false, ""}, {"UD", false, false, true, ""}, {"", true, true, false, ""}}},
+        LatchCase{"a second down while held is no new press",
+                  {{"D", true, true, false, ""}, {"D", false, true, false, ""}, {"U", false, false, true, ""}}},
+        LatchCase{"an up while released is nothing", {{"U", false, false, false, ""}, {"M", false, false, false, ""}}},
+        LatchCase{"a key queued once is down for one frame only",
+                  {{"Q", false, false, false, "Q"}, {"", false, false, false, ""}, {"", false, false, false, ""}}},
+        LatchCase{"a key queued twice in one gap is still one frame",
+                  {{"EE", false, false, false, "E"}, {"", false, false, false, ""}}},
+        LatchCase{"keys are not held back by a deferred pointer event",
+                  {{"DUS", true, true, false, "S"}, {"A", false, false, true, "A"}, {"", false, false, false, ""}}},
+        LatchCase{"the same key in consecutive gaps is down in both frames",
+                  {{"E", false, false, false, "E"}, {"E", false, false, false, "E"}, {"", false, false, false, ""}}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// ---------------------------------------------------------------------------
+// Positions
+
+// The down frame shows the last position before the deferred up; the up
+// frame shows the up and any move after it.
+TEST_F(InputTest, DeferredEventsKeepTheirPositions) {
+    input.QueuePointerDown({10, 10});
+    input.QueuePointerMove({20, 20});
+    input.QueuePointerUp({30, 30});
+    input.QueuePointerMove({40, 40});
+    EXPECT_EQ(input.queuedPointerEvents(), 4u);
+
+    Seen s = Frame();
+    EXPECT_TRUE(s.down);
+    EXPECT_EQ(s.position, (Vector2{20, 20}));
+    EXPECT_EQ(input.queuedPointerEvents(), 2u) << "the up and the move after it wait for the next frame";
+
+    s = Frame();
+    EXPECT_TRUE(s.up);
+    EXPECT_EQ(s.position, (Vector2{40, 40}));
+    EXPECT_EQ(input.queuedPointerEvents(), 0u);
+
+    s = Frame();
+    EXPECT_EQ(s.position, (Vector2{40, 40})) << "the pointer stays where it was last seen";
+}
+
+// A drag sends many motion events between two frames; only the last counts
+// and the queue does not grow with them.
+TEST_F(InputTest, MovesBetweenTransitionsMerge) {
+    input.QueuePointerDown({1, 1});
+    for (int i = 0; i < 1000; ++i) input.QueuePointerMove({static_cast<float>(i), 5});
+    EXPECT_EQ(input.queuedPointerEvents(), 2u);
+    const Seen s = Frame();
+    EXPECT_TRUE(s.down);
+    EXPECT_EQ(s.position, (Vector2{999, 5}));
+}
+
+// ---------------------------------------------------------------------------
+// Events queued inside a frame, as a behaviour or a console verb would
+
+TEST_F(InputTest, AKeyQueuedDuringAFrameIsDownInTheNextOne) {
+    struct Queuer final : engine::Cloneable<Queuer, engine::Behaviour> {
+        explicit Queuer(InputSystem* in) : input(in) {}
+        void Update() override {
+            if (!queued) input->QueueKey(Key::Escape);
+            queued = true;
+        }
+        InputSystem* input = nullptr;
+        bool queued = false;
+    };
+    engine.CreateObject("Queuer")->AddComponent<Queuer>(&input);
+
+    EXPECT_EQ(Frame().keys, "") << "queued after this frame's input was latched";
+    EXPECT_EQ(Frame().keys, "E");
+    EXPECT_EQ(Frame().keys, "");
+}
+
+// ---------------------------------------------------------------------------
+// Which system the statics read
+
+TEST(InputSystems, TheStaticsReadTheNewestLiveSystemAndNothingWithoutOne) {
+    auto older = std::make_unique<InputSystem>();
+    older->QueueKey(Key::Space);
+    older->QueuePointerDown({3, 4});
+    older->BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+
+    {
+        InputSystem newer;
+        EXPECT_FALSE(Input::GetKeyDown(Key::Space)) << "the newest system feeds the game";
+        EXPECT_FALSE(Input::GetMouseButton());
+    }
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space)) << "back to the older one when the newer goes";
+    EXPECT_TRUE(Input::GetMouseButton());
+    EXPECT_EQ(Input::mousePosition(), (Vector2{3, 4}));
+
+    older.reset();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+    EXPECT_FALSE(Input::GetMouseButtonDown());
+    EXPECT_FALSE(Input::GetMouseButton());
+    EXPECT_FALSE(Input::GetMouseButtonUp());
+    EXPECT_EQ(Input::mousePosition(), Vector2{});
+}
+
+TEST(InputSystems, OutOfRangeKeysAreIgnored) {
+    InputSystem input;
+    input.QueueKey(Key::Count);
+    input.QueueKey(static_cast<Key>(200));
+    input.BeginFrame();
+    EXPECT_FALSE(Input::GetKeyDown(Key::Count));
+    EXPECT_FALSE(Input::GetKeyDown(static_cast<Key>(200)));
+}
+
+TEST(InputSettings, MultiTouchIsOnUntilTurnedOff) {
+    EXPECT_TRUE(Input::multiTouchEnabled());
+    Input::setMultiTouchEnabled(false);
+    EXPECT_FALSE(Input::multiTouchEnabled());
+    Input::setMultiTouchEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Key names at the console's boundary
+
+TEST(KeyNames, EveryKeyRoundTripsAndNamesAreCaseInsensitive) {
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        const Key key = static_cast<Key>(i);
+        Key parsed = Key::Count;
+        ASSERT_TRUE(Input::KeyFromName(Input::KeyName(key), parsed)) << i;
+        EXPECT_EQ(parsed, key);
+    }
+    Key k = Key::Count;
+    EXPECT_TRUE(Input::KeyFromName("escape", k));
+    EXPECT_EQ(k, Key::Escape);
+    EXPECT_TRUE(Input::KeyFromName("f12", k));
+    EXPECT_EQ(k, Key::F12);
+    for (const char* bad : {"", "Esc", "Escape ", "F1", "Count"}) EXPECT_FALSE(Input::KeyFromName(bad, k)) << bad;
+    EXPECT_EQ(Input::KeyName(Key::Count), "");
+}
+
+}  // namespace
