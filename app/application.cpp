@@ -1,0 +1,77 @@
+#include "app/application.h"
+
+#include <random>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/os_services.h"
+#include "engine/platform/prefs.h"
+#include "game/scene/game_scene.h"
+
+namespace zestrun {
+
+Application::Application(Options options) : options_(std::move(options)) {}
+
+Application::~Application() { Stop(); }
+
+bool Application::Start(std::string& error) {
+    if (running()) return true;
+    dataDir_ = options_.dataDir.empty() ? engine::DefaultDataDir() : options_.dataDir;
+    if (dataDir_.empty()) {
+        error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
+        return false;
+    }
+    if (!engine::EnsureDataDir(dataDir_, error)) return false;
+    if (!LoadGameAssets(assets_, options_.settings, error)) return false;
+    store_ = engine::SqliteStore::Open(engine::StoreFile(dataDir_), error);
+    if (!store_) return false;
+    engine::Prefs::Bind(store_.get());
+
+    // Seeded once per process: a restart goes on with the same sequence, so
+    // a scripted run with --seed replays exactly, restarts included.
+    if (!seeded_) {
+        engine::Random::Seed(options_.seed ? *options_.seed : (std::uint64_t{std::random_device{}()} << 32) ^
+                                                                  std::random_device{}());
+        seeded_ = true;
+        engine::Log("APP", "random seed " + std::to_string(engine::Random::seed()));
+    }
+
+    engine::Analytics::Open(dataDir_ / "analytics.jsonl");
+    engine::OsServices::ResetRecords();
+
+    engine_ = std::make_unique<engine::Engine>();
+    input_ = std::make_unique<engine::InputSystem>();
+    uiInput_ = std::make_unique<engine::UiInput>(*engine_);
+    engine_->AddSystem(input_.get());    // first: every phase sees this frame's input
+    engine_->AddSystem(uiInput_.get());  // then the controls under the pointer
+    RegisterGameScenes(*engine_, assets_);
+    if (!engine_->LoadSceneNow(std::string(kGameScene))) {
+        error = "the scene \"GameScene\" could not be built";
+        Stop();
+        return false;
+    }
+    RunFixedFrame();
+    return true;
+}
+
+void Application::Stop() {
+    engine_.reset();  // every object and static handle goes with the engine
+    uiInput_.reset();
+    input_.reset();
+    engine::Analytics::Close();
+    engine::Prefs::Bind(nullptr);
+    store_.reset();
+}
+
+bool Application::Restart(std::string& error) {
+    Stop();
+    return Start(error);
+}
+
+void Application::RunFrame(double realSeconds) {
+    if (engine_) engine_->RunFrame(realSeconds);
+}
+
+}  // namespace zestrun

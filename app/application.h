@@ -1,0 +1,53 @@
+// Application: one run of the game, from opening the saved data to closing.
+//
+// It opens the store in the data folder, seeds the random generator, makes
+// the engine, registers the game's scenes and loads "GameScene". Stop() ends
+// the run as a player closing the game would: every object goes, the
+// surviving managers and every static with them, and the store is closed.
+// The window and the headless driver both run their frames through it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "engine/core/engine.h"
+#include "engine/platform/input.h"
+#include "engine/platform/sqlite_store.h"
+#include "engine/ui/ui_input.h"
+#include "game/scene/game_assets.h"
+
+namespace zestrun {
+
+class Application final {
+public:
+    explicit Application(Options options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the data, builds the first scene and runs its first frame.
+    bool Start(std::string& error);
+    void Stop();
+    bool Restart(std::string& error);  // Stop(), then Start() on the same data folder
+
+    void RunFrame(double realSeconds);
+    void RunFixedFrame() { RunFrame(1.0 / options_.fps); }  // the headless clock
+    bool running() const { return engine_ != nullptr; }
+    engine::Engine& engine() { return *engine_; }
+    engine::InputSystem* input() { return input_.get(); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+private:
+    Options options_;
+    std::filesystem::path dataDir_;
+    GameAssets assets_;
+    std::unique_ptr<engine::SqliteStore> store_;
+    std::unique_ptr<engine::InputSystem> input_;  // outlive the engine: it calls them as it ends
+    std::unique_ptr<engine::UiInput> uiInput_;
+    std::unique_ptr<engine::Engine> engine_;
+    bool seeded_ = false;
+};
+
+}  // namespace zestrun

@@ -1,0 +1,86 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace zestrun {
+namespace {
+
+template <class T>
+bool ParseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--script") {
+            const std::string* v = value("a file");
+            if (!v) return false;
+            out.script = *v;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return false;
+            out.dataDir = *v;
+        } else if (a == "--settings") {
+            const std::string* v = value("a file");
+            if (!v) return false;
+            out.settings = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value("a whole number");
+            if (!v) return false;
+            std::uint64_t seed = 0;
+            if (!ParseWhole(*v, seed)) {
+                error = "--seed needs a whole number >= 0, not '" + *v + "'";
+                return false;
+            }
+            out.seed = seed;
+        } else if (a == "--fps") {
+            const std::string* v = value("a frame rate");
+            if (!v) return false;
+            int fps = 0;
+            if (!ParseWhole(*v, fps) || fps < 1 || fps > 1000) {
+                error = "--fps needs a whole number from 1 to 1000, not '" + *v + "'";
+                return false;
+            }
+            out.fps = fps;
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string UsageText() {
+    return "usage: zestrun [options]\n"
+           "\n"
+           "  --headless         run without a window; commands from --script or standard input,\n"
+           "                     one a line, each answered by one JSON line on standard output\n"
+           "  --script FILE      run the console commands in FILE\n"
+           "  --data-dir DIR     keep the saved game in DIR (default: $XDG_DATA_HOME/zestrun,\n"
+           "                     else ~/.local/share/zestrun)\n"
+           "  --settings FILE    read the settings from FILE instead of assets/settings.json\n"
+           "  --seed N           seed the random generator, so that a run can be replayed\n"
+           "  --fps N            headless frames per second of simulated time (default 60)\n"
+           "  --version          print the version and exit\n"
+           "  --help             print this text and exit\n";
+}
+
+}  // namespace zestrun

@@ -1,0 +1,29 @@
+// Command line of the zestrun program.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zestrun {
+
+struct Options {
+    bool headless = false;                  // --headless: no window, commands from a script or stdin
+    std::filesystem::path script;           // --script FILE: console commands to run
+    std::filesystem::path dataDir;          // --data-dir DIR: where the store lives (default: XDG data folder)
+    std::filesystem::path settings;         // --settings FILE: instead of assets/settings.json
+    std::optional<std::uint64_t> seed;      // --seed N: replayable randomness
+    int fps = 60;                           // --fps N: frames per simulated second, headless
+    bool help = false;                      // --help
+    bool version = false;                   // --version
+};
+
+// Parses argv; false with a one-line `error` for an unknown flag or a bad value.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+// The text printed by --help.
+std::string UsageText();
+
+}  // namespace zestrun

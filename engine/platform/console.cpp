@@ -1,0 +1,189 @@
+#include "engine/platform/console.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// A run of frames that lets no game time pass (time scale 0) must still end.
+constexpr double kRealTimeSlack = 600.0;
+
+std::string Join(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ConsoleReply::ToLine() const {
+    nlohmann::ordered_json j;
+    j["ok"] = ok;
+    if (!ok)
+        j["error"] = error;
+    else if (hasValue)
+        j["value"] = value;
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Console::Console(Host host) : host_(std::move(host)) {
+    Add("frames", "frames N", [this](const ConsoleArgs& a) {
+        long long n = 0;
+        if (a.size() != 1 || !ParseCount(a[0], n)) return ConsoleReply::Fail("usage: frames N (N a whole number >= 0)");
+        for (long long i = 0; i < n; ++i) host_.runFrame();
+        return ConsoleReply::Ok();
+    });
+    Add("wait", "wait SECONDS", [this](const ConsoleArgs& a) {
+        double s = 0.0;
+        if (a.size() != 1 || !ParseNumber(a[0], s) || s < 0.0)
+            return ConsoleReply::Fail("usage: wait SECONDS (game seconds >= 0)");
+        return Wait(s);
+    });
+    Add("until", "until SECONDS VERB ARGS = JSON", [this](const ConsoleArgs& a) { return Until(a); });
+    Add("log", "log", [](const ConsoleArgs& a) {
+        if (!a.empty()) return ConsoleReply::Fail("usage: log");
+        return ConsoleReply::Value(TakeLogLines());
+    });
+    Add("quit", "quit", [this](const ConsoleArgs& a) {
+        quit_ = true;
+        return ConsoleReply::Ok();
+    });
+    Add("get", "get CLASS.FIELD", [this](const ConsoleArgs& a) { return Get(a); });
+    Add("help", "help", [this](const ConsoleArgs& a) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& [name, entry] : verbs_) list.push_back(entry.usage);
+        return ConsoleReply::Value(list);
+    });
+}
+
+void Console::Add(std::string verb, std::string usage, ConsoleVerb handler) {
+    verbs_[std::move(verb)] = Entry{std::move(usage), std::move(handler)};
+}
+
+void Console::AddField(std::string path, ConsoleField reader) { fields_[std::move(path)] = std::move(reader); }
+
+ConsoleReply Console::Get(const ConsoleArgs& args) const {
+    if (args.size() != 1) return ConsoleReply::Fail("usage: get CLASS.FIELD");
+    const auto it = fields_.find(args[0]);
+    if (it == fields_.end()) {
+        const std::string cls = args[0].substr(0, args[0].find('.'));
+        std::string known;
+        for (const auto& [path, reader] : fields_)
+            if (path.compare(0, cls.size() + 1, cls + ".") == 0) known += (known.empty() ? "" : ", ") + path;
+        return ConsoleReply::Fail("no field '" + args[0] + "'" + (known.empty() ? "" : " (known: " + known + ")"));
+    }
+    std::optional<nlohmann::ordered_json> value = it->second();
+    if (!value) return ConsoleReply::Fail("no live " + args[0].substr(0, args[0].find('.')) + " in the scene");
+    return ConsoleReply::Value(std::move(*value));
+}
+
+ConsoleReply Console::Execute(std::string_view line) {
+    std::vector<std::string> words;
+    std::string error;
+    if (!Split(line, words, error)) return ConsoleReply::Fail(error);
+    if (words.empty()) return ConsoleReply::Fail("empty command");
+    return Dispatch(words);
+}
+
+ConsoleReply Console::Dispatch(const std::vector<std::string>& words) {
+    const auto it = verbs_.find(words.front());
+    if (it == verbs_.end()) return ConsoleReply::Fail("unknown verb '" + words.front() + "' (try: help)");
+    const ConsoleArgs args(words.begin() + 1, words.end());
+    return it->second.handler(args);
+}
+
+ConsoleReply Console::Wait(double seconds) {
+    const double startGame = host_.gameTime();
+    const double startReal = host_.realTime();
+    while (host_.gameTime() - startGame + 1e-9 < seconds) {
+        if (host_.realTime() - startReal > seconds + kRealTimeSlack)
+            return ConsoleReply::Fail("game time does not advance (is the time scale 0?)");
+        host_.runFrame();
+    }
+    return ConsoleReply::Ok();
+}
+
+ConsoleReply Console::Until(const ConsoleArgs& args) {
+    static const char* kUsage = "usage: until SECONDS VERB ARGS = JSON";
+    std::size_t eq = args.size();
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "=") eq = i;
+    double limit = 0.0;
+    if (args.size() < 4 || eq < 2 || eq + 1 >= args.size() || !ParseNumber(args[0], limit) || limit < 0.0)
+        return ConsoleReply::Fail(kUsage);
+    // Compared as unordered JSON: {"a":1,"b":2} matches {"b":2,"a":1}.
+    const nlohmann::json expected = nlohmann::json::parse(Join(args, eq + 1, args.size()), nullptr, false);
+    if (expected.is_discarded()) return ConsoleReply::Fail("until: the expected value is not JSON");
+    const std::vector<std::string> query(args.begin() + 1, args.begin() + static_cast<std::ptrdiff_t>(eq));
+    if (query.front() == "until" || query.front() == "frames" || query.front() == "wait")
+        return ConsoleReply::Fail("until: the verb must read something, not run frames");
+
+    const double startGame = host_.gameTime();
+    const double startReal = host_.realTime();
+    for (;;) {
+        const ConsoleReply r = Dispatch(query);
+        if (r.ok && r.hasValue && nlohmann::json::parse(r.value.dump()) == expected) return ConsoleReply::Value(host_.gameTime() - startGame);
+        const double waited = host_.gameTime() - startGame;
+        if (waited + 1e-9 >= limit || host_.realTime() - startReal > limit + kRealTimeSlack) {
+            std::string last = r.ok ? (r.hasValue ? r.value.dump() : "no value") : "error: " + r.error;
+            return ConsoleReply::Fail("until: timed out after " + std::to_string(waited) + " s; " + query.front() +
+                                      " answered " + last);
+        }
+        host_.runFrame();
+    }
+}
+
+bool Console::Split(std::string_view line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (const char c : line) {
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else
+                word += c;
+        } else if (c == '#' && !inWord) {
+            break;  // a comment runs to the end of the line
+        } else if (c == '"') {
+            quoted = true;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (inWord) words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        error = "unclosed double quote";
+        return false;
+    }
+    if (inWord) words.push_back(std::move(word));
+    return true;
+}
+
+bool Console::ParseNumber(const std::string& text, double& out) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    in >> out;
+    return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
+}
+
+bool Console::ParseCount(const std::string& text, long long& out) {
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end && out >= 0;
+}
+
+}  // namespace engine

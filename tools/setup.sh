@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for Zestrun and builds it.
+#
+# Installs the Debian packages the build needs (through sudo when not run as
+# root; packages already present are left alone), configures with CMake and
+# Ninja, and builds everything into build/ (or $ZESTRUN_BUILD).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZESTRUN_BUILD:-$root/build}"
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  libsqlite3-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "setup: installing ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build"
