@@ -53,6 +53,7 @@ void Engine::RunFrame(double realSeconds) {
     c.smoothDeltaTime = c.frameCount == 1 ? c.deltaTime : c.smoothDeltaTime + (c.deltaTime - c.smoothDeltaTime) * 0.2;
     c.time += c.deltaTime;
 
+    inPhases_ = true;
     for (EngineSystem* s : systems_) s->BeginFrame();  // input first: every phase sees this frame's pointer
     RunPendingStarts();                                // objects made since the last frame start now
     RunFixedSteps();                                   // behaviours, physics, contacts
@@ -62,6 +63,7 @@ void Engine::RunFrame(double realSeconds) {
     RunRoutines();
     ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });  // after everything moved
     for (EngineSystem* s : systems_) s->Render();
+    inPhases_ = false;
     FlushDestroyed();     // last but the load: nothing above sees a half-deleted object
     CarryOutSceneLoad();  // last: the new scene starts whole at the next frame
 }
@@ -434,6 +436,13 @@ void Engine::LoadScene(std::string name) {
 }
 
 bool Engine::LoadSceneNow(std::string name) {
+    if (inPhases_) {
+        // Rebuilding the scene under a running phase would pull the objects
+        // out from under it: the load waits for the end of the frame.
+        LogWarning("ENGINE", "LoadSceneNow('" + name + "') during a frame; loading at the end of the frame instead");
+        LoadScene(std::move(name));
+        return true;
+    }
     const auto it = scenes_.find(name);
     if (it == scenes_.end()) {
         LogError("ENGINE", "no scene named '" + name + "' is registered; register its builder with RegisterScene first");

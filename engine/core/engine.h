@@ -87,7 +87,7 @@ public:
     // Scenes.
     void RegisterScene(std::string name, SceneBuilder builder);
     void LoadScene(std::string name);     // carried out at the end of the frame
-    bool LoadSceneNow(std::string name);  // outside a frame only: at start-up
+    bool LoadSceneNow(std::string name);  // at start-up; during a frame it waits for the frame's end
     const std::string& activeScene() const { return activeScene_; }
 
     // Clock.
@@ -170,6 +170,7 @@ private:
     std::string activeScene_;
     std::string requestedScene_;
     Clock clock_;
+    bool inPhases_ = false;  // a frame's phases are running
     int deferAwake_ = 0;  // > 0 while a scene or a copy is being put together
     bool destroyPending_ = false;
     const RoutineSlot* runningRoutine_ = nullptr;
