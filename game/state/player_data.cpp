@@ -1,6 +1,7 @@
 #include "game/state/player_data.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -189,30 +190,69 @@ std::string Dump(const OrderedJson& json) {
 
 }  // namespace
 
-std::string ToJson(const PlayerData& record) {
-    OrderedJson cars = OrderedJson::array();
-    for (const CarData& car : record._ShopData.Cars) {
-        cars.push_back({{"CarName", car.CarName},
-                        {"Price", car.Price},
-                        {"IsUnlocked", car.IsUnlocked},
-                        {"IsSelected", car.IsSelected}});
+// The record is written by hand rather than through a JSON tree: a save
+// happens on every collected coin, and building and freeing the tree cost
+// several times more than the write itself. The pieces that need JSON's own
+// rules (the float, the names) still go through the JSON library.
+namespace {
+
+void AppendInt(std::string& out, std::int32_t v) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, end);
+}
+
+void AppendBool(std::string& out, bool v) { out += v ? "true" : "false"; }
+
+void AppendIntList(std::string& out, const std::vector<std::int32_t>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ',';
+        AppendInt(out, list[i]);
     }
+    out += ']';
+}
+
+}  // namespace
+
+std::string ToJson(const PlayerData& record) {
     // A float widens to a double exactly, and the double's shortest digits read back as that same double,
     // so the float comes back unchanged (0.3f is written 0.30000001192092896, 0.5f as 0.5).
     const float volume = std::isfinite(record.SoundVolume) ? record.SoundVolume : kFreshSoundVolume;
-    OrderedJson json = {
-        {"Coins", record.Coins},
-        {"isAdsAllowed", record.isAdsAllowed},
-        {"SoundVolume", volume},
-        {"isVibrationOn", record.isVibrationOn},
-        {"CurrentPlayerIndex", record.CurrentPlayerIndex},
-        {"_ShopData", {{"Cars", std::move(cars)}}},
-        {"_RoadData",
-         {{"EasyRoads", record._RoadData.EasyRoads},
-          {"MediumRoads", record._RoadData.MediumRoads},
-          {"HardRoads", record._RoadData.HardRoads}}},
-    };
-    return Dump(json);
+    std::string out;
+    out.reserve(160 + record._ShopData.Cars.size() * 72);
+    out += "{\"Coins\":";
+    AppendInt(out, record.Coins);
+    out += ",\"isAdsAllowed\":";
+    AppendBool(out, record.isAdsAllowed);
+    out += ",\"SoundVolume\":";
+    out += Dump(OrderedJson(static_cast<double>(volume)));
+    out += ",\"isVibrationOn\":";
+    AppendBool(out, record.isVibrationOn);
+    out += ",\"CurrentPlayerIndex\":";
+    AppendInt(out, record.CurrentPlayerIndex);
+    out += ",\"_ShopData\":{\"Cars\":[";
+    for (std::size_t i = 0; i < record._ShopData.Cars.size(); ++i) {
+        const CarData& car = record._ShopData.Cars[i];
+        if (i) out += ',';
+        out += "{\"CarName\":";
+        out += Dump(OrderedJson(car.CarName));
+        out += ",\"Price\":";
+        AppendInt(out, car.Price);
+        out += ",\"IsUnlocked\":";
+        AppendBool(out, car.IsUnlocked);
+        out += ",\"IsSelected\":";
+        AppendBool(out, car.IsSelected);
+        out += '}';
+    }
+    out += "]},\"_RoadData\":{\"EasyRoads\":";
+    AppendIntList(out, record._RoadData.EasyRoads);
+    out += ",\"MediumRoads\":";
+    AppendIntList(out, record._RoadData.MediumRoads);
+    out += ",\"HardRoads\":";
+    AppendIntList(out, record._RoadData.HardRoads);
+    out += "}}";
+    return out;
 }
 
 std::string ToJson(const RoadList& layout) { return Dump(OrderedJson{{"r", layout.r}}); }
