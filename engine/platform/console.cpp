@@ -46,7 +46,13 @@ Console::Console(Host host) : host_(std::move(host)) {
             return ConsoleReply::Fail("usage: wait SECONDS (game seconds >= 0)");
         return Wait(s);
     });
-    Add("until", "until SECONDS VERB ARGS = JSON", [this](const ConsoleArgs& a) { return Until(a); });
+    Add("until", "until SECONDS VERB ARGS = JSON", [this](const ConsoleArgs& a) {
+        std::size_t eq = a.size();
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] == "=") eq = i;
+        if (eq >= a.size()) return ConsoleReply::Fail("usage: until SECONDS VERB ARGS = JSON");
+        return Until(ConsoleArgs(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(eq)), Join(a, eq + 1, a.size()));
+    });
     Add("log", "log", [](const ConsoleArgs& a) {
         if (!a.empty()) return ConsoleReply::Fail("usage: log");
         return ConsoleReply::Value(TakeLogLines());
@@ -89,6 +95,15 @@ ConsoleReply Console::Execute(std::string_view line) {
     std::string error;
     if (!Split(line, words, error)) return ConsoleReply::Fail(error);
     if (words.empty()) return ConsoleReply::Fail("empty command");
+    if (words.front() == "until") {
+        // The expected value is JSON as written, quotes and all: it is taken
+        // from the line itself, not from the split words.
+        const std::size_t at = line.rfind(" = ");
+        if (at == std::string_view::npos) return ConsoleReply::Fail("usage: until SECONDS VERB ARGS = JSON");
+        std::vector<std::string> left;
+        if (!Split(line.substr(0, at), left, error)) return ConsoleReply::Fail(error);
+        return Until(ConsoleArgs(left.begin() + 1, left.end()), line.substr(at + 3));
+    }
     return Dispatch(words);
 }
 
@@ -110,18 +125,18 @@ ConsoleReply Console::Wait(double seconds) {
     return ConsoleReply::Ok();
 }
 
-ConsoleReply Console::Until(const ConsoleArgs& args) {
-    static const char* kUsage = "usage: until SECONDS VERB ARGS = JSON";
-    std::size_t eq = args.size();
-    for (std::size_t i = 0; i < args.size(); ++i)
-        if (args[i] == "=") eq = i;
+ConsoleReply Console::Until(const ConsoleArgs& args, std::string_view expectedText) {
     double limit = 0.0;
-    if (args.size() < 4 || eq < 2 || eq + 1 >= args.size() || !ParseNumber(args[0], limit) || limit < 0.0)
-        return ConsoleReply::Fail(kUsage);
-    // Compared as unordered JSON: {"a":1,"b":2} matches {"b":2,"a":1}.
-    const nlohmann::json expected = nlohmann::json::parse(Join(args, eq + 1, args.size()), nullptr, false);
+    if (args.size() < 2 || !ParseNumber(args[0], limit) || limit < 0.0)
+        return ConsoleReply::Fail("usage: until SECONDS VERB ARGS = JSON");
+    // Compared as unordered JSON: {"a":1,"b":2} matches {"b":2,"a":1}. A
+    // trailing "# comment" is cut off where the rest still parses.
+    nlohmann::json expected = nlohmann::json::parse(expectedText, nullptr, false);
+    for (std::size_t cut = expectedText.find(" #"); expected.is_discarded() && cut != std::string_view::npos;
+         cut = expectedText.find(" #", cut + 1))
+        expected = nlohmann::json::parse(expectedText.substr(0, cut), nullptr, false);
     if (expected.is_discarded()) return ConsoleReply::Fail("until: the expected value is not JSON");
-    const std::vector<std::string> query(args.begin() + 1, args.begin() + static_cast<std::ptrdiff_t>(eq));
+    const std::vector<std::string> query(args.begin() + 1, args.end());
     if (query.front() == "until" || query.front() == "frames" || query.front() == "wait")
         return ConsoleReply::Fail("until: the verb must read something, not run frames");
 

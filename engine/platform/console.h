@@ -74,7 +74,7 @@ private:
         ConsoleVerb handler;
     };
     ConsoleReply Dispatch(const std::vector<std::string>& words);
-    ConsoleReply Until(const ConsoleArgs& args);
+    ConsoleReply Until(const ConsoleArgs& args, std::string_view expectedText);
     ConsoleReply Wait(double seconds);
 
     ConsoleReply Get(const ConsoleArgs& args) const;

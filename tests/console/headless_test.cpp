@@ -90,9 +90,11 @@ TEST_F(Headless, UntilWaitsForAValueAndFailsWhenTimeRunsOut) {
         "until 1 store NoSuchKey = null\n"
         "until 0.5 store NoSuchKey = 3\n"
         "until 1 frames 1 = 1\n"
-        "until x store K = 1\n");
+        "until x store K = 1\n"
+        "until 1 text LevelText = \"Level 1\" # a JSON text, quotes kept, comment cut\n");
     const auto a = Answers(r);
-    ASSERT_EQ(a.size(), 4u) << r.out;
+    ASSERT_EQ(a.size(), 5u) << r.out;
+    EXPECT_EQ(a[4], json({{"ok", true}, {"value", 0.0}}));
     EXPECT_EQ(a[0], json({{"ok", true}, {"value", 0.0}}));
     EXPECT_FALSE(a[1]["ok"]);
     EXPECT_NE(a[1]["error"].get<std::string>().find("timed out"), std::string::npos);

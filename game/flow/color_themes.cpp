@@ -1,0 +1,96 @@
+#include "game/flow/color_themes.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace zestrun {
+namespace {
+
+bool IsIndex(float component, std::size_t paletteSize) {
+    // The fraction is dropped when the row is applied, so anything in (-1, size)
+    // lands on an entry. Compared as a float: converting a huge value to int first
+    // would be undefined.
+    return component > -1.0f && component < static_cast<float>(paletteSize);
+}
+
+bool ReadRow(const nlohmann::json& j, ColorRow& row) {
+    if (!j.is_array() || j.size() != 4) return false;
+    for (const auto& v : j)
+        if (!v.is_number()) return false;
+    row = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+bool ValidateColorThemes(const ColorThemes& themes, std::string& error) {
+    if (themes.palette.empty()) {
+        error = "the palette is empty";
+        return false;
+    }
+    if (themes.combinations.empty()) {
+        error = "the table of colour combinations is empty; it needs at least one row";
+        return false;
+    }
+    const std::size_t size = themes.palette.size();
+    auto check = [&](const ColorRow& row, const std::string& name) {
+        for (const float c : {row.x, row.y, row.z, row.w})
+            if (!IsIndex(c, size)) {
+                error = name + " points at palette entry " + std::to_string(c) + ", outside the palette of " +
+                        std::to_string(size) + " colours (0 to " + std::to_string(size - 1) + ")";
+                return false;
+            }
+        return true;
+    };
+    for (std::size_t i = 0; i < themes.combinations.size(); ++i)
+        if (!check(themes.combinations[i], "row " + std::to_string(i))) return false;
+    return check(themes.test, "the test row");
+}
+
+bool ParseColorThemes(const std::string& text, const std::string& origin, ColorThemes& out, std::string& error) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    auto fail = [&](const std::string& why) {
+        error = origin + ": " + why;
+        return false;
+    };
+    if (j.is_discarded()) return fail("not valid JSON");
+    if (!j.is_object() || !j.contains("palette") || !j.contains("combinations") || !j.contains("test"))
+        return fail("expected an object with \"palette\", \"combinations\" and \"test\"");
+    ColorThemes themes;
+    if (!j["palette"].is_array()) return fail("\"palette\" must be a list of colours");
+    for (const auto& c : j["palette"]) {
+        if (!c.is_array() || c.size() != 4) return fail("each palette colour is [red, green, blue, opacity]");
+        std::uint8_t b[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            if (!c[k].is_number_integer() || c[k].get<int>() < 0 || c[k].get<int>() > 255)
+                return fail("palette components are whole numbers from 0 to 255");
+            b[k] = static_cast<std::uint8_t>(c[k].get<int>());
+        }
+        themes.palette.push_back(engine::Color::FromBytes(b[0], b[1], b[2], b[3]));
+    }
+    if (!j["combinations"].is_array()) return fail("\"combinations\" must be a list of rows");
+    for (const auto& r : j["combinations"]) {
+        ColorRow row;
+        if (!ReadRow(r, row)) return fail("each combination is a row of four palette indices");
+        themes.combinations.push_back(row);
+    }
+    if (!ReadRow(j["test"], themes.test)) return fail("\"test\" is a row of four palette indices");
+    if (!ValidateColorThemes(themes, error)) return fail(error);
+    out = std::move(themes);
+    return true;
+}
+
+bool LoadColorThemes(const std::filesystem::path& file, ColorThemes& out, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseColorThemes(text.str(), file.string(), out, error);
+}
+
+}  // namespace zestrun

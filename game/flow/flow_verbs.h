@@ -1,0 +1,13 @@
+// Console verbs of the screens and the game flow: tap, slide, key, pause,
+// resume, text, active, alpha, events, shared, opened, and the fields that
+// `get` reads from GameManager.
+#pragma once
+
+#include "engine/platform/console.h"
+#include "game/scene/game_verbs.h"
+
+namespace zestrun {
+
+void AddFlowVerbs(engine::Console& console, const GameVerbContext& context);
+
+}  // namespace zestrun

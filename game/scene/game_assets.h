@@ -1,0 +1,33 @@
+// The game's data files under assets/, read once at start-up.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/render/material.h"
+#include "game/flow/color_themes.h"
+#include "game/scene/game_settings.h"
+#include "game/state/player_data.h"
+
+namespace zestrun {
+
+struct GameAssets {
+    std::filesystem::path folder;  // the assets folder in use
+    PlayerData initialRecord;      // the record a new installation starts from
+    GameSettings settings;         // assets/settings.json, or the --settings file
+    ColorThemes themes;            // the palette and the colour themes
+    // The shared materials: a theme colours every object drawn with them.
+    engine::MaterialRef playerMaterial = std::make_shared<engine::Material>("Player");
+    engine::MaterialRef obstacleMaterial = std::make_shared<engine::Material>("Obstacle");
+    engine::MaterialRef roadMaterial = std::make_shared<engine::Material>("Road");
+};
+
+// The assets folder: $ZESTRUN_ASSETS when set, else assets/ beside the
+// program or in ../share/zestrun, else the source tree's.
+std::filesystem::path FindAssetsFolder();
+
+// Reads every asset the scene needs; false with a one-line error naming the
+// file. An empty `settingsFile` means the assets folder's settings.json.
+bool LoadGameAssets(GameAssets& out, const std::filesystem::path& settingsFile, std::string& error);
+
+}  // namespace zestrun

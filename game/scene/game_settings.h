@@ -1,0 +1,18 @@
+// The game's settings, read from assets/settings.json or --settings FILE.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace zestrun {
+
+struct GameSettings {
+    std::string applicationIdentifier;  // the store's application id
+    std::string storeWebBase;           // the app store's web address, before "/store/apps/details?id="
+    std::string privacyPolicyUrl;       // the privacy-policy page
+};
+
+// Reads and checks every key; false with a one-line error naming the file and the key.
+bool LoadGameSettings(const std::filesystem::path& file, GameSettings& out, std::string& error);
+
+}  // namespace zestrun

@@ -1,0 +1,15 @@
+#include "game/scene/game_verbs.h"
+
+#include "game/bot/bot_verbs.h"
+#include "game/flow/flow_verbs.h"
+#include "game/state/state_verbs.h"
+
+namespace zestrun {
+
+void AddGameVerbs(engine::Console& console, const GameVerbContext& context) {
+    AddStateVerbs(console);
+    AddFlowVerbs(console, context);
+    AddBotVerbs(console, context);
+}
+
+}  // namespace zestrun

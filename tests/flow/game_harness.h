@@ -1,0 +1,233 @@
+// The whole game in the test's process: an Application on a data folder of
+// the test's own, driven through the headless console exactly as
+// `zestrun --headless` wires it (the application's `restart` verb and every
+// game verb). The car's two reports, the finish and the crash, are made the
+// way the car makes them, until the car drives by itself.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/application.h"
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/console.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/sqlite_store.h"
+#include "engine/ui/graphic.h"
+#include "game/ads/facebook_ads.h"
+#include "game/flow/game_manager.h"
+#include "game/player/player_control.h"
+#include "game/scene/game_verbs.h"
+#include "game/state/coins_manager.h"
+#include "support/run_process.h"
+
+namespace zestrun::flow_test {
+
+using Json = nlohmann::json;
+
+inline constexpr double kFrame = 1.0 / 60.0;  // the console's frame at the default --fps
+inline constexpr double kSlack = 2 * kFrame;  // timings are checked to within two frames
+inline constexpr std::string_view kClick = "SOUND: stand-in: PlayButtonClick";
+
+// How many of `lines` contain `text`.
+inline int CountLines(const std::vector<std::string>& lines, std::string_view text) {
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [text](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+class GameHarness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SetLogToStderr(false);
+        engine::TakeLogLines();
+        engine::Analytics::TakeEvents();
+        options_.headless = true;
+        options_.dataDir = data_.path();
+        options_.seed = 7;
+    }
+
+    void TearDown() override {
+        console_.reset();
+        app_.reset();
+        if (customAssets_) unsetenv("ZESTRUN_ASSETS");
+    }
+
+    // Leaves integers in the store, as earlier runs of the game would have;
+    // call it before Launch.
+    void Preset(std::initializer_list<std::pair<const char*, int>> values) {
+        std::string error;
+        ASSERT_TRUE(engine::EnsureDataDir(data_.path(), error)) << error;
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path()), error);
+        ASSERT_TRUE(store) << error;
+        for (const auto& [key, value] : values) store->SetInt(key, value);
+    }
+
+    // A returning player: the tutorial has been offered, so nothing covers the start menu.
+    void PresetReturningPlayer(int level) { Preset({{"NewUser", 1}, {"CurrentLevelNumber", level}}); }
+
+    // An assets folder of the test's own: a copy of the game's, with `file` replaced by `text`.
+    void ReplaceAsset(const std::string& file, const std::string& text) {
+        const std::filesystem::path folder = data_.path() / "assets";
+        if (!customAssets_) {
+            std::filesystem::copy(ZESTRUN_SOURCE_ASSETS, folder, std::filesystem::copy_options::recursive);
+            setenv("ZESTRUN_ASSETS", folder.c_str(), 1);
+            customAssets_ = true;
+        }
+        std::ofstream(folder / file) << text;
+    }
+
+    // Starts the game as `zestrun --headless` does: scene built, first frame run.
+    void Launch() {
+        std::string error;
+        ASSERT_TRUE(TryLaunch(error)) << error;
+    }
+
+    bool TryLaunch(std::string& error) {
+        app_ = std::make_unique<Application>(options_);
+        if (!app_->Start(error)) return false;
+        console_ = std::make_unique<engine::Console>(engine::Console::Host{
+            .runFrame = [this] { app_->RunFixedFrame(); },
+            .gameTime = [this] { return app_->running() ? app_->engine().clock().time : 0.0; },
+            .realTime = [this] { return app_->running() ? app_->engine().clock().realtimeSinceStartup : 0.0; },
+        });
+        console_->Add("restart", "restart", [this](const engine::ConsoleArgs&) {
+            std::string why;
+            if (!app_->Restart(why)) return engine::ConsoleReply::Fail("restart failed: " + why);
+            return engine::ConsoleReply::Ok();
+        });
+        AddGameVerbs(*console_, {
+                                    .input = [this] { return app_->input(); },
+                                    .runFrame = [this] { app_->RunFixedFrame(); },
+                                    .autoplay = [this] { return app_->autoplay(); },
+                                });
+        return true;
+    }
+
+    // One console command and its answer, as the JSON line would read.
+    Json Run(const std::string& line) { return Json::parse(console_->Execute(line).ToLine()); }
+
+    // A command that must succeed.
+    void Do(const std::string& line) {
+        const Json answer = Run(line);
+        EXPECT_TRUE(answer["ok"].get<bool>()) << line << " -> " << answer.dump();
+    }
+
+    // What a reading command answers; null when it failed (the failure is reported).
+    Json Value(const std::string& line) {
+        const Json answer = Run(line);
+        EXPECT_TRUE(answer["ok"].get<bool>() && answer.contains("value")) << line << " -> " << answer.dump();
+        return answer.value("value", Json());
+    }
+
+    // The error of a command that must fail.
+    std::string Error(const std::string& line) {
+        const Json answer = Run(line);
+        EXPECT_FALSE(answer["ok"].get<bool>()) << line << " unexpectedly succeeded";
+        return answer.value("error", std::string());
+    }
+
+    // `until LIMIT QUERY = EXPECTED`: the game seconds it took, or -1 (reported) when it timed out.
+    double Until(double limit, const std::string& query, const std::string& expected) {
+        const Json answer = Run("until " + std::to_string(limit) + " " + query + " = " + expected);
+        EXPECT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+        return answer.value("value", -1.0);
+    }
+
+    // Runs frames until `done` holds, at most `limit` game seconds: the seconds it took, or -1
+    // (reported) when it timed out. For what `until` cannot express: the console splits its
+    // words at double quotes, so an expected JSON string never reaches it whole.
+    template <class Done>
+    double WaitFor(double limit, Done done, const std::string& what) {
+        const double start = Now();
+        while (!done()) {
+            if (Now() - start + 1e-9 >= limit) {
+                ADD_FAILURE() << "timed out after " << limit << " s waiting for " << what;
+                return -1.0;
+            }
+            Do("frames 1");
+        }
+        return Now() - start;
+    }
+    double UntilText(double limit, const std::string& name, const std::string& text) {
+        return WaitFor(
+            limit, [&] { return Text(name) == text; }, name + " to read '" + text + "'");
+    }
+
+    // Waits for the next load of the scene: the seconds until it was loaded, or -1 (reported).
+    // One more frame runs, so the new scene has started when it returns.
+    double UntilReload(double limit) {
+        const engine::Handle<GameManager> before = GameManager::instance;  // reads null once its scene is gone
+        const double waited = WaitFor(
+            limit, [&] { return !before && GameManager::instance; }, "a scene load");
+        Do("frames 1");
+        return waited;
+    }
+
+    template <class T>
+    T Get(const std::string& field) {
+        return Value("get " + field).get<T>();
+    }
+    bool Active(const std::string& name) { return Value("active " + name).get<bool>(); }
+    float Alpha(const std::string& name) { return Value("alpha " + name).get<float>(); }
+    std::string Text(const std::string& name) { return Value("text " + name).get<std::string>(); }
+    int Coins() { return Value("record")["Coins"].get<int>(); }
+    Json Stored(const std::string& key) { return Value("store " + key); }
+
+    // Presses a key and runs one frame; then the next frame (the key is read in Update).
+    void Key(const std::string& name) { Do("key " + name); }
+
+    // Play from the start menu, then wait until the car runs.
+    void PlayUntilRunning() {
+        Do("tap Play");
+        EXPECT_GT(Until(2, "get GameManager.isGameRunning", "true"), 0.0);
+    }
+
+    // Crossing the finish: the car's behaviour hosts the controller's routine.
+    void FinishLevel() {
+        engine::GameObject* car = app_->engine().FindIncludingInactive("Player");
+        ASSERT_NE(car, nullptr);
+        ASSERT_TRUE(GameManager::instance);
+        car->GetComponent<PlayerControl>()->StartRoutine(GameManager::instance->LevelFinished());
+    }
+
+    // Hitting an obstacle that ends the run.
+    void Crash() {
+        ASSERT_TRUE(GameManager::instance);
+        GameManager::instance->LevelFailed();
+        GameManager::instance->isGameover = true;
+    }
+
+    // The ad network's state: whether its videos are loaded (set after each scene load).
+    static void VideosLoaded(bool doubling, bool continuing) {
+        ASSERT_TRUE(FacebookAds::instance);
+        FacebookAds::instance->isLoaded2x = doubling;
+        FacebookAds::instance->isLoadedSkip = continuing;
+    }
+
+    // Log lines and analytics events since the previous call.
+    static std::vector<std::string> TakeLog() { return engine::TakeLogLines(); }
+    Json Events() { return Value("events"); }
+
+    engine::GameObject* Object(const std::string& name) { return app_->engine().FindIncludingInactive(name); }
+    double Now() const { return app_->engine().clock().time; }
+
+    testing_support::TempDir data_;
+    Options options_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<engine::Console> console_;
+    bool customAssets_ = false;
+};
+
+}  // namespace zestrun::flow_test

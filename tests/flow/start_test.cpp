@@ -1,0 +1,91 @@
+// The start of the game: the first start of an installation, its tutorial,
+// and pressing play.
+#include "engine/render/camera.h"
+#include "flow/game_harness.h"
+#include "game/audio/sound_manager.h"
+
+namespace zestrun::flow_test {
+namespace {
+
+class StartTest : public GameHarness {};
+
+TEST_F(StartTest, FirstStartPlaysLevelOneAndOpensTheTutorialBySelfOnce) {
+    Launch();
+    const double sceneStart = Now();  // the scene started in the one frame Launch ran
+    EXPECT_EQ(Stored("CurrentLevelNumber"), 1);
+    EXPECT_EQ(Text("LevelText"), "Level 1");
+    EXPECT_EQ(Stored("NewUser"), 1) << "the tutorial counts as offered from the first scene start on";
+    TakeLog();
+
+    Do("wait 1.95");
+    EXPECT_EQ(Alpha("TutorialPanel"), 0.0f) << "not before 2 s";
+    EXPECT_GT(Until(1, "alpha TutorialPanel", "1"), 0.0);
+    EXPECT_NEAR(Now() - sceneStart, 2.0 + 0.25, kSlack) << "opened at 2 s, then its 0.25 s fade";
+    EXPECT_EQ(CountLines(TakeLog(), kClick), 0) << "the tutorial opened by itself makes no click";
+
+    Do("tap CloseTutorial");
+    EXPECT_EQ(CountLines(TakeLog(), kClick), 1) << "closing it is a click like any other";
+
+    // No later scene start offers it: neither the next level nor a new run of the application.
+    Key("Q");
+    EXPECT_GT(UntilText(2, "LevelText", "Level 2"), 0.0);
+    Do("wait 3");
+    EXPECT_EQ(Alpha("TutorialPanel"), 0.0f) << "a scene reload";
+    Do("restart");
+    Do("wait 3");
+    EXPECT_EQ(Alpha("TutorialPanel"), 0.0f) << "an application restart";
+    EXPECT_EQ(Text("LevelText"), "Level 2");
+}
+
+TEST_F(StartTest, PlayAnimatesTheMenuOutAndRunsSixTenthsOfASecondLater) {
+    PresetReturningPlayer(3);
+    Launch();
+    const engine::AudioSource& music = *SoundManager::instance->musicSource;
+    EXPECT_EQ(music.pitch, 0.75f) << "the engine idles in the start menu";
+    EXPECT_EQ(Text("LevelText"), "Level 3");
+    Events();
+    TakeLog();
+
+    Do("tap Play");
+    const double played = Now();
+    EXPECT_EQ(Events(), Json::array({"Play Button Clicked"}));
+    EXPECT_EQ(CountLines(TakeLog(), kClick), 1);
+    EXPECT_EQ(music.pitch, 1.0f);
+    EXPECT_EQ(Object("Startpanel")->GetComponent<engine::Animator>()->currentState(), "Close");
+    EXPECT_EQ(Object("GamePanel")->GetComponent<engine::Animator>()->currentState(), "Close");
+    EXPECT_EQ(engine::Camera::main()->GetComponent<engine::Animator>()->currentState(), "Play")
+        << "the camera moves to the driving view";
+    EXPECT_FALSE(Get<bool>("GameManager.isGameRunning"));
+
+    EXPECT_GT(Until(1, "active Startpanel", "false"), 0.0);
+    EXPECT_NEAR(Now() - played, 0.5, kSlack) << "the menu is switched off 0.5 s after play";
+    EXPECT_FALSE(Get<bool>("GameManager.isGameRunning"));
+    EXPECT_TRUE(Active("TapToPlayPanel"));
+
+    EXPECT_GT(Until(1, "get GameManager.isGameRunning", "true"), 0.0);
+    EXPECT_NEAR(Now() - played, 0.6, kSlack);
+    EXPECT_FALSE(Active("TapToPlayPanel")) << "the hint goes when the run starts";
+    EXPECT_FALSE(Active("BonusCoinCounter")) << "a normal level has no bonus counter";
+}
+
+TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
+    PresetReturningPlayer(9);
+    Launch();
+    Key("Q");  // level 10 follows a laid level, as in play: the road builder lays the bonus road
+    UntilReload(2);
+    ASSERT_EQ(Stored("NewRoad"), 2);
+    PlayUntilRunning();
+    EXPECT_TRUE(Active("BonusCoinCounter"));
+    EXPECT_EQ(Stored("NewRoad"), 1) << "the bonus layout is used once";
+    EXPECT_EQ(Get<int>("GameManager.previousCoins"), 100);
+
+    // Coins picked up on the road go to the wallet at once; the counter counts from the start of the run.
+    CoinsManager::instance->AddCoin(3);
+    GameManager::instance->UpdateCoinsCounterText();
+    EXPECT_EQ(GameManager::instance->GetCollectedCoins(), 3);
+    EXPECT_EQ(Text("BonusCoinCounter"), "<sprite name=coin>103");
+    EXPECT_EQ(Text("HomeCoinsText"), "<sprite name=coin>103");
+}
+
+}  // namespace
+}  // namespace zestrun::flow_test
