@@ -86,6 +86,8 @@ void Engine::RunPendingStarts() {
     batch.swap(pendingStart_);
     for (Behaviour* b : batch) {
         if (b->destroyRequested() || b->gameObject()->destroyRequested()) continue;
+        // A template's behaviours never start (its copies get their own): forget them.
+        if (b->gameObject()->transform().root()->gameObject()->isTemplate()) continue;
         if (!IsLive(*b) || !b->awoken_) {
             waiting.push_back(b);  // disabled or inactive: starts when it first runs
             continue;
