@@ -11,7 +11,7 @@ build="${ZESTRUN_BUILD:-$root/build}"
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsqlite3-dev nlohmann-json3-dev
+  libsqlite3-dev nlohmann-json3-dev libbullet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
