@@ -1,0 +1,114 @@
+// RoadManager: the road builder. It lays the level's road once, when the
+// scene starts: a straight row of road blocks along +z, then the end piece.
+//
+// Road-block templates sit in `Roads`, easiest first, split into three
+// grades by position (Easy 0 .. n/3 - 1, Medium n/3 .. 2n/3 - 1, Hard the
+// rest). The level number decides how many blocks and which grades; the
+// blocks themselves are drawn from per-grade pools kept in the player record,
+// so a grade does not repeat a block until its pool runs low. The chosen
+// layout is stored under "CurrentLevelRoadBlocks", so a retry (layout mode 0)
+// lays the same blocks in the same order without drawing. Every tenth level
+// is a bonus level laid from `BonusRoads` at random. The builder also sets
+// the level's forward speed, `Speed` of the game controller.
+//
+// Layout mode, "NewRoad" (property Shuffle): 0 reuse the stored layout,
+// 1 build a new one, 2 bonus level; any other value counts as 0.
+//
+// Never a crash on bad stored data: a stored layout that does not parse, is
+// shorter than the level needs or names a block that does not exist is
+// logged and replaced by a new layout; pool entries outside their grade are
+// dropped; a pool that is empty at a draw is topped up first.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "game/state/player_data.h"
+
+namespace engine {
+class Text;
+}
+
+namespace zestrun {
+
+// A grade of road blocks; the value is the `inx` of FillRoadArray.
+enum class RoadGrade { Easy = 1, Medium = 2, Hard = 3 };
+
+std::string_view GradeName(RoadGrade grade);  // "Easy", "Medium", "Hard"
+
+// The block indices [first, last) of `grade` among `count` templates.
+struct GradeRange {
+    int first = 0;
+    int last = 0;
+    bool contains(int index) const { return index >= first && index < last; }
+    int size() const { return last - first; }
+};
+GradeRange RangeOf(RoadGrade grade, int count);
+
+class RoadManager final : public engine::Cloneable<RoadManager, engine::Behaviour> {
+public:
+    static engine::Handle<RoadManager> instance;                 // the live road builder
+    std::vector<engine::Handle<engine::GameObject>> Roads;       // road-block templates, easiest first
+    std::vector<engine::Handle<engine::GameObject>> BonusRoads;  // templates of bonus levels
+
+private:
+    engine::Vector3 position{};  // placement cursor; z advances by LengthOfRoad per piece
+    int NoOfRoads = 0;           // blocks of this level, set at scene start
+
+public:
+    float LengthOfRoad = 20.0f;                  // length of one block along z; must match the templates
+    int BonusLevelNumber = 10;                   // a level that is a multiple of this is a bonus level
+    engine::Handle<engine::GameObject> EndRoad;  // the end piece with the finish, moved behind the last block
+    engine::Handle<engine::Text> LevelText;      // shows "Level " and the number
+    RoadList _RoadList{};                        // the layout of the current level
+
+private:
+    int ChangeRoadAfter = 10;  // level step of the block-count table; not a scene value
+    int random = 0;            // pool position of the latest draw, for the log
+
+public:
+    // Stored properties: every read and write goes to the key-value store.
+    static int Shuffle();  // the layout mode under "NewRoad"
+    static void setShuffle(int mode);
+    static std::string CurrentLevelRoadBlocks();  // the stored layout; empty when absent
+    static void setCurrentLevelRoadBlocks(std::string_view text);
+
+    // Registers when no live builder is registered; shows the level label.
+    void Awake() override;
+    // The build sequence: pools, block count, layout, placement, speed, store.
+    void Start() override;
+
+    int SetNumberOfRoads() const;  // the block count of the current level
+    void RefillRoads();            // tops up every pool holding 3 entries or fewer
+    void FillRoadArray(int inx);   // appends the whole range of grade inx (1 Easy, 2 Medium, 3 Hard) to its pool
+    void SetRoads();               // a new layout in _RoadList, drawn from the pools
+    void ArrangeRoads();           // places the blocks of _RoadList and the end piece
+    void ArrangeBonusLevelRoads(int Length);  // places Length random bonus blocks and the end piece
+    void UpdateRoadsData();                   // stores _RoadList under "CurrentLevelRoadBlocks"
+    bool RetriveRoadData();  // _RoadList := the stored layout; false (logged, empty list) when it does not parse
+
+    int noOfRoads() const { return NoOfRoads; }
+    engine::Vector3 cursor() const { return position; }
+    // The pools drawn from: the player record's, or the builder's own when no data manager is live.
+    RoadData& Pools();
+
+private:
+    void AddRoad(RoadGrade grade);  // draws one block of `grade` into _RoadList
+    std::vector<std::int32_t>& PoolOf(RoadGrade grade);
+    void DropForeignEntries(RoadGrade grade);
+    bool StoredLayoutFits(std::string& why) const;  // _RoadList can be laid for this level
+    bool IsBonusLevel(int level) const;
+    void PlaceAtCursor(const engine::GameObject& original);
+    void PlaceEndRoad();
+    static void SetSpeed(float speed);
+
+    RoadData ownPools_{};  // pools when no data manager is live (a test scene, a tool)
+    bool ownPoolsLogged_ = false;
+};
+
+}  // namespace zestrun
