@@ -1,0 +1,22 @@
+#include "game/player/coin_script.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "game/flow/game_manager.h"
+#include "game/player/world_sounds.h"
+#include "game/state/coins_manager.h"
+
+namespace zestrun {
+
+void CoinScript::OnTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject() || !other.gameObject()->CompareTag("Player")) return;
+    // Taken already in this frame (the car touching it with a second collider): a coin pays once.
+    if (gameObject()->destroyRequested()) return;
+    PlayWorldSound(WorldSound::Coin, RecordSoundVolume());
+    if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->AddCoin(1);
+    if (GameManager* gm = GameManager::instance.get()) gm->UpdateCoinsCounterText();
+    engine::Destroy(gameObject());
+}
+
+}  // namespace zestrun

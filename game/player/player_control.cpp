@@ -1,0 +1,307 @@
+#include "game/player/player_control.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/input.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/graphic.h"
+#include "game/ads/facebook_ads.h"
+#include "game/audio/sound_manager.h"
+#include "game/audio/vibration_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/toast_script.h"
+#include "game/player/world_sounds.h"
+
+namespace zestrun {
+namespace {
+
+using engine::Input;
+using engine::Vector3;
+
+constexpr engine::DelayedCall<PlayerControl> kDisableBlast{"DisableBlast", &PlayerControl::DisableBlast};
+
+constexpr float kPressBrake = 500.0f;   // smoothnessTime per second of fixed step
+constexpr float kReleaseDecay = 30.0f;  // lerp factor per second of smoothed frame, finger off
+constexpr float kForwardLimit = 30.0f;  // largest forward or backward target speed of a drag
+constexpr float kSidewaysBoost = 0.5f;  // the sideways target gets this much more than the others
+constexpr float kPitchPerSpeed = 1.0f / 15.0f;
+constexpr float kBlastSeconds = 1.5f;  // the blast effect shows this long after a crash
+constexpr float kDriveOffSeconds = 5.0f;
+constexpr Vector3 kDriveOffVelocity{0.0f, 0.0f, 15.0f};
+constexpr Vector3 kContinuePosition{0.0f, 0.0f, -10.0f};
+
+// `from` moved straight toward `to` by at most `maxStep`.
+Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
+    const Vector3 delta = to - from;
+    const float distance = delta.magnitude();
+    if (distance <= maxStep || distance == 0.0f) return to;
+    return from + delta / distance * maxStep;
+}
+
+bool Running() {
+    const GameManager* gm = GameManager::instance.get();
+    return gm && gm->isGameRunning;
+}
+
+void SetEnginePitch(float pitch) {
+    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource)
+        sound->musicSource->pitch = pitch;
+}
+
+engine::ParticleSystem* ParticlesOn(engine::GameObject* object) {
+    return object ? object->GetComponent<engine::ParticleSystem>() : nullptr;
+}
+
+// The car's solid colliders: switched off from a crash until a continue.
+void SetSolidColliders(engine::GameObject& car, bool on) {
+    for (engine::Collider* c : car.GetComponents<engine::Collider>())
+        if (!c->isTrigger) c->setEnabled(on);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Steering
+
+void PlayerControl::Start() {
+    rb = GetComponent<engine::RigidBody>();
+    MyMaterialName = "Player (Instance)";
+    if (!rb) engine::LogWarning("PLAYER", "the car \"" + gameObject()->name() + "\" has no RigidBody: it cannot steer");
+}
+
+void PlayerControl::FixedUpdate() {
+    if (Running()) {
+        CalcPlayerMovement();
+        return;
+    }
+    if (engine::RigidBody* body = rb.get())
+        body->setVelocity(engine::Lerp(body->velocity(), Vector3::zero(), engine::Time::fixedDeltaTime()));
+}
+
+void PlayerControl::CalcPlayerMovement() {
+    smoothnessTime = kPressBrake * engine::Time::fixedDeltaTime();
+    engine::RigidBody* body = rb.get();
+    if (!body) return;
+    // Press, hold, release: the first that holds decides (a press frame is also a held frame).
+    if (Input::GetMouseButtonDown() || Input::GetMouseButton()) {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) {
+            if (!warnedNoCamera_)
+                engine::LogWarning("PLAYER",
+                                   "no main camera (an active object tagged \"MainCamera\" with a Camera): "
+                                   "the drag cannot steer");
+            warnedNoCamera_ = true;
+            return;
+        }
+        if (Input::GetMouseButtonDown())
+            Press(*body, *camera);
+        else
+            Hold(*body, *camera);
+    } else if (Input::GetMouseButtonUp()) {
+        SetEnginePitch(1.0f);
+    } else {
+        body->setVelocity(
+            engine::Lerp(body->velocity(), Vector3::zero(), kReleaseDecay * engine::Time::smoothDeltaTime()));
+    }
+}
+
+void PlayerControl::Press(engine::RigidBody& body, const engine::Camera& camera) {
+    const engine::Ray touch = GenerateMouseRay();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(touch.origin, touch.direction, hit)) return;  // nothing under the finger
+
+    const Vector3 car = transform().position();
+    objPlane = Plane::Through(Vector3::up(), car);
+    const engine::Ray ray = camera.ScreenPointToRay(Input::mousePosition());
+    float distance = 0.0f;
+    objPlane.Raycast(ray, distance);  // the drag point, wherever the ray meets the plane
+    const Vector3 dragPoint = ray.GetPoint(distance);
+    m0 = car - dragPoint;
+    // Zero up to rounding: the press brings the car nearly to rest and only fixes the grab offset.
+    const Vector3 target = (dragPoint + m0 - car) * thrust;
+    body.setVelocity(MoveTowards(body.velocity(), target, smoothnessTime));
+}
+
+void PlayerControl::Hold(engine::RigidBody& body, const engine::Camera& camera) {
+    const engine::Ray ray = camera.ScreenPointToRay(Input::mousePosition());
+    float distance = 0.0f;
+    if (!objPlane.Raycast(ray, distance)) return;  // parallel, behind, or no plane yet
+    const Vector3 d = ray.GetPoint(distance) + m0 - transform().position();
+    const Vector3 w = d * thrust * 2.0f;
+    Vector3 target = w + Vector3{kSidewaysBoost * w.x, 0.0f, 0.0f};
+    target.z = std::clamp(target.z, -kForwardLimit, kForwardLimit);
+    const Vector3 v = MoveTowards(body.velocity(), target, smoothnessTime);
+    body.setVelocity(v);
+    SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
+}
+
+engine::Ray PlayerControl::GenerateMouseRay() const {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return {};
+    const engine::Vector2 pointer = Input::mousePosition();
+    const Vector3 nearPoint = camera->ScreenToWorldPoint({pointer.x, pointer.y, camera->nearClipPlane});
+    const Vector3 farPoint = camera->ScreenToWorldPoint({pointer.x, pointer.y, camera->farClipPlane});
+    return {nearPoint, (farPoint - nearPoint).normalized()};
+}
+
+void PlayerControl::LateUpdate() {
+    if (!Running()) return;
+    engine::RigidBody* body = rb.get();
+    Vector3 p = transform().position();
+    const auto stopSideways = [body] {
+        if (body) body->setVelocity({0.0f, 0.0f, body->velocity().z});
+    };
+    if (p.x < MinX) {
+        stopSideways();
+        p.x = MinX;
+    } else if (p.x > MaxX) {
+        stopSideways();
+        p.x = MaxX;
+    }
+    if (CamParent) {
+        const float rigZ = CamParent->transform().position().z;
+        MinZ = rigZ + minBallCamDistance;
+        MaxZ = rigZ + maxBallCamDistance;
+        // The near edge is tested first, so it wins if the window is ever set inside out.
+        if (p.z <= MinZ)
+            p.z = MinZ;
+        else if (p.z >= MaxZ)
+            p.z = MaxZ;
+    }
+    transform().setPosition(p);  // every frame, clamped or not
+}
+
+// ---------------------------------------------------------------------------
+// Contacts
+
+void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
+    engine::GameObject* hit = collision.gameObject;
+    if (!hit || !hit->CompareTag("Obstacle")) return;
+    auto* renderer = hit->GetComponent<engine::MeshRenderer>();
+    if (!renderer) {
+        engine::LogWarning("PLAYER", "obstacle \"" + hit->name() +
+                                         "\" has no MeshRenderer: every object tagged \"Obstacle\" needs one, "
+                                         "its material tells a bump from a crash");
+        return;
+    }
+    // The renderer's own copy: "<material> (Instance)", so "Player" obstacles match "Player (Instance)".
+    const engine::MaterialRef& material = renderer->material();
+    if (material && material->name == MyMaterialName) {
+        PlayWorldSound(WorldSound::Bump, RecordSoundVolume());  // same colour: a bump, running or not
+        return;
+    }
+    if (Running()) Crash(collision);
+}
+
+void PlayerControl::Crash(const engine::Collision& collision) {
+    GameManager& gm = *GameManager::instance;
+    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource) sound->musicSource->Stop();
+    gm.LevelFailed();
+    gm.isGameover = true;
+
+    engine::GameObject* blast = BlastEffect();
+    engine::ParticleSystem* particles = ParticlesOn(blast);
+    if (particles && particles->isPlaying()) return;
+    if (VibrationManager* vibration = VibrationManager::instance.get()) vibration->vibrate();
+    PlayWorldSound(WorldSound::Crash, SoundManager::volume() * 0.5f);
+    if (blast) {
+        if (!collision.contacts.empty()) blast->transform().setPosition(collision.contacts.front().point);
+        blast->SetActive(true);
+        if (particles) particles->Play();
+    }
+    if (engine::GameObject* marker = CrashMarker()) marker->SetActive(true);
+    Invoke(kDisableBlast, kBlastSeconds);
+    if (engine::Animator* animator = ModelAnimator()) animator->setEnabled(false);
+    SetSolidColliders(*gameObject(), false);  // nothing else hits the car until a continue
+}
+
+void PlayerControl::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject* volume = other.gameObject();
+    GameManager* gm = GameManager::instance.get();
+    if (!volume || !gm) return;
+    if (volume->CompareTag("Continue")) gm->ContinuePosition = volume->transform().position();
+    if (volume->CompareTag("Finish") && gm->isGameRunning) Finish(*volume);
+}
+
+void PlayerControl::Finish(engine::GameObject& finishVolume) {
+    GameManager& gm = *GameManager::instance;
+    if (gm.BonusCoinCounter && gm.BonusCoinCounter->activeSelf() && gm.AfterRewardedImage) {
+        // A bonus level: the banner shows the coins taken on this run.
+        engine::Transform& banner = gm.AfterRewardedImage->transform();
+        engine::Transform* body = banner.GetChild(0);
+        engine::Transform* label = body ? body->GetChild(1) : nullptr;
+        if (auto* text = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr)
+            text->text = "<sprite name=coin>" + std::to_string(gm.GetCollectedCoins());
+        else
+            engine::LogWarning("PLAYER", "the reward banner has no text on its first child's second child");
+        if (auto* animator = banner.gameObject()->GetComponent<engine::Animator>()) animator->SetTrigger("Play");
+    }
+    transform().SetParent(nullptr, engine::KeepWorld::Yes);
+    StartRoutine(AfterFinishMovement());
+    StartRoutine(gm.LevelFinished());  // hosted here: it lives as long as the car's behaviour
+    PlayWorldSound(WorldSound::Finish, RecordSoundVolume());
+    for (int i = 0; i < 2; ++i)
+        if (engine::Transform* child = finishVolume.transform().GetChild(i))
+            if (engine::ParticleSystem* particles = ParticlesOn(child->gameObject())) particles->Play();
+}
+
+engine::Routine PlayerControl::AfterFinishMovement() {
+    // The run is over, so the per-step decay works against this between frames.
+    float t = kDriveOffSeconds;
+    do {
+        if (engine::RigidBody* body = rb.get()) body->setVelocity(kDriveOffVelocity);
+        co_await engine::WaitForSeconds{engine::Time::smoothDeltaTime()};
+        t -= engine::Time::smoothDeltaTime();
+    } while (t > 0.0f);
+}
+
+void PlayerControl::DisableBlast() {
+    if (engine::GameObject* blast = BlastEffect()) blast->SetActive(false);
+}
+
+void PlayerControl::OnContinue() {
+    FacebookAds* ads = FacebookAds::instance.get();
+    if (!ads || !ads->isLoadedSkip) {
+        if (GameManager* gm = GameManager::instance.get(); gm && gm->toast)
+            gm->toast->showToastAnim("Reward Ad not Available!");
+        if (ads) ads->LoadRewardedVideoSkipLevel();
+        return;
+    }
+    // The car is reset before the video: closing the video without the reward leaves it reset.
+    transform().setPosition(kContinuePosition);
+    if (engine::ParticleSystem* particles = ParticlesOn(BlastEffect())) particles->Stop();
+    if (engine::GameObject* marker = CrashMarker()) marker->SetActive(false);
+    if (engine::Animator* animator = ModelAnimator()) animator->setEnabled(true);
+    SetSolidColliders(*gameObject(), true);
+    ads->ShowRewardedVideo("GameOver");
+}
+
+// ---------------------------------------------------------------------------
+// The car's parts
+
+engine::GameObject* PlayerControl::BlastEffect() const {
+    engine::Transform* child = transform().GetChild(0);
+    return child ? child->gameObject() : nullptr;
+}
+
+engine::GameObject* PlayerControl::CrashMarker() const {
+    engine::Transform* child = transform().GetChild(1);
+    return child ? child->gameObject() : nullptr;
+}
+
+engine::Animator* PlayerControl::ModelAnimator() const {
+    const engine::Transform& car = transform();
+    if (car.childCount() < 3) return nullptr;  // blast, marker, model: no model without the other two
+    engine::Transform* model = car.GetChild(car.childCount() - 1);
+    engine::Transform* first = model->GetChild(0);
+    return first ? first->gameObject()->GetComponent<engine::Animator>() : nullptr;
+}
+
+}  // namespace zestrun
