@@ -44,8 +44,13 @@ bool Application::Start(std::string& error) {
     engine_ = std::make_unique<engine::Engine>();
     input_ = std::make_unique<engine::InputSystem>();
     uiInput_ = std::make_unique<engine::UiInput>(*engine_);
-    engine_->AddSystem(input_.get());    // first: every phase sees this frame's input
-    engine_->AddSystem(uiInput_.get());  // then the controls under the pointer
+    physics_ = std::make_unique<engine::PhysicsWorld>();
+    autoplay_ = std::make_unique<Autoplay>(*engine_, *input_);
+    autoplay_->setMode(autoplayMode_);
+    engine_->AddSystem(input_.get());     // first: every phase sees this frame's input
+    engine_->AddSystem(uiInput_.get());   // then the controls under the pointer
+    engine_->AddSystem(physics_.get());   // the fixed steps
+    engine_->AddSystem(autoplay_.get());  // last: the bot's hand acts on what this frame shows
     RegisterGameScenes(*engine_, assets_);
     if (!engine_->LoadSceneNow(std::string(kGameScene))) {
         error = "the scene \"GameScene\" could not be built";
@@ -57,7 +62,10 @@ bool Application::Start(std::string& error) {
 }
 
 void Application::Stop() {
+    if (autoplay_) autoplayMode_ = autoplay_->mode();
     engine_.reset();  // every object and static handle goes with the engine
+    autoplay_.reset();
+    physics_.reset();
     uiInput_.reset();
     input_.reset();
     engine::Analytics::Close();

@@ -14,8 +14,10 @@
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/sqlite_store.h"
 #include "engine/ui/ui_input.h"
+#include "game/bot/autoplay.h"
 #include "game/scene/game_assets.h"
 
 namespace zestrun {
@@ -37,6 +39,7 @@ public:
     bool running() const { return engine_ != nullptr; }
     engine::Engine& engine() { return *engine_; }
     engine::InputSystem* input() { return input_.get(); }
+    Autoplay* autoplay() { return autoplay_.get(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
@@ -46,6 +49,9 @@ private:
     std::unique_ptr<engine::SqliteStore> store_;
     std::unique_ptr<engine::InputSystem> input_;  // outlive the engine: it calls them as it ends
     std::unique_ptr<engine::UiInput> uiInput_;
+    std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<Autoplay> autoplay_;
+    AutoplayMode autoplayMode_ = AutoplayMode::Off;  // kept across a restart
     std::unique_ptr<engine::Engine> engine_;
     bool seeded_ = false;
 };

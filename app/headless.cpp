@@ -41,6 +41,7 @@ int RunHeadless(Application& app, const Options& options) {
     AddGameVerbs(console, {
         .input = [&app] { return app.input(); },
         .runFrame = [&app] { app.RunFixedFrame(); },
+        .autoplay = [&app] { return app.autoplay(); },
     });
 
     bool allOk = true;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/application.h"
+#include "app/demo.h"
 #include "app/headless.h"
 
 int main(int argc, char** argv) {
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
         std::cerr << "zestrun: " << error << "\n";
         return 1;
     }
+    if (options.demoRuns > 0) return zestrun::RunDemo(app, options.demoRuns);
     return zestrun::RunHeadless(app, options);
 }

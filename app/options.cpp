@@ -51,6 +51,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.seed = seed;
+        } else if (a == "--demo") {
+            const std::string* v = value("a number of runs");
+            if (!v) return false;
+            int runs = 0;
+            if (!ParseWhole(*v, runs) || runs < 1 || runs > 1000) {
+                error = "--demo needs a number of runs from 1 to 1000, not '" + *v + "'";
+                return false;
+            }
+            out.demoRuns = runs;
+            out.headless = true;
         } else if (a == "--fps") {
             const std::string* v = value("a frame rate");
             if (!v) return false;
@@ -74,6 +84,7 @@ std::string UsageText() {
            "  --headless         run without a window; commands from --script or standard input,\n"
            "                     one a line, each answered by one JSON line on standard output\n"
            "  --script FILE      run the console commands in FILE\n"
+           "  --demo N           the bot plays N runs headless, one line per run\n"
            "  --data-dir DIR     keep the saved game in DIR (default: $XDG_DATA_HOME/zestrun,\n"
            "                     else ~/.local/share/zestrun)\n"
            "  --settings FILE    read the settings from FILE instead of assets/settings.json\n"

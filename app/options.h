@@ -16,6 +16,7 @@ struct Options {
     std::filesystem::path settings;         // --settings FILE: instead of assets/settings.json
     std::optional<std::uint64_t> seed;      // --seed N: replayable randomness
     int fps = 60;                           // --fps N: frames per simulated second, headless
+    int demoRuns = 0;                       // --demo N: the bot plays N runs headless (0: no demo)
     bool help = false;                      // --help
     bool version = false;                   // --version
 };

@@ -16,6 +16,17 @@ std::filesystem::path ProgramFolder() {
 
 }  // namespace
 
+std::vector<engine::AudioClipRef> DefaultWorldMusic() {
+    auto clip = [](std::string name, float seconds) {
+        return std::make_shared<const engine::AudioClip>(engine::AudioClip{std::move(name), seconds, -1});
+    };
+    std::vector<engine::AudioClipRef> table = {clip("Bump", 0.25f), clip("Crash", 1.2f), clip("Finish", 2.0f),
+                                               clip("Coin", 0.35f)};
+    for (int i = 1; i <= 7; ++i) table.push_back(clip("Music" + std::to_string(i), 24.0f));
+    table.push_back(clip("Engine", 2.0f));
+    return table;
+}
+
 std::filesystem::path FindAssetsFolder() {
     if (const char* env = std::getenv("ZESTRUN_ASSETS"); env && *env) return env;
     const std::filesystem::path exe = ProgramFolder();
@@ -30,7 +41,8 @@ bool LoadGameAssets(GameAssets& out, const std::filesystem::path& settingsFile, 
     out.folder = FindAssetsFolder();
     return LoadInitialRecord(out.folder / kInitialRecordFile, out.initialRecord, error) &&
            LoadGameSettings(settingsFile.empty() ? out.folder / "settings.json" : settingsFile, out.settings, error) &&
-           LoadColorThemes(out.folder / "themes.json", out.themes, error);
+           LoadColorThemes(out.folder / "themes.json", out.themes, error) &&
+           LoadRoadContent(out.folder / kRoadContentFile, out.roads, error);
 }
 
 }  // namespace zestrun

@@ -4,22 +4,30 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/render/material.h"
 #include "game/flow/color_themes.h"
+#include "game/level/road_content.h"
 #include "game/scene/game_settings.h"
 #include "game/state/player_data.h"
 
 namespace zestrun {
+
+// The clips the sound table names, with their lengths.
+std::vector<engine::AudioClipRef> DefaultWorldMusic();
 
 struct GameAssets {
     std::filesystem::path folder;  // the assets folder in use
     PlayerData initialRecord;      // the record a new installation starts from
     GameSettings settings;         // assets/settings.json, or the --settings file
     ColorThemes themes;            // the palette and the colour themes
+    RoadContent roads;             // assets/roads.json: road blocks, bonus blocks, end piece
     // The shared materials: a theme colours every object drawn with them.
     engine::MaterialRef playerMaterial = std::make_shared<engine::Material>("Player");
     engine::MaterialRef obstacleMaterial = std::make_shared<engine::Material>("Obstacle");
     engine::MaterialRef roadMaterial = std::make_shared<engine::Material>("Road");
+    // The sound table by place: 0 bump, 1 crash, 2 finish, 3 coin, 4 to 10 music, 11 the engine loop.
+    std::vector<engine::AudioClipRef> worldMusic = DefaultWorldMusic();
 };
 
 // The assets folder: $ZESTRUN_ASSETS when set, else assets/ beside the

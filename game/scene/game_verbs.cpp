@@ -2,6 +2,8 @@
 
 #include "game/bot/bot_verbs.h"
 #include "game/flow/flow_verbs.h"
+#include "game/level/level_verbs.h"
+#include "game/player/player_verbs.h"
 #include "game/state/state_verbs.h"
 
 namespace zestrun {
@@ -10,6 +12,8 @@ void AddGameVerbs(engine::Console& console, const GameVerbContext& context) {
     AddStateVerbs(console);
     AddFlowVerbs(console, context);
     AddBotVerbs(console, context);
+    AddPlayerVerbs(console);
+    AddLevelVerbs(console);
 }
 
 }  // namespace zestrun

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "flow/game_harness.h"
+#include "game/flow/slider_script.h"
 #include "game/flow/toast_script.h"
 
 namespace zestrun::flow_test {
@@ -127,18 +128,23 @@ TEST_F(ScreensTest, TheProgressBarOnlyMovesForward) {
     Launch();
     const engine::Slider& bar = *Object("ProgressBar")->GetComponent<engine::Slider>();
     engine::Transform& car = Object("Player")->transform();
-    EXPECT_EQ(bar.value(), 0.0f);
+    EXPECT_EQ(bar.value(), 0.0f) << "the bar starts empty under the car";
+    const auto* progress = Object("ProgressBar")->GetComponent<SliderScript>();
+    ASSERT_TRUE(progress && progress->StartLine && progress->FinishLine);
+    const float start = progress->StartLine->transform().position().z;
+    const float length = progress->FinishLine->transform().position().z - start;
+    ASSERT_GT(length, 0.0f);
+    // Where the car is put, as a share of the road, and what the bar shows then.
     const struct {
-        float z;
+        float at;
         float value;
     } moves[] = {
-        // The start line is at z 0, the finish at z 200.
-        {50, 0.25f}, {20, 0.25f}, {100, 0.5f}, {-30, 0.5f}, {150, 0.75f}, {500, 1.0f}, {120, 1.0f},
+        {0.25f, 0.25f}, {0.1f, 0.25f}, {0.5f, 0.5f}, {-0.15f, 0.5f}, {0.75f, 0.75f}, {2.5f, 1.0f}, {0.6f, 1.0f},
     };
     for (const auto& m : moves) {
-        car.setPosition({0.0f, 0.0f, m.z});
+        car.setPosition({0.0f, 0.0f, start + m.at * length});
         Do("frames 1");
-        EXPECT_FLOAT_EQ(bar.value(), m.value) << "car at z " << m.z;
+        EXPECT_NEAR(bar.value(), m.value, 1e-5f) << "car at " << m.at << " of the road";
     }
 }
 

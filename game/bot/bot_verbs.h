@@ -1,0 +1,12 @@
+// Console verbs of the pointer and the bot: press, move, release, drag, pos,
+// vel, autoplay.
+#pragma once
+
+#include "engine/platform/console.h"
+#include "game/scene/game_verbs.h"
+
+namespace zestrun {
+
+void AddBotVerbs(engine::Console& console, const GameVerbContext& context);
+
+}  // namespace zestrun
