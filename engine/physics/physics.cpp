@@ -15,12 +15,13 @@
 // placed or moved, so a still scene costs little more than its moving parts.
 #include "engine/physics/physics.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/body_backend.h"
 #include "engine/physics/contact_book.h"
+#include "engine/physics/shape_key.h"
 
 namespace engine {
 namespace {
@@ -43,8 +45,9 @@ constexpr btScalar kBoxMargin = 0.04f;    // Bullet's default, kept inside the b
 
 // Broadphase groups: which kinds of object may pair at all. Nothing static
 // pairs with anything static (a coin lying on the road is no event), a
-// kinematic body ignores static colliders and other kinematic bodies, and a
-// trigger on a body sees everything.
+// kinematic body ignores static colliders and other kinematic bodies, and
+// triggers ignore each other: the coins inside the camera's volume would
+// otherwise cost a deep-penetration test each at every step, for nothing.
 enum Group : int {
     kDynamicGroup = 1 << 0,
     kKinematicGroup = 1 << 1,
@@ -61,7 +64,9 @@ constexpr int MaskOf(int group) {
         case kStaticGroup:
             return kDynamicGroup | kBodyTriggerGroup;
         case kStaticTriggerGroup:
-            return kDynamicGroup | kKinematicGroup | kBodyTriggerGroup;
+            return kDynamicGroup | kKinematicGroup;
+        case kBodyTriggerGroup:
+            return kDynamicGroup | kKinematicGroup | kStaticGroup;
         default:
             return kAllGroups;
     }
@@ -91,17 +96,6 @@ btScalar BulletDamping(float drag, float dt) {
     const float keep = 1.0f - drag * dt;
     return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / dt);
 }
-
-enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule };
-
-// What a collider's Bullet shape was made from; a change means a new shape.
-struct ShapeKey {
-    bool on = false;  // enabled on a live object: in the world
-    bool trigger = false;
-    Vector3 dims{};  // a box's size, or (radius, height, 0)
-    Vector3 center{};
-    bool operator==(const ShapeKey&) const = default;
-};
 
 struct Actor;
 
@@ -223,6 +217,11 @@ std::vector<PhysicsWorld*>& Worlds() {
 
 struct PhysicsWorld::Impl {
     Impl() {
+        // Bullet's default table leaves sphere against box to the general convex test, whose
+        // deep-penetration search costs ten times as much for a ball inside a volume.
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         // Sleeping objects keep their bounds; what moves is refreshed where it is moved.
         world.setForceUpdateAllAabbs(false);
@@ -244,11 +243,13 @@ struct PhysicsWorld::Impl {
     void ApplySettings(Actor& a, const RigidBody& rb);
     void RemoveFromWorld(Actor& a);
     void DestroyBody(Actor& a);
-    void WriteBack();
+    void AfterStep();  // bodies to their transforms; what was placed goes back to sleep
     void Collect();
 
     // Declared in construction order; the world goes first.
     btDefaultCollisionConfiguration configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -300,15 +301,13 @@ void PhysicsWorld::Impl::Adopt(Component& c) {
     }
     for (const auto& s : a.slots)
         if (s->collider == collider) return;
-    auto slot = std::make_unique<Slot>();
-    if (dynamic_cast<SphereCollider*>(collider))
-        slot->kind = ShapeKind::Sphere;
-    else if (dynamic_cast<CapsuleCollider*>(collider))
-        slot->kind = ShapeKind::Capsule;
-    else if (!dynamic_cast<BoxCollider*>(collider)) {
+    const std::optional<ShapeKind> kind = ShapeKindOf(*collider);
+    if (!kind) {
         LogWarning("PHYSICS", "'" + a.object->name() + "' has a collider of a kind the world does not know; ignored");
         return;
     }
+    auto slot = std::make_unique<Slot>();
+    slot->kind = *kind;
     slot->id = nextId++;
     slot->handle = collider;
     slot->collider = collider;
@@ -399,29 +398,6 @@ void PhysicsWorld::Impl::SyncAll(Vector3 worldGravity, bool ray) {
     }
 }
 
-ShapeKey KeyOf(const Slot& s, bool live) {
-    const Collider& c = *s.collider;
-    ShapeKey key;
-    key.on = live && c.enabled() && !c.destroyRequested();
-    if (!key.on) return key;
-    key.trigger = c.isTrigger;
-    key.center = c.center;
-    switch (s.kind) {
-        case ShapeKind::Box:
-            key.dims = static_cast<const BoxCollider&>(c).size;
-            break;
-        case ShapeKind::Sphere:
-            key.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0};
-            break;
-        case ShapeKind::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(c);
-            key.dims = {capsule.radius, capsule.height, 0};
-            break;
-        }
-    }
-    return key;
-}
-
 std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const ShapeKey& key, Vector3 scale) {
     const Vector3 s{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
     auto extent = [](float v) { return std::max(std::abs(v), kSmallestExtent); };
@@ -457,7 +433,7 @@ void PhysicsWorld::Impl::Sync(Actor& a) {
         rebuild = kinematic != a.kinematic || (!kinematic && rb->mass != a.builtMass);
     }
     for (std::size_t i = 0; i < a.slots.size() && !rebuild; ++i)
-        rebuild = !(KeyOf(*a.slots[i], live) == a.slots[i]->built);
+        rebuild = !(KeyOf(*a.slots[i]->collider, a.slots[i]->kind, live) == a.slots[i]->built);
     if (rebuild) {
         Rebuild(a, rb, live, scale);
         return;
@@ -495,7 +471,7 @@ void PhysicsWorld::Impl::Rebuild(Actor& a, RigidBody* rb, bool live, Vector3 sca
         s->object.reset();
         s->shape.reset();
         s->awake = false;
-        s->built = KeyOf(*s, live);
+        s->built = KeyOf(*s->collider, s->kind, live);
     }
     a.builtLive = live;
     a.builtWithBody = rb != nullptr;
@@ -615,7 +591,7 @@ void PhysicsWorld::Impl::Place(Slot& s, const Pose& pose, Vector3 scale, bool mo
     s.awake = true;
 }
 
-void PhysicsWorld::Impl::WriteBack() {
+void PhysicsWorld::Impl::AfterStep() {
     for (const auto& a : actors) {
         for (const auto& s : a->slots)
             if (s->awake) {
@@ -738,7 +714,7 @@ void PhysicsWorld::FixedStep(float seconds) {
     w.SyncAll(gravity, false);
     if (!(seconds > 0.0f)) return;
     w.world.stepSimulation(seconds, 0);  // exactly one internal step of `seconds`
-    w.WriteBack();
+    w.AfterStep();
     w.Collect();
     w.book.Deliver();
 }

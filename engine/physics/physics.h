@@ -14,6 +14,8 @@
 // contact points, once when two colliders start touching) and triggers
 // (OnTriggerEnter once when a collider starts overlapping a trigger,
 // OnTriggerExit once when it stops or either side is switched off or goes).
+// Something must move for an event: static colliders and static triggers
+// never meet each other, nor do two triggers.
 // When a party is destroyed after the frame's steps, the other side hears
 // the exit at the end of the frame, just before the party is deleted. The
 // events of a step are collected before any is delivered, so callbacks may

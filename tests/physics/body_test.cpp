@@ -15,18 +15,45 @@ using engine::RotationLock;
 
 constexpr float kRestY = 0.5f;  // a unit box resting on the road
 
-TEST_F(PhysicsTest, BodyFallsAndSettlesOnStaticBox) {
+// Each shape against the road's box takes its own contact algorithm.
+struct SettleCase {
+    const char* name;
+    enum { Box, Sphere, Capsule } shape;
+    float restY;  // of the object's origin, on the road's top face at y = 0
+};
+
+class SettleTest : public PhysicsTest, public ::testing::WithParamInterface<SettleCase> {};
+
+TEST_P(SettleTest, BodyFallsAndSettlesOnStaticBox) {
     Road();
-    RigidBody* body = BodyBox("Crate", {0, 3, 0});
+    GameObject* o = Object("Falling", {0, 3, 0});
+    switch (GetParam().shape) {
+        case SettleCase::Box:
+            o->AddComponent<BoxCollider>();
+            break;
+        case SettleCase::Sphere:
+            o->AddComponent<engine::SphereCollider>();
+            break;
+        case SettleCase::Capsule:
+            o->AddComponent<engine::CapsuleCollider>();
+            break;
+    }
+    RigidBody* body = o->AddComponent<RigidBody>();
+    body->rotationLocks = static_cast<std::uint8_t>(RotationLock::All);  // the capsule stays standing
     Steps(10);
-    const float afterTen = body->transform().position().y;
-    EXPECT_LT(afterTen, 3.0f);
+    EXPECT_LT(o->transform().position().y, 3.0f);
     EXPECT_LT(body->velocity().y, -1.0f);  // about g * 0.2 s
 
     Steps(140);
-    EXPECT_NEAR(body->transform().position().y, kRestY, 0.02f);
+    EXPECT_NEAR(o->transform().position().y, GetParam().restY, 0.02f);
     EXPECT_TRUE(Near(body->velocity(), Vector3::zero(), 0.05f));
 }
+
+INSTANTIATE_TEST_SUITE_P(Physics, SettleTest,
+                         ::testing::Values(SettleCase{"Box", SettleCase::Box, kRestY},
+                                           SettleCase{"Sphere", SettleCase::Sphere, 0.5f},
+                                           SettleCase{"Capsule", SettleCase::Capsule, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Bullet resets a body's gravity as it joins the world and ignores a gravity
 // change while the body sleeps: both would leave a switched-off body falling

@@ -105,7 +105,9 @@ TEST_F(PhysicsTest, SwitchedOffAndOnAgainEntersAgain) {
 // The coin: destroyed by its own enter. The car hears its enter and then one
 // exit; the coin, going, hears nothing more.
 TEST_F(PhysicsTest, TriggerDestroyingItselfOnEnter) {
-    GameObject* coin = StaticBox("Coin", {0, 0, 0}, {1, 1, 1}, true);
+    GameObject* coin = Object("Coin", Vector3::zero());
+    auto* ball = coin->AddComponent<engine::SphereCollider>();  // as the game's coins
+    ball->isTrigger = true;
     ProbeOn(coin)->onEnter = [](Probe& self, Collider&) { engine::Destroy(self.gameObject()); };
     RigidBody* car = BodyBox("Car", {0, 3, 0});
     ProbeOn(car->gameObject());
@@ -158,12 +160,20 @@ TEST_P(MovingTriggerTest, EntersAndLeaves) {
 INSTANTIATE_TEST_SUITE_P(Physics, MovingTriggerTest,
                          ::testing::Values(Mover::KinematicBodyThroughStillVolume, Mover::VolumeOverSleepingBodies));
 
-// Still things never meet: a coin lying on the road is no event.
-TEST_F(PhysicsTest, StaticTriggerOnAStaticColliderIsNoEvent) {
+// Still things never meet (a coin lying on the road is no event), nor do
+// two triggers (the coins the camera's volume passes over).
+TEST_F(PhysicsTest, NoEventsBetweenStaticThingsNorBetweenTriggers) {
     ProbeOn(Road());
     ProbeOn(StaticBox("Coin", {0, 0.25f, 0}, {1, 1, 1}, true));
-    Steps(10);
-    EXPECT_THAT(Take(), IsEmpty());
+    GameObject* camera = StaticBox("CameraVolume", {0, 1, -5}, {10, 4, 4}, true);
+    ProbeOn(camera);
+    RigidBody* rig = camera->AddComponent<RigidBody>();
+    rig->isKinematic = true;
+    for (int i = 0; i < 50; ++i) {
+        camera->transform().Translate({0, 0, 0.2f});  // over the coin and on
+        Steps(1);
+    }
+    EXPECT_THAT(Take(), ElementsAre("Road.Enter:CameraVolume", "CameraVolume.Enter:Road"));
 }
 
 // A trigger on a body moves with it and never reports the body itself: the
