@@ -8,7 +8,6 @@
 // Both write into a fresh database in a temporary folder, and both change the
 // text every iteration: an upsert of identical bytes does no I/O.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench/bench_sqlite.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
@@ -34,26 +34,7 @@ using zestrun::PlayerDataManager;
 // Ten digits of Coins whatever the iteration, so the text keeps one size.
 constexpr std::int32_t kFirstCoins = 1'000'000'000;
 
-// A fresh temporary folder for one benchmark run, removed with its database when it goes.
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "zestrun-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-
-    fs::path DbPath() const { return path_ / "zestrun.db"; }
-
-private:
-    fs::path path_;
-};
+using bench::BenchDir;
 
 // A record as it looks mid-game: six cars, two of them bought, and pools of about ten blocks each.
 PlayerData RealisticRecord() {
@@ -128,27 +109,9 @@ BENCHMARK(BM_RecordToJson);
 // text of the record's size whose Coins digits change each iteration.
 void BM_BareUpsertSameText(benchmark::State& state) {
     BenchDir dir;
-    sqlite3* db = nullptr;
-    const std::string path = dir.DbPath().string();
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return;
-    }
-    sqlite3_stmt* upsert = nullptr;
-    const char* setup =
-        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-        "BEGIN EXCLUSIVE;"
-        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-        "COMMIT;";
-    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db,
-                           "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
+    bench::BareUpsert db(dir.DbPath());
+    if (!db.ok()) {
+        state.SkipWithError(db.error());
         return;
     }
     // The record's own text, so the size matches; its ten Coins digits are rewritten in place.
@@ -159,16 +122,11 @@ void BM_BareUpsertSameText(benchmark::State& state) {
     for (auto _ : state) {
         std::uint32_t n = ++counter;
         for (std::size_t i = 0; i < 9; ++i, n /= 10) text[digits + 9 - i] = static_cast<char>('0' + n % 10);
-        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        sqlite3_bind_text64(upsert, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (sqlite3_step(upsert) != SQLITE_DONE) {
-            state.SkipWithError(sqlite3_errmsg(db));
+        if (!db.Write(key, text)) {
+            state.SkipWithError(db.error());
             break;
         }
-        sqlite3_reset(upsert);
     }
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
     state.counters["text_bytes"] = static_cast<double>(text.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

@@ -5,7 +5,6 @@
 // Each iteration changes the text (an upsert of identical bytes does no I/O),
 // so every iteration really appends a commit to the WAL.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "bench/bench_sqlite.h"
 #include "engine/core/log.h"
 #include "engine/platform/sqlite_store.h"
 
@@ -24,26 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kRecordSize = 600;  // about the size of the player record's JSON text
 
-// A fresh temporary folder for one benchmark run, removed with its database when it goes.
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (fs::temp_directory_path() / "zestrun-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-
-    fs::path DbPath() const { return path_ / "zestrun.db"; }
-
-private:
-    fs::path path_;
-};
+using bench::BenchDir;
 
 // The offset and width of the digits that Stamp() rewrites.
 constexpr std::size_t kStampOffset = 9;  // after {"Coins":
@@ -107,27 +88,9 @@ BENCHMARK(BM_SqliteStoreSetString);
 // The same database as SqliteStore makes: same pragmas, same table, same upsert.
 void BM_BareSqliteUpsert(benchmark::State& state) {
     BenchDir dir;
-    sqlite3* db = nullptr;
-    const std::string path = dir.DbPath().string();
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return;
-    }
-    sqlite3_stmt* upsert = nullptr;
-    const char* setup =
-        "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-        "BEGIN EXCLUSIVE;"
-        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
-        "COMMIT;";
-    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db,
-                           "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                           -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
+    bench::BareUpsert db(dir.DbPath());
+    if (!db.ok()) {
+        state.SkipWithError(db.error());
         return;
     }
     std::string text = JsonLikeText(kRecordSize);
@@ -135,16 +98,11 @@ void BM_BareSqliteUpsert(benchmark::State& state) {
     std::uint64_t counter = 0;
     for (auto _ : state) {
         Stamp(text, ++counter);
-        sqlite3_bind_text64(upsert, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        sqlite3_bind_text64(upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (sqlite3_step(upsert) != SQLITE_DONE) {
-            state.SkipWithError(sqlite3_errmsg(db));
+        if (!db.Write(key, text)) {
+            state.SkipWithError(db.error());
             break;
         }
-        sqlite3_reset(upsert);
     }
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_BareSqliteUpsert);

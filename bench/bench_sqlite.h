@@ -1,0 +1,80 @@
+// What the store benchmarks share: a temporary folder per run, and a bare
+// SQLite upsert set up exactly like SqliteStore's database (same pragmas,
+// same table, same statement), the baseline a save is measured against.
+#pragma once
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace bench {
+
+// A fresh temporary folder for one benchmark run, removed with its database when it goes.
+class BenchDir {
+public:
+    BenchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zestrun-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+        path_ = pattern;
+    }
+    ~BenchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    BenchDir(const BenchDir&) = delete;
+    BenchDir& operator=(const BenchDir&) = delete;
+
+    std::filesystem::path DbPath() const { return path_ / "zestrun.db"; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class BareUpsert {
+public:
+    explicit BareUpsert(const std::filesystem::path& file) {
+        const std::string path = file.string();
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            return;
+        const char* setup =
+            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+            "BEGIN EXCLUSIVE;"
+            "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+            "COMMIT;";
+        if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        sqlite3_prepare_v3(db_,
+                           "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    }
+    ~BareUpsert() {
+        sqlite3_finalize(upsert_);
+        sqlite3_close(db_);
+    }
+    BareUpsert(const BareUpsert&) = delete;
+    BareUpsert& operator=(const BareUpsert&) = delete;
+
+    bool ok() const { return upsert_ != nullptr; }
+    const char* error() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
+
+    // One autocommitted upsert; false when SQLite refused it.
+    bool Write(std::string_view key, std::string_view text) {
+        sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(upsert_, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        return done;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+};
+
+}  // namespace bench
