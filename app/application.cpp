@@ -8,6 +8,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/os_services.h"
 #include "engine/platform/prefs.h"
+#include "game/audio/sound_bank.h"
 #include "game/scene/game_scene.h"
 
 namespace zestrun {
@@ -45,11 +46,16 @@ bool Application::Start(std::string& error) {
     input_ = std::make_unique<engine::InputSystem>();
     uiInput_ = std::make_unique<engine::UiInput>(*engine_);
     physics_ = std::make_unique<engine::PhysicsWorld>();
+    // Headless runs never touch a sound card: the loopback device renders what would be heard.
+    audio_ = std::make_unique<engine::AudioSystem>(
+        *engine_, options_.headless ? engine::AudioOutput::Loopback : engine::AudioOutput::Device);
+    audio_->Preload(StartUpClips());
     autoplay_ = std::make_unique<Autoplay>(*engine_, *input_);
     autoplay_->setMode(autoplayMode_);
     engine_->AddSystem(input_.get());     // first: every phase sees this frame's input
     engine_->AddSystem(uiInput_.get());   // then the controls under the pointer
     engine_->AddSystem(physics_.get());   // the fixed steps
+    engine_->AddSystem(audio_.get());     // the sources, as the frame left them
     engine_->AddSystem(autoplay_.get());  // last: the bot's hand acts on what this frame shows
     RegisterGameScenes(*engine_, assets_);
     if (!engine_->LoadSceneNow(std::string(kGameScene))) {
@@ -65,6 +71,7 @@ void Application::Stop() {
     if (autoplay_) autoplayMode_ = autoplay_->mode();
     engine_.reset();  // every object and static handle goes with the engine
     autoplay_.reset();
+    audio_.reset();
     physics_.reset();
     uiInput_.reset();
     input_.reset();

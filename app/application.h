@@ -1,7 +1,8 @@
 // Application: one run of the game, from opening the saved data to closing.
 //
 // It opens the store in the data folder, seeds the random generator, makes
-// the engine, registers the game's scenes and loads "GameScene". Stop() ends
+// the engine and its systems (sound on OpenAL's loopback device headless, the
+// sound device otherwise), registers the game's scenes and loads "GameScene". Stop() ends
 // the run as a player closing the game would: every object goes, the
 // surviving managers and every static with them, and the store is closed.
 // The window and the headless driver both run their frames through it.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
 #include "engine/physics/physics.h"
@@ -39,6 +41,7 @@ public:
     bool running() const { return engine_ != nullptr; }
     engine::Engine& engine() { return *engine_; }
     engine::InputSystem* input() { return input_.get(); }
+    engine::AudioSystem* audio() { return audio_.get(); }
     Autoplay* autoplay() { return autoplay_.get(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<engine::InputSystem> input_;  // outlive the engine: it calls them as it ends
     std::unique_ptr<engine::UiInput> uiInput_;
     std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<Autoplay> autoplay_;
     AutoplayMode autoplayMode_ = AutoplayMode::Off;  // kept across a restart
     std::unique_ptr<engine::Engine> engine_;

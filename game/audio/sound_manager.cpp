@@ -6,21 +6,26 @@
 #include "game/state/player_data_manager.h"
 
 namespace zestrun {
+namespace {
+
+constexpr float kChannelAtVolumeChange = 0.3f;
+constexpr float kChannelAtPlay = 0.5f;
+constexpr float kEffectAtVolume = 0.5f;
+
+engine::AudioSource* Channel() {
+    SoundManager* sound = SoundManager::instance.get();
+    return sound ? sound->musicSource.get() : nullptr;
+}
+
+}  // namespace
 
 engine::Handle<SoundManager> SoundManager::instance;
 
-void SoundManager::Awake() {
-    if (instance) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-    if (!musicSource) musicSource = GetComponent<engine::AudioSource>();
-}
+// ---------------------------------------------------------------------------
+// Stored properties
 
 float SoundManager::volume() {
-    PlayerDataManager* data = PlayerDataManager::Instance.get();
+    const PlayerDataManager* data = PlayerDataManager::Instance.get();
     return data ? data->_PlayerData.SoundVolume : 0.5f;
 }
 
@@ -30,29 +35,135 @@ void SoundManager::setVolume(float value) {
         data->_PlayerData.SoundVolume = value;
         data->UpdatePlayerData();
     }
-    if (instance && instance->musicSource) instance->musicSource->volume = value * 0.3f;
+    if (engine::AudioSource* channel = Channel()) channel->volume = value * kChannelAtVolumeChange;
 }
 
-void SoundManager::PlayEngineSound(int carIndex) {
-    engine::Log("SOUND", "stand-in: PlayEngineSound(" + std::to_string(carIndex) + ")");
-    if (!musicSource) return;
-    musicSource->volume = volume() * 0.5f;
-    musicSource->loop = true;
+int SoundManager::BGMusicIndex() { return engine::Prefs::GetInt("BGMusicIndex", 0); }
+void SoundManager::setBGMusicIndex(int index) { engine::Prefs::SetInt("BGMusicIndex", index); }
+
+// ---------------------------------------------------------------------------
+// Creation and the frame
+
+void SoundManager::Awake() {
+    if (instance) {
+        instance->OnLaterSceneCreated();
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+    if (!musicSource) musicSource = GetComponent<engine::AudioSource>();
+    SetMuteMusic(isMusicOn);
 }
 
-void SoundManager::PlayButtonClick() {
-    if (instance) engine::Log("SOUND", "stand-in: PlayButtonClick");
+void SoundManager::OnLaterSceneCreated() {
+    engine::AudioSource* channel = musicSource.get();
+    if (channel && channel->isPlaying() && channel->volume < volume() * kChannelAtVolumeChange) channel->Stop();
 }
 
-void SoundManager::PlayNextMusic() { engine::Log("SOUND", "stand-in: PlayNextMusic"); }
+void SoundManager::Update() {
+    if (!isMusicOn)
+        if (engine::AudioSource* channel = musicSource.get()) channel->mute = true;
+}
 
-void SoundManager::playSound(const engine::AudioClipRef& clip, float vol) {
-    engine::Log("SOUND", "stand-in: playSound(" + (clip ? clip->name : std::string("no clip")) + ", " +
-                             std::to_string(vol) + ")");
+// ---------------------------------------------------------------------------
+// The music channel
+
+void SoundManager::PlayMusic(const engine::AudioClipRef& clip, bool once) {
+    engine::AudioSource* channel = Channel();
+    if (!channel) return;
+    if (channel->clip == clip && channel->isPlaying()) return;  // a repeated request does not restart it
+    channel->Stop();
+    channel->clip = clip;
+    channel->volume = volume() * kChannelAtPlay;
+    channel->loop = !once;
+    channel->Play();
 }
 
 void SoundManager::StopMusic() {
-    if (instance && instance->musicSource) instance->musicSource->Stop();
+    if (engine::AudioSource* channel = Channel()) channel->Stop();
+}
+
+void SoundManager::PlayEngineSound(int carIndex) {
+    if (WorldMusic.size() <= kEngineClip) {
+        engine::LogWarning("AUDIO", "WorldMusic has " + std::to_string(WorldMusic.size()) +
+                                        " clips, so no engine sound (index 11); give the scene the full table");
+        return;
+    }
+    PlayMusic(WorldMusic[kEngineClip], false);
+}
+
+void SoundManager::PlayNextMusic() {
+    const int rotation = static_cast<int>(WorldMusic.size()) - static_cast<int>(kFirstTrack);
+    if (rotation <= 0) {
+        engine::LogWarning("AUDIO", "WorldMusic has no music after its four effects; nothing to rotate through");
+        return;
+    }
+    // The next track, wrapped into the rotation. A stored index may be anything (negative, past the table,
+    // the largest integer): the sum is taken in 64 bits and its remainder toward minus infinity, so it
+    // always lands inside the rotation. Only the wrapped index is stored.
+    const long long next = static_cast<long long>(BGMusicIndex()) + 1;
+    setBGMusicIndex(static_cast<int>(((next % rotation) + rotation) % rotation));
+    StopMusic();
+    PlayMusic(WorldMusic[kFirstTrack + static_cast<std::size_t>(BGMusicIndex())], false);
+}
+
+void SoundManager::PlayWorldBackGroundMusic(int index) {
+    SoundManager* sound = instance.get();
+    engine::AudioSource* channel = Channel();
+    if (!channel) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= sound->WorldMusic.size()) {
+        engine::LogWarning("AUDIO", "PlayWorldBackGroundMusic(" + std::to_string(index) + "): WorldMusic has " +
+                                        std::to_string(sound->WorldMusic.size()) + " clips");
+        return;
+    }
+    channel->clip = sound->WorldMusic[static_cast<std::size_t>(index)];
+    channel->Play();
+}
+
+void SoundManager::SetMuteMusic(bool on) {
+    if (engine::AudioSource* channel = musicSource.get()) channel->mute = !on;
+}
+
+// ---------------------------------------------------------------------------
+// Effects
+
+void SoundManager::PlayButtonClick() {
+    if (SoundManager* sound = instance.get()) sound->playSound(sound->btnSound, volume());
+}
+
+void SoundManager::playSound(const engine::AudioClipRef& clip, float vol) {
+    if (!isSoundOn) return;
+    SoundManager* host = instance.get();
+    if (!host) return;
+    if (!clip) {
+        engine::LogWarning("AUDIO", "an effect with no clip: the clip table is shorter than the effect's place");
+        return;
+    }
+    auto* source = host->gameObject()->AddComponent<engine::AudioSource>();
+    source->clip = clip;
+    source->volume = vol * kEffectAtVolume;
+    source->Play();
+    host->StartRoutine(host->RemoveAudioSource(source, clip->length));
+}
+
+engine::Routine SoundManager::RemoveAudioSource(engine::Handle<engine::AudioSource> audioSource, float delayTime) {
+    co_await engine::WaitForSeconds{delayTime};
+    if (audioSource) engine::Destroy(audioSource.get());
+}
+
+std::vector<engine::AudioSource*> SoundManager::Effects() const {
+    std::vector<engine::AudioSource*> effects;
+    for (engine::AudioSource* source : gameObject()->GetComponents<engine::AudioSource>())
+        if (source != musicSource.get()) effects.push_back(source);
+    return effects;
+}
+
+int SoundManager::IndexOf(const engine::AudioClipRef& clip) const {
+    if (!clip) return -1;
+    for (std::size_t i = 0; i < WorldMusic.size(); ++i)
+        if (WorldMusic[i] == clip) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace zestrun

@@ -1,9 +1,21 @@
 // SoundManager: the music channel and the sound effects.
 //
-// The first sound manager registers and survives every scene load; copies
-// that later loads bring remove themselves. This version keeps the music
-// channel's state and the volume setting; the mixing, the clips and the
-// effects come with the sound work, and until then effects are only logged.
+// The first sound manager registers and survives every scene load; the copy
+// each later load brings removes itself as it wakes. The music channel
+// carries the engine loop (its pitch bent by the steering) or a track of the
+// music rotation, remembered across restarts under "BGMusicIndex". Every
+// effect gets a temporary audio source on the manager's object, removed
+// after its clip's length of game time. The volume lives in the player
+// record.
+//
+// Loudness: an effect plays at its volume argument x 0.5; PlayMusic starts
+// the channel at volume x 0.5; a volume change sets the channel to value x
+// 0.3, so the channel's level depends on which came last.
+//
+// The finish fades the channel down and leaves it playing, silent. A later
+// scene's copy, as it removes itself, stops a channel left quieter than the
+// volume gives, so the next scene start's PlayEngineSound starts the engine
+// afresh at volume x 0.5 (PlayMusic would leave a playing engine loop alone).
 #pragma once
 
 #include <vector>
@@ -11,27 +23,52 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "game/audio/sound_bank.h"
 
 namespace zestrun {
 
 class SoundManager final : public engine::Cloneable<SoundManager, engine::Behaviour> {
 public:
-    static engine::Handle<SoundManager> instance;
-    engine::Handle<engine::AudioSource> musicSource;  // the music channel: engine sound or music
-    std::vector<engine::AudioClipRef> WorldMusic;     // 0 bump, 1 crash, 2 finish, 3 coin, 4.. music, 11 engine
+    static constexpr std::size_t kFirstTrack = 4;   // WorldMusic from here on is the rotation
+    static constexpr std::size_t kEngineClip = 11;  // the engine loop
 
-    // The sound volume: read from the player record; writing stores it (also
-    // under "SoundVolume"), saves the record and sets the channel to value x 0.3.
+    static engine::Handle<SoundManager> instance;
+    engine::Handle<engine::AudioSource> musicSource;     // the music channel: engine sound or music
+    bool isMusicOn = true;                               // while false the music channel stays muted
+    bool isSoundOn = true;                               // while false no effect or click is played
+    std::vector<engine::AudioClipRef> WorldMusic;        // 0 bump, 1 crash, 2 finish, 3 coin, 4.. music, 11 engine
+    engine::AudioClipRef btnSound = ButtonClickSound();  // the button click
+
+    // The sound volume: read from the player record (0.5 without one); writing stores it under
+    // "SoundVolume", sets the record's, saves the record and sets the channel to value x 0.3.
     static float volume();
     static void setVolume(float value);
+    // The track of the rotation last chosen, stored under "BGMusicIndex".
+    static int BGMusicIndex();
+    static void setBGMusicIndex(int index);
 
     void Awake() override;
+    void Update() override;
 
-    void PlayEngineSound(int carIndex);
-    static void PlayButtonClick();
-    void PlayNextMusic();
-    void playSound(const engine::AudioClipRef& clip, float vol);  // one effect at vol x 0.5
+    // Class-level operations: they act on the registered manager and do nothing without one.
+    static void PlayMusic(const engine::AudioClipRef& clip, bool once);
     static void StopMusic();
+    static void PlayWorldBackGroundMusic(int index);
+    static void PlayButtonClick();
+
+    void PlayEngineSound(int carIndex);  // the engine loop; the car does not change the clip
+    void PlayNextMusic();
+    void SetMuteMusic(bool on);                                   // false mutes the channel, true unmutes it
+    void playSound(const engine::AudioClipRef& clip, float vol);  // one effect at vol x 0.5
+
+    // The temporary sources of the effects still alive, oldest first.
+    std::vector<engine::AudioSource*> Effects() const;
+    // The clip's place in WorldMusic, or -1.
+    int IndexOf(const engine::AudioClipRef& clip) const;
+
+private:
+    engine::Routine RemoveAudioSource(engine::Handle<engine::AudioSource> audioSource, float delayTime);
+    void OnLaterSceneCreated();
 };
 
 }  // namespace zestrun

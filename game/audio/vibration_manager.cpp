@@ -1,12 +1,47 @@
 #include "game/audio/vibration_manager.h"
 
-#include "engine/core/log.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/platform/vibration.h"
+#include "engine/ui/rect_transform.h"
+#include "game/state/player_data_manager.h"
 
 namespace zestrun {
 
 engine::Handle<VibrationManager> VibrationManager::instance;
 
-void VibrationManager::ToggleVibration() { engine::Log("VIBRATION", "stand-in: ToggleVibration"); }
-void VibrationManager::vibrate() { engine::Log("VIBRATION", "stand-in: vibrate"); }
+bool VibrationManager::isVibrationOn() {
+    const PlayerDataManager* data = PlayerDataManager::Instance.get();
+    return data ? data->_PlayerData.isVibrationOn : true;
+}
+
+void VibrationManager::setIsVibrationOn(bool on) {
+    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->_PlayerData.isVibrationOn = on;
+}
+
+void VibrationManager::SetToggleInStart() {
+    engine::Button* toggle = VibrationToggle.get();
+    engine::Transform* first = toggle ? toggle->transform().GetChild(0) : nullptr;
+    auto* knob = first ? first->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!knob) return;
+    knob->anchoredPosition.x += isVibrationOn() ? -kKnobTravel : kKnobTravel;
+}
+
+void VibrationManager::ToggleVibration() {
+    engine::Animator* animation = VibrationToggle ? VibrationToggle->GetComponent<engine::Animator>() : nullptr;
+    if (isVibrationOn()) {
+        if (animation) animation->SetTrigger("Off");
+        setIsVibrationOn(false);
+    } else {
+        if (animation) animation->SetTrigger("On");
+        setIsVibrationOn(true);
+        vibrate();
+    }
+    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->UpdatePlayerData();
+}
+
+void VibrationManager::vibrate() {
+    if (isVibrationOn()) engine::Vibration::Vibrate();
+}
 
 }  // namespace zestrun

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "game/audio/sound_bank.h"
 #include "game/state/initial_record.h"
 
 namespace zestrun {
@@ -16,16 +17,7 @@ std::filesystem::path ProgramFolder() {
 
 }  // namespace
 
-std::vector<engine::AudioClipRef> DefaultWorldMusic() {
-    auto clip = [](std::string name, float seconds) {
-        return std::make_shared<const engine::AudioClip>(engine::AudioClip{std::move(name), seconds, -1});
-    };
-    std::vector<engine::AudioClipRef> table = {clip("Bump", 0.25f), clip("Crash", 1.2f), clip("Finish", 2.0f),
-                                               clip("Coin", 0.35f)};
-    for (int i = 1; i <= 7; ++i) table.push_back(clip("Music" + std::to_string(i), 24.0f));
-    table.push_back(clip("Engine", 2.0f));
-    return table;
-}
+std::vector<engine::AudioClipRef> DefaultWorldMusic() { return WorldMusicTable(); }
 
 std::filesystem::path FindAssetsFolder() {
     if (const char* env = std::getenv("ZESTRUN_ASSETS"); env && *env) return env;

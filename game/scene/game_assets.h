@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/render/material.h"
 #include "game/flow/color_themes.h"
 #include "game/level/road_content.h"
@@ -13,7 +13,7 @@
 
 namespace zestrun {
 
-// The clips the sound table names, with their lengths.
+// The sound table, made in code (game/audio/sound_bank.h): its samples are made when first needed.
 std::vector<engine::AudioClipRef> DefaultWorldMusic();
 
 struct GameAssets {

@@ -1,5 +1,6 @@
 #include "game/scene/game_verbs.h"
 
+#include "game/audio/audio_verbs.h"
 #include "game/bot/bot_verbs.h"
 #include "game/flow/flow_verbs.h"
 #include "game/level/level_verbs.h"
@@ -14,6 +15,7 @@ void AddGameVerbs(engine::Console& console, const GameVerbContext& context) {
     AddBotVerbs(console, context);
     AddPlayerVerbs(console);
     AddLevelVerbs(console);
+    AddAudioVerbs(console);
 }
 
 }  // namespace zestrun

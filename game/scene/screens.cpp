@@ -4,8 +4,10 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clips.h"
+#include "engine/core/engine.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/popup.h"
 #include "game/flow/slider_script.h"
@@ -129,6 +131,9 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
             Controller({engine::Move("On", "Knob", AnimProperty::AnchoredPosition, {35, 0}, {-35, 0}, 0.2f),
                         engine::Move("Off", "Knob", AnimProperty::AnchoredPosition, {-35, 0}, {35, 0}, 0.2f)},
                        {{"On", "On"}, {"Off", "Off"}}));
+    // The scene's vibration manager places the knob at its start and plays the toggle's animation.
+    if (auto* vibration = toggle->gameObject()->engine().FindObjectOfType<VibrationManager>())
+        vibration->VibrationToggle = toggle;
     ui.Button(card, "OpenPrivacyPolicy", "PRIVACY POLICY", kTop, {0, -830}, {560, 110}, UiStyle::kInk,
               Bind(h, &GameManager::OpenPrivacyPolicy));
     ui.Button(card, "CloseSettingsPanel", "CLOSE", {0.5f, 0.0f}, {0, 110}, {400, 120}, UiStyle::kDanger,

@@ -20,6 +20,7 @@
 
 #include "app/application.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/console.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/sqlite_store.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
+#include "game/audio/sound_bank.h"
 #include "game/flow/game_manager.h"
 #include "game/player/player_control.h"
 #include "game/scene/game_verbs.h"
@@ -39,19 +41,30 @@ using Json = nlohmann::json;
 
 inline constexpr double kFrame = 1.0 / 60.0;  // the console's frame at the default --fps
 inline constexpr double kSlack = 2 * kFrame;  // timings are checked to within two frames
-inline constexpr std::string_view kClick = "SOUND: stand-in: PlayButtonClick";
+
+// What TakeLog() takes: the log lines since the previous take, and the button clicks played meanwhile (the
+// plays of the sound manager's click clip, as the audio sources record them).
+struct TakenLog : std::vector<std::string> {
+    int clicks = 0;
+};
+
+// Counts the clicks of a TakenLog: CountLines(TakeLog(), kClick).
+struct ClickCount {};
+inline constexpr ClickCount kClick{};
 
 // How many of `lines` contain `text`.
 inline int CountLines(const std::vector<std::string>& lines, std::string_view text) {
     return static_cast<int>(std::count_if(
         lines.begin(), lines.end(), [text](const std::string& line) { return line.find(text) != std::string::npos; }));
 }
+inline int CountLines(const TakenLog& taken, ClickCount) { return taken.clicks; }
 
 class GameHarness : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
+        engine::TakePlayedSounds();
         engine::Analytics::TakeEvents();
         options_.headless = true;
         options_.dataDir = data_.path();
@@ -216,8 +229,14 @@ protected:
         FacebookAds::instance->isLoadedSkip = continuing;
     }
 
-    // Log lines and analytics events since the previous call.
-    static std::vector<std::string> TakeLog() { return engine::TakeLogLines(); }
+    // Log lines and button clicks, and analytics events, since the previous call.
+    static TakenLog TakeLog() {
+        TakenLog taken;
+        static_cast<std::vector<std::string>&>(taken) = engine::TakeLogLines();
+        const std::string click = ButtonClickSound()->name;
+        for (const engine::PlayedSound& played : engine::TakePlayedSounds()) taken.clicks += played.clip == click;
+        return taken;
+    }
     Json Events() { return Value("events"); }
 
     engine::GameObject* Object(const std::string& name) { return app_->engine().FindIncludingInactive(name); }

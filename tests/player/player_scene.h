@@ -4,6 +4,9 @@
 // car exactly as the game builds them (BuildCarAndRig), and a road under the
 // car for the touch ray to hit.
 //
+// With `withSound` the engine also has an audio system on OpenAL's loopback
+// device and the sound manager the game's own clips, so a test can listen.
+//
 // Frames are `frame` seconds long (1/50 by default, so that every frame runs
 // exactly one physics step of 0.02 s). The camera is put in the driving view
 // at once unless `menuView` is set.
@@ -22,6 +25,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/clips.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -32,11 +36,13 @@
 #include "engine/platform/input.h"
 #include "engine/platform/memory_store.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/vibration.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
+#include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
@@ -71,6 +77,8 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
+        engine::TakePlayedSounds();
+        engine::Vibration::TakeCount();
         engine::Analytics::TakeEvents();
         engine::Random::Seed(11);
         engine::Prefs::Bind(&store_);
@@ -80,6 +88,7 @@ protected:
 
     void TearDown() override {
         engine_.reset();  // before the systems: the engine tells them about every component as it ends
+        audio_.reset();
         physics_.reset();
         input_.reset();
         engine::Prefs::Bind(nullptr);
@@ -89,11 +98,16 @@ protected:
     // Makes the engine and its systems, loads the scene and runs its first frame (every Start).
     void Build() {
         engine_.reset();  // a table's next row starts from nothing
+        audio_.reset();
         physics_.reset();
         input_.reset();
         log_.clear();
         events_.clear();
+        played_.clear();
+        vibrations_ = 0;
         engine::TakeLogLines();
+        engine::TakePlayedSounds();
+        engine::Vibration::TakeCount();
         engine::Analytics::TakeEvents();
         store_.SetInt("CurrentLevelNumber", level);
         engine_ = std::make_unique<engine::Engine>();
@@ -101,6 +115,10 @@ protected:
         physics_ = std::make_unique<engine::PhysicsWorld>();
         engine_->AddSystem(input_.get());  // first: every phase sees this frame's pointer
         physics_->Attach(*engine_);
+        if (withSound) {
+            audio_ = std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Loopback);
+            engine_->AddSystem(audio_.get());
+        }
         engine_->clock().timeScale = timeScaleAtLoad;
         engine_->RegisterScene("GameScene", [this](engine::Engine& e) { BuildScene(e); });
         ASSERT_TRUE(engine_->LoadSceneNow("GameScene"));
@@ -114,8 +132,11 @@ protected:
         GameObject* soundObject = e.CreateObject("SoundManager");
         auto* sound = soundObject->AddComponent<SoundManager>();
         sound->musicSource = soundObject->AddComponent<engine::AudioSource>();
-        for (const char* name : {"bump", "crash", "finish", "coin"})
-            sound->WorldMusic.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}));
+        if (withSound)
+            sound->WorldMusic = WorldMusicTable();  // the game's clips, to be heard
+        else
+            for (const char* name : {"bump", "crash", "finish", "coin"})
+                sound->WorldMusic.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}));
         e.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
         e.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
 
@@ -257,16 +278,31 @@ protected:
         return c;
     }
 
-    // Log lines since the test began that contain `text`.
+    // Log lines since the test began that contain `text`. Every sound played counts as a line too, written
+    // as the call that played it: "playSound(CLIP, VOL)", VOL the volume argument (the source plays at VOL x 0.5).
     int Logged(std::string_view text) {
-        for (std::string& line : engine::TakeLogLines()) log_.push_back(std::move(line));
+        Collect();
         return static_cast<int>(std::count_if(log_.begin(), log_.end(), [text](const std::string& line) {
             return line.find(text) != std::string::npos;
         }));
     }
-    // Effects played through the sound manager, by clip name.
-    int Played(const std::string& clip) { return Logged("playSound(" + clip + ","); }
-    int Vibrations() { return Logged("VIBRATION: stand-in: vibrate"); }
+    // Sounds played since the test began, by clip name (the audio sources record every play).
+    int Played(const std::string& clip) {
+        Collect();
+        return static_cast<int>(std::count(played_.begin(), played_.end(), clip));
+    }
+    void Collect() {
+        for (std::string& line : engine::TakeLogLines()) log_.push_back(std::move(line));
+        for (engine::PlayedSound& p : engine::TakePlayedSounds()) {
+            log_.push_back("played: playSound(" + p.clip + ", " + std::to_string(p.volume * 2.0f) + ")");
+            played_.push_back(std::move(p.clip));
+        }
+    }
+    // Device vibrations since the test began (the platform counts every one).
+    int Vibrations() {
+        vibrations_ += engine::Vibration::TakeCount();
+        return vibrations_;
+    }
     // Analytics events since the test began that equal `name`.
     int Events(const std::string& name) {
         for (std::string& e : engine::Analytics::TakeEvents()) events_.push_back(std::move(e));
@@ -278,6 +314,7 @@ protected:
     double frame = kStep;
     double timeScaleAtLoad = 1.0;
     bool menuView = false;
+    bool withSound = false;  // an audio system on OpenAL's loopback device, and the game's own clips
     engine::MaterialRef playerMaterial = std::make_shared<engine::Material>("Player");
     engine::MaterialRef obstacleMaterial = std::make_shared<engine::Material>("Obstacle");
 
@@ -288,12 +325,16 @@ private:
     engine::MemoryStore store_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::PhysicsWorld> physics_;
+    std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> log_;
     std::vector<std::string> events_;
+    std::vector<std::string> played_;
+    int vibrations_ = 0;
 
 protected:
     engine::Engine& engine() { return *engine_; }
+    engine::AudioSystem* audio() { return audio_.get(); }
 };
 
 }  // namespace zestrun::player_test

@@ -1,0 +1,93 @@
+#include "game/audio/audio_verbs.h"
+
+#include "engine/audio/audio_system.h"
+#include "engine/platform/vibration.h"
+#include "game/audio/sound_manager.h"
+#include "game/audio/vibration_manager.h"
+
+namespace zestrun {
+namespace {
+
+using engine::ConsoleArgs;
+using engine::ConsoleReply;
+using Json = nlohmann::ordered_json;
+
+Json ClipOf(const SoundManager& sound, const engine::AudioClipRef& clip) {
+    const int index = sound.IndexOf(clip);
+    return Json{{"clip", index >= 0 ? Json(index) : Json()}, {"name", clip ? Json(clip->name) : Json()}};
+}
+
+Json Channel(const SoundManager& sound) {
+    const engine::AudioSource* music = sound.musicSource.get();
+    if (!music) return Json();
+    Json j = ClipOf(sound, music->clip);
+    j["volume"] = music->volume;
+    j["pitch"] = music->pitch;
+    j["loop"] = music->loop;
+    j["mute"] = music->mute;
+    j["playing"] = music->isPlaying();
+    return j;
+}
+
+Json State() {
+    const engine::AudioSystem* system = engine::AudioSystem::Current();
+    Json j;
+    j["output"] = system ? std::string(engine::AudioOutputName(system->output())) : "none";
+    if (system && system->output() == engine::AudioOutput::Loopback) j["peak"] = system->lastPeak();
+    const SoundManager* sound = SoundManager::instance.get();
+    if (!sound) {
+        j["music"] = Json();
+        return j;
+    }
+    j["music"] = Channel(*sound);
+    Json effects = Json::array();
+    for (const engine::AudioSource* effect : sound->Effects()) {
+        Json e = ClipOf(*sound, effect->clip);
+        e["volume"] = effect->volume;
+        e["playing"] = effect->isPlaying();
+        effects.push_back(std::move(e));
+    }
+    j["effects"] = std::move(effects);
+    j["isMusicOn"] = sound->isMusicOn;
+    j["isSoundOn"] = sound->isSoundOn;
+    j["volume"] = SoundManager::volume();
+    j["BGMusicIndex"] = SoundManager::BGMusicIndex();
+    return j;
+}
+
+template <class T, class Read>
+engine::ConsoleField On(const engine::Handle<T>& registered, Read read) {
+    return [&registered, read]() -> std::optional<Json> {
+        T* t = registered.get();
+        if (!t) return std::nullopt;
+        return Json(read(*t));
+    };
+}
+
+}  // namespace
+
+void AddAudioVerbs(engine::Console& console) {
+    console.Add("audio", "audio", [](const ConsoleArgs& a) {
+        if (!a.empty()) return ConsoleReply::Fail("usage: audio");
+        return ConsoleReply::Value(State());
+    });
+    console.Add("vibrations", "vibrations", [](const ConsoleArgs& a) {
+        if (!a.empty()) return ConsoleReply::Fail("usage: vibrations");
+        return ConsoleReply::Value(engine::Vibration::TakeCount());
+    });
+    using S = SoundManager;
+    console.AddField("SoundManager.isMusicOn", On(S::instance, [](S& s) { return s.isMusicOn; }));
+    console.AddField("SoundManager.isSoundOn", On(S::instance, [](S& s) { return s.isSoundOn; }));
+    console.AddField("SoundManager.volume", On(S::instance, [](S&) { return S::volume(); }));
+    console.AddField("SoundManager.BGMusicIndex", On(S::instance, [](S&) { return S::BGMusicIndex(); }));
+    console.AddField("SoundManager.WorldMusic", On(S::instance, [](S& s) {
+                         Json names = Json::array();
+                         for (const engine::AudioClipRef& clip : s.WorldMusic)
+                             names.push_back(clip ? Json(clip->name) : Json());
+                         return names;
+                     }));
+    using V = VibrationManager;
+    console.AddField("VibrationManager.isVibrationOn", On(V::instance, [](V&) { return V::isVibrationOn(); }));
+}
+
+}  // namespace zestrun

@@ -1,0 +1,241 @@
+// The sound manager: the music rotation and its stored index, the engine
+// sound, the two loudness rules, the sound and music switches, effects and
+// their temporary sources in game time, the surviving first manager, and the
+// music heard again after the finish's fade.
+#include <climits>
+
+#include "audio/sound_scene.h"
+
+namespace zestrun::audio_test {
+namespace {
+
+class SoundManagerTest : public SoundScene {
+protected:
+    std::size_t Playing() { return static_cast<std::size_t>(sound().IndexOf(music().clip)); }
+    static int Stored(const char* key) { return engine::Prefs::GetInt(key, -999); }
+};
+
+TEST_F(SoundManagerTest, AFreshInstallRotatesFromTheSecondTrackThroughTheEngineClipAndRoundAgain) {
+    Build();
+    ASSERT_EQ(sound().WorldMusic.size(), 12u);
+    const std::vector<std::size_t> clips = {5, 6, 7, 8, 9, 10, 11, 4, 5};
+    const std::vector<int> stored = {1, 2, 3, 4, 5, 6, 7, 0, 1};
+    for (std::size_t k = 0; k < clips.size(); ++k) {
+        sound().PlayNextMusic();
+        EXPECT_EQ(Playing(), clips[k]) << "press " << k + 1;
+        EXPECT_EQ(Stored("BGMusicIndex"), stored[k]) << "press " << k + 1;
+        EXPECT_TRUE(music().isPlaying());
+        EXPECT_TRUE(music().loop) << "a track loops until changed";
+    }
+    EXPECT_EQ(sound().WorldMusic[11]->name, "Engine") << "the rotation reaches the engine loop too";
+}
+
+TEST_F(SoundManagerTest, AnyStoredIndexIsBroughtIntoTheRotationBeforeUse) {
+    struct Row {
+        int stored;
+        int next;  // stored after the press; WorldMusic[next + 4] plays
+    };
+    for (const Row& row :
+         {Row{7, 0}, Row{8, 1}, Row{100, 5}, Row{-1, 0}, Row{-2, 7}, Row{-13, 4}, Row{INT_MAX, 0}, Row{INT_MIN, 1}}) {
+        SCOPED_TRACE("stored " + std::to_string(row.stored));
+        Build();
+        engine::Prefs::SetInt("BGMusicIndex", row.stored);
+        sound().PlayNextMusic();
+        EXPECT_EQ(Stored("BGMusicIndex"), row.next);
+        EXPECT_EQ(Playing(), static_cast<std::size_t>(row.next) + 4);
+    }
+}
+
+TEST_F(SoundManagerTest, ATableWithoutMusicRotatesNothing) {
+    clips.resize(4);  // the effects only
+    Build();
+    sound().PlayNextMusic();
+    sound().PlayEngineSound(0);
+    EXPECT_FALSE(music().isPlaying());
+    EXPECT_EQ(Stored("BGMusicIndex"), -999) << "nothing stored";
+}
+
+TEST_F(SoundManagerTest, TheEngineSoundIsNotRestartedWhilePlaying) {
+    Build();
+    sound().PlayEngineSound(0);
+    EXPECT_EQ(Playing(), SoundManager::kEngineClip);
+    EXPECT_FLOAT_EQ(music().volume, 0.25f) << "PlayMusic: volume x 0.5";
+    EXPECT_TRUE(music().loop);
+    music().pitch = 1.4f;
+    music().volume = 0.11f;
+    const std::uint64_t plays = music().playCount();
+    RunFor(1.0);
+    sound().PlayEngineSound(2);  // another car: the same clip
+    EXPECT_EQ(music().playCount(), plays) << "left running";
+    EXPECT_FLOAT_EQ(music().pitch, 1.4f);
+    EXPECT_FLOAT_EQ(music().volume, 0.11f);
+
+    SoundManager::StopMusic();
+    sound().PlayEngineSound(0);
+    EXPECT_EQ(music().playCount(), plays + 1) << "a stopped channel starts again";
+    EXPECT_FLOAT_EQ(music().volume, 0.25f);
+}
+
+TEST_F(SoundManagerTest, AVolumeChangeSetsTheChannelAtOnceAndTheNextTrackPlaysLouder) {
+    Build();
+    sound().PlayEngineSound(0);
+    SoundManager::setVolume(0.8f);
+    EXPECT_FLOAT_EQ(music().volume, 0.8f * 0.3f) << "value x 0.3, at once";
+    EXPECT_FLOAT_EQ(record().SoundVolume, 0.8f);
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("SoundVolume", 0.0f), 0.8f);
+    EXPECT_NE(store().GetString("PlayerData", "").find("\"SoundVolume\":0.8"), std::string::npos) << "saved";
+    sound().PlayNextMusic();
+    EXPECT_FLOAT_EQ(music().volume, 0.8f * 0.5f) << "the next track: value x 0.5";
+    SoundManager::setVolume(0.2f);
+    sound().PlayEngineSound(0);
+    EXPECT_FLOAT_EQ(music().volume, 0.2f * 0.5f) << "and the engine sound after it";
+
+    sound().playSound(CoinSound(), 0.6f);
+    SoundManager::PlayButtonClick();
+    const std::vector<engine::AudioSource*> effects = sound().Effects();
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_FLOAT_EQ(effects[0]->volume, 0.3f) << "an effect: its argument x 0.5";
+    EXPECT_FLOAT_EQ(effects[1]->volume, 0.1f) << "the click: volume x 0.5";
+    EXPECT_EQ(effects[1]->clip, sound().btnSound);
+}
+
+TEST_F(SoundManagerTest, TheSwitchesSilenceEffectsOrTheMusicAlone) {
+    {
+        SCOPED_TRACE("isSoundOn false");
+        Build();
+        sound().isSoundOn = false;
+        engine::TakePlayedSounds();
+        SoundManager::PlayButtonClick();
+        sound().playSound(BumpSound(), 1.0f);
+        EXPECT_TRUE(sound().Effects().empty());
+        sound().PlayNextMusic();
+        EXPECT_TRUE(music().isPlaying()) << "music still plays";
+        EXPECT_FALSE(music().mute);
+        EXPECT_EQ(engine::TakePlayedSounds().size(), 1u) << "the track only";
+    }
+    {
+        SCOPED_TRACE("isMusicOn false in the scene");
+        musicOnInScene = false;
+        Build();
+        EXPECT_TRUE(music().mute) << "muted from its creation on";
+        sound().PlayNextMusic();
+        sound().PlayEngineSound(0);
+        Frame();
+        EXPECT_TRUE(music().mute) << "whatever is played on it";
+        sound().SetMuteMusic(true);
+        Frame();
+        EXPECT_TRUE(music().mute) << "the next frame mutes it again";
+        sound().playSound(CoinSound(), 1.0f);
+        ASSERT_EQ(sound().Effects().size(), 1u) << "effects still play";
+        EXPECT_FALSE(sound().Effects()[0]->mute);
+    }
+}
+
+TEST_F(SoundManagerTest, AnEffectOwnsItsSourceForItsClipsLengthOfGameTime) {
+    struct Row {
+        double timeScale;
+        double realSeconds;  // how long the coin's source lives, in real time
+    };
+    const float coin = CoinSound()->length;
+    for (const Row& row : {Row{1.0, coin}, Row{0.5, 2.0 * coin}, Row{2.0, 0.5 * coin}}) {
+        SCOPED_TRACE("time scale " + std::to_string(row.timeScale));
+        Build();
+        SetTimeScale(row.timeScale);
+        sound().playSound(CoinSound(), 1.0f);
+        sound().playSound(BumpSound(), 1.0f);  // overlapping, each with its own source
+        EXPECT_EQ(sound().Effects().size(), 2u);
+        RunFor(row.realSeconds - 0.04);
+        ASSERT_FALSE(sound().Effects().empty());
+        EXPECT_EQ(sound().Effects().back()->clip, CoinSound()) << "the bump (shorter) has gone, the coin not yet";
+        RunFor(0.08);
+        EXPECT_TRUE(sound().Effects().empty()) << "removed after its length";
+    }
+}
+
+TEST_F(SoundManagerTest, AnEffectKeepsItsSourceWhileTimeStandsStill) {
+    Build();
+    sound().playSound(CrashSound(), 1.0f);
+    RunFor(0.2);
+    SetTimeScale(0.0);
+    RunFor(5.0);
+    ASSERT_EQ(sound().Effects().size(), 1u) << "no game time has passed";
+    EXPECT_TRUE(sound().Effects()[0]->isPlaying());
+    SetTimeScale(1.0);
+    RunFor(CrashSound()->length - 0.2 + 0.05);
+    EXPECT_TRUE(sound().Effects().empty()) << "gone once the rest of its length has run";
+}
+
+TEST_F(SoundManagerTest, AnEffectWithNoClipIsLoggedAndPlaysNothing) {
+    Build();
+    engine::TakeLogLines();
+    sound().playSound(nullptr, 1.0f);
+    EXPECT_TRUE(sound().Effects().empty());
+    EXPECT_EQ(engine::TakeLogLines().size(), 1u);
+}
+
+TEST_F(SoundManagerTest, ALaterScenesSoundManagerRemovesItselfAndTheFirstPlaysOn) {
+    Build();
+    const engine::Handle<SoundManager> first = SoundManager::instance;
+    const engine::Handle<engine::AudioSource> channel = first->musicSource;
+    sound().PlayEngineSound(0);
+    const std::uint64_t plays = music().playCount();
+    Reload();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(SoundManager::instance, first);
+    EXPECT_EQ(first->musicSource, channel);
+    EXPECT_EQ(first->WorldMusic.size(), 12u);
+    EXPECT_EQ(engine().FindObjectsOfType<SoundManager>().size(), 1u) << "the copy's object is gone";
+    EXPECT_EQ(engine().FindObjectsOfType<engine::AudioSource>().size(), 1u) << "and its channel with it";
+    EXPECT_TRUE(channel->isPlaying());
+    EXPECT_EQ(channel->playCount(), plays) << "the engine sound played on through the load";
+}
+
+TEST_F(SoundManagerTest, CallsWithNoSoundManagerDoNothing) {
+    Build();
+    engine::Destroy(engine().Find("SoundManager"));
+    Frame();
+    ASSERT_FALSE(SoundManager::instance);
+    engine::TakePlayedSounds();
+    SoundManager::PlayMusic(EngineLoop(), false);
+    SoundManager::StopMusic();
+    SoundManager::PlayWorldBackGroundMusic(5);
+    SoundManager::PlayButtonClick();
+    SoundManager::setVolume(0.7f);
+    EXPECT_TRUE(engine::TakePlayedSounds().empty());
+    EXPECT_FLOAT_EQ(record().SoundVolume, 0.7f) << "the setting is the record's";
+}
+
+// The finish fades the channel to silence and leaves the engine loop playing. When the next scene's
+// volume slider is given the value it already has, it calls no SetVolume; the scene start's
+// PlayEngineSound would then leave the silent loop alone. The later scene's sound manager, removing
+// itself, stops the silent channel, so the scene start plays the engine afresh.
+TEST_F(SoundManagerTest, TheMusicIsHeardAgainAtTheNextSceneStartAfterTheFinishsFade) {
+    withGameManager = true;
+    sliderAtSceneStart = 0.5f;  // the stored volume: the slider will not call SetVolume
+    Build();
+    ASSERT_FLOAT_EQ(music().volume, 0.25f);
+    ASSERT_TRUE(music().isPlaying());
+    GameManager::instance->StartRoutine(GameManager::instance->LevelFinished());
+    RunFor(1.0);
+    ASSERT_LE(music().volume, 0.0f) << "faded out";
+    ASSERT_TRUE(music().isPlaying()) << "and still playing, silent";
+    const std::uint64_t plays = music().playCount();
+    Reload();
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_EQ(music().playCount(), plays + 1) << "started afresh by the scene start";
+    EXPECT_FLOAT_EQ(music().volume, 0.25f) << "at volume x 0.5";
+    EXPECT_FLOAT_EQ(music().pitch, 0.75f) << "idling in the start menu";
+}
+
+TEST_F(SoundManagerTest, ALoadThatFindsTheChannelAtItsLevelLeavesItPlaying) {
+    withGameManager = true;
+    sliderAtSceneStart = 0.5f;
+    Build();
+    const std::uint64_t plays = music().playCount();
+    Reload();
+    EXPECT_EQ(music().playCount(), plays) << "not restarted";
+    EXPECT_FLOAT_EQ(music().volume, 0.25f);
+}
+
+}  // namespace
+}  // namespace zestrun::audio_test
