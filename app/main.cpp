@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/demo.h"
 #include "app/headless.h"
+#include "app/window_app.h"
 
 int main(int argc, char** argv) {
     zestrun::Options options;
@@ -21,10 +22,7 @@ int main(int argc, char** argv) {
         std::cout << "zestrun " << ZESTRUN_VERSION << "\n";
         return 0;
     }
-    if (!options.headless) {
-        std::cerr << "zestrun: this build has no window yet; run it with --headless (see README.md)\n";
-        return 2;
-    }
+    if (!options.headless) return zestrun::RunWindowed(options);
 
     zestrun::Application app(options);
     if (!app.Start(error)) {

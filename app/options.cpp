@@ -26,6 +26,22 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         };
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--windowed") {
+            out.fullscreen = false;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--size") {
+            const std::string* v = value("a size WxH");
+            if (!v) return false;
+            const std::size_t x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseWhole(v->substr(0, x), w) || !ParseWhole(v->substr(x + 1), h) ||
+                w < 120 || h < 120 || w > 16384 || h > 16384) {
+                error = "--size needs WIDTHxHEIGHT, each from 120 to 16384, like 540x960, not '" + *v + "'";
+                return false;
+            }
+            out.width = w;
+            out.height = h;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--version") {
@@ -81,9 +97,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 std::string UsageText() {
     return "usage: zestrun [options]\n"
            "\n"
+           "  (no option)        open the game's window and play\n"
+           "  --windowed         play in a window (the default)\n"
+           "  --fullscreen       play full screen\n"
+           "  --size WxH         the window's size in points (default 540x960)\n"
            "  --headless         run without a window; commands from --script or standard input,\n"
            "                     one a line, each answered by one JSON line on standard output\n"
-           "  --script FILE      run the console commands in FILE\n"
+           "  --script FILE      run the console commands in FILE (headless, or driving the window)\n"
            "  --demo N           the bot plays N runs headless, one line per run\n"
            "  --data-dir DIR     keep the saved game in DIR (default: $XDG_DATA_HOME/zestrun,\n"
            "                     else ~/.local/share/zestrun)\n"

@@ -10,15 +10,18 @@
 namespace zestrun {
 
 struct Options {
-    bool headless = false;                  // --headless: no window, commands from a script or stdin
-    std::filesystem::path script;           // --script FILE: console commands to run
-    std::filesystem::path dataDir;          // --data-dir DIR: where the store lives (default: XDG data folder)
-    std::filesystem::path settings;         // --settings FILE: instead of assets/settings.json
-    std::optional<std::uint64_t> seed;      // --seed N: replayable randomness
-    int fps = 60;                           // --fps N: frames per simulated second, headless
-    int demoRuns = 0;                       // --demo N: the bot plays N runs headless (0: no demo)
-    bool help = false;                      // --help
-    bool version = false;                   // --version
+    bool headless = false;              // --headless: no window, commands from a script or stdin
+    std::filesystem::path script;       // --script FILE: console commands to run
+    std::filesystem::path dataDir;      // --data-dir DIR: where the store lives (default: XDG data folder)
+    std::filesystem::path settings;     // --settings FILE: instead of assets/settings.json
+    std::optional<std::uint64_t> seed;  // --seed N: replayable randomness
+    int fps = 60;                       // --fps N: frames per simulated second, headless
+    int demoRuns = 0;                   // --demo N: the bot plays N runs headless (0: no demo)
+    bool fullscreen = false;            // --fullscreen (else --windowed, the default)
+    int width = 540;                    // --size WxH: window size in points, portrait by default
+    int height = 960;                   // the window height of --size
+    bool help = false;                  // --help
+    bool version = false;               // --version
 };
 
 // Parses argv; false with a one-line `error` for an unknown flag or a bad value.

@@ -1,9 +1,11 @@
 #include "game/bot/autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
+#include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/popup.h"
+#include "game/player/cam_controller.h"
 #include "game/player/coin_script.h"
 #include "game/player/obstacle_script.h"
 #include "game/player/player_control.h"
@@ -20,10 +23,21 @@ namespace zestrun {
 namespace {
 
 constexpr float kRoadHalfWidth = 3.9f;   // lanes the bot considers, inside the side bounds
-constexpr float kCarHalfWidth = 0.9f;    // half the car's width plus a hand's uncertainty
+constexpr float kLaneSpacing = 0.3f;     // between the lanes it considers
+constexpr float kCarHalfWidth = 0.7f;    // half the car's width, a little over
+constexpr float kCarHalfLength = 1.2f;   // half the car's length, the same
+constexpr float kSafeMargin = 0.25f;     // kept clear around the car where the road allows: a hand's uncertainty
+constexpr float kCarTop = 1.0f;          // parts of an obstacle higher than this pass over the car
 constexpr float kLookBehind = 2.5f;      // obstacles this far behind the car still matter
-constexpr float kLookAhead = 15.0f;      // and this far ahead
+constexpr float kLookAhead = 18.0f;      // and this far ahead
 constexpr float kWindowAhead = 8.0f;     // where the bot keeps the car ahead of the rig
+constexpr float kSteerGain = 3.0f;       // the car's sideways speed per unit of drag: 2 x 1.5 x thrust
+constexpr float kForwardGain = 2.0f;     // its forward speed per unit of drag along z
+constexpr float kMoveCost = 0.5f;        // a unit of moving costs this much of a unit off the coin's line:
+                                         // under 1, or the car would never leave its line for a coin
+constexpr float kStepSeconds = 0.05f;    // the look-ahead runs in steps of this
+constexpr int kSteps = 36;               // and this many of them
+constexpr int kWaits[] = {0, 3, 6, 10, 15, 20};  // steps a plan may hold the car's line first: up to 1 s
 
 int Balance() {
     const CoinsManager* wallet = CoinsManager::instance.get();
@@ -32,12 +46,120 @@ int Balance() {
 
 bool IsOpen(const engine::Handle<engine::GameObject>& panel) { return panel && Popup::IsOpen(*panel); }
 
-// Half the footprint of an object across the road, from its scale (the
-// primitives are unit sized), at least a little.
-float HalfWidth(const engine::GameObject& o) {
-    const engine::Vector3 s = o.transform().lossyScale();
-    return std::max(0.3f, std::max(std::fabs(s.x), std::fabs(s.z)) * 0.5f);
+// Where an obstacle is on the road: its extent in x and z (world units) of
+// its parts low enough to hit the car; `low` false when it has none.
+struct Footprint {
+    float minX = std::numeric_limits<float>::max();
+    float maxX = std::numeric_limits<float>::lowest();
+    float minZ = std::numeric_limits<float>::max();
+    float maxZ = std::numeric_limits<float>::lowest();
+    bool low = false;
+
+    void Add(engine::Vector3 p) {
+        if (p.y > kCarTop) return;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+        low = true;
+    }
+    // A car centred at (x, z) comes within `margin` of it.
+    bool Hits(float x, float z, float margin) const {
+        const float w = kCarHalfWidth + margin;
+        const float l = kCarHalfLength + margin;
+        return low && x + w > minX && x - w < maxX && z + l > minZ && z - l < maxZ;
+    }
+};
+
+// The moving group an obstacle rides on: a looping clip on one of its
+// parents; none for an obstacle that stays where it is.
+struct MovingGroup {
+    const engine::Animator* animator = nullptr;
+    const engine::AnimClip* clip = nullptr;
+};
+
+MovingGroup MovingGroupOf(const engine::GameObject& o) {
+    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
+        const auto* animator = t->gameObject()->GetComponent<engine::Animator>();
+        if (!animator || !animator->enabled() || !animator->controller) continue;
+        const engine::AnimClip* clip = animator->controller->FindState(animator->currentState());
+        if (clip && clip->loop && clip->length() > 0.0f) return {animator, clip};
+    }
+    return {};
 }
+
+// The obstacle's footprint at each look-ahead step, as a player who has
+// watched a moving group's rhythm expects it: the corners of its unit
+// primitive, carried along with the group's pose later in its clip.
+std::array<Footprint, kSteps> FootprintsOf(const engine::GameObject& o) {
+    std::array<engine::Vector3, 8> corners{};
+    std::size_t n = 0;
+    for (const float cx : {-0.5f, 0.5f})
+        for (const float cy : {-0.5f, 0.5f})
+            for (const float cz : {-0.5f, 0.5f}) corners[n++] = o.transform().TransformPoint({cx, cy, cz});
+
+    std::array<Footprint, kSteps> path{};
+    const MovingGroup group = MovingGroupOf(o);
+    if (!group.animator) {
+        for (const engine::Vector3& c : corners) path[0].Add(c);
+        path.fill(path[0]);
+        return path;
+    }
+    // The corners in the group's own frame, scaled; the clip moves that frame within its parent.
+    const engine::Transform& pivot = group.animator->transform();
+    const engine::Transform* above = pivot.parent();
+    const engine::Vector3 s = pivot.localScale();
+    for (engine::Vector3& c : corners) {
+        const engine::Vector3 local = pivot.InverseTransformPoint(c);
+        c = {local.x * s.x, local.y * s.y, local.z * s.z};
+    }
+    for (int i = 0; i < kSteps; ++i) {
+        engine::Vector3 position = pivot.localPosition();
+        engine::Quaternion rotation = pivot.localRotation();
+        const float t = std::fmod(group.animator->stateTime() + i * kStepSeconds, group.clip->length());
+        for (const engine::AnimTrack& track : group.clip->tracks) {
+            if (!track.path.empty()) continue;
+            if (track.property == engine::AnimProperty::LocalPosition) position = track.Sample(t);
+            if (track.property == engine::AnimProperty::LocalEuler) rotation = engine::Quaternion::Euler(track.Sample(t));
+        }
+        for (const engine::Vector3& c : corners) {
+            const engine::Vector3 moved = position + rotation * c;
+            path[static_cast<std::size_t>(i)].Add(above ? above->TransformPoint(moved) : moved);
+        }
+    }
+    return path;
+}
+
+// How the car will move while the finger holds a lane. Sideways it closes
+// on the lane at the steering's gain. Forward the drag pulls it toward the
+// place the bot keeps it ahead of the rig, as a velocity (not relative to the
+// rig's), so it settles a little behind that place; the rig speeds up toward
+// the level's speed, and the window's near edge never lets the car fall behind.
+struct DriveModel {
+    float carX = 0.0f;
+    std::array<float, kSteps> z{};      // the car's z at each look-ahead step
+    std::array<float, kSteps> decay{};  // what is left of its distance to the lane, steps after making for it
+
+    DriveModel(float x, float carZ, float rigZ, float rigSpeed, float rigDrag, float levelSpeed, float steerGain)
+        : carX(x) {
+        for (int i = 0; i < kSteps; ++i) decay[static_cast<std::size_t>(i)] = std::exp(-steerGain * i * kStepSeconds);
+        float car = carZ;
+        float rig = rigZ;
+        float speed = rigSpeed;
+        for (float& at : z) {
+            at = car;
+            const float pull = kForwardGain * (rig + kWindowAhead - car);
+            speed = speed < levelSpeed ? std::min(levelSpeed, speed + rigDrag * kStepSeconds) : speed;
+            rig += speed * kStepSeconds;
+            car = std::max(car + pull * kStepSeconds, rig + 1.0f);
+        }
+    }
+
+    // The car's x at step `i` of a plan that holds its line for `wait` steps, then makes for `lane`.
+    float xAt(float lane, int wait, int i) const {
+        return i < wait ? carX : lane + (carX - lane) * decay[static_cast<std::size_t>(i - wait)];
+    }
+};
 
 }  // namespace
 
@@ -77,10 +199,14 @@ void Autoplay::EndRun(bool finished) {
 
 float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) const {
     const GameManager* gm = GameManager::instance.get();
-    struct Blocked {
-        float from, to;
-    };
-    std::vector<Blocked> blocked;
+    const PlayerControl* car = engine_.FindObjectOfType<PlayerControl>();
+    const CamController* rig = gm && gm->camController ? gm->camController->GetComponent<CamController>() : nullptr;
+    const DriveModel drive(carX, carZ, rig ? rig->transform().position().z : carZ, rig ? rig->camSpeed() : 0.0f,
+                           rig ? rig->drag : 1.0f, gm ? gm->Speed : 0.0f, kSteerGain * (car ? car->thrust : 1.0f));
+
+    // The crash obstacles near enough to matter, each with its footprint at
+    // every look-ahead instant (the moving ones move along their clips).
+    std::vector<std::array<Footprint, kSteps>> obstacles;
     float nearest = std::numeric_limits<float>::max();
     *nearestCrashX = carX;
     for (ObstacleScript* obstacle : engine_.FindObjectsOfType<ObstacleScript>()) {
@@ -90,37 +216,69 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) const {
         const engine::Vector3 p = o.transform().position();
         const float dz = p.z - carZ;
         if (dz < -kLookBehind || dz > kLookAhead) continue;
-        const float half = HalfWidth(o) + kCarHalfWidth + (dz > 6.0f ? 0.2f : 0.0f);
-        blocked.push_back({p.x - half, p.x + half});
         if (dz > 0.0f && dz < nearest) {
             nearest = dz;
             *nearestCrashX = p.x;
         }
+        const std::array<Footprint, kSteps> path = FootprintsOf(o);
+        if (std::any_of(path.begin(), path.end(), [](const Footprint& f) { return f.low; })) obstacles.push_back(path);
     }
-    // Coins pull the car a little; free lanes nearest the wanted x win.
+
+    // Coins pull the car: the one ahead nearest along the road and across it
+    // is where it would like to be (across counts double, so that two rows of
+    // coins do not pull it back and forth).
     float wanted = carX;
-    float bestCoin = kLookAhead;
+    float bestCoin = std::numeric_limits<float>::max();
     for (CoinScript* coin : engine_.FindObjectsOfType<CoinScript>()) {
         const engine::Vector3 p = coin->transform().position();
         const float dz = p.z - carZ;
-        if (dz > 0.5f && dz < bestCoin) {
-            bestCoin = dz;
+        const float reach = dz + 2.0f * std::fabs(p.x - carX);
+        if (dz > 0.5f && dz < kLookAhead && reach < bestCoin) {
+            bestCoin = reach;
             wanted = p.x;
         }
     }
-    auto isFree = [&](float x) {
-        return std::none_of(blocked.begin(), blocked.end(), [x](const Blocked& b) { return x > b.from && x < b.to; });
+
+    // Each plan holds the car's line for a while, then makes for a lane. The
+    // plan that stays clear of a hit longest wins, then the one that keeps the
+    // margin longest; among those clear all the way, the one that moves
+    // soonest, then the lane nearest the coin and the car. Only the plan's
+    // first move is made: the next frame plans again.
+    struct Rank {
+        int clear = -1;   // look-ahead steps before the car would hit something
+        int spaced = -1;  // steps before it would come within the margin
+        int wait = 0;
+        float cost = 0.0f;
+        bool operator>(const Rank& o) const {
+            if (clear != o.clear) return clear > o.clear;
+            if (spaced != o.spaced) return spaced > o.spaced;
+            if (wait != o.wait) return wait < o.wait;
+            return cost < o.cost;
+        }
     };
     float best = carX;
-    float bestCost = std::numeric_limits<float>::max();
-    for (float x = -kRoadHalfWidth; x <= kRoadHalfWidth + 1e-3f; x += 0.3f) {
-        if (!isFree(x)) continue;
-        const float cost = std::fabs(x - wanted) + 2.0f * std::fabs(x - carX);
-        if (cost < bestCost) {
-            bestCost = cost;
-            best = x;
+    Rank bestRank{};
+    for (const int wait : kWaits)
+        for (float x = -kRoadHalfWidth; x <= kRoadHalfWidth + 1e-3f; x += kLaneSpacing) {
+            Rank rank{kSteps, kSteps, wait, std::fabs(x - wanted) + kMoveCost * std::fabs(x - carX)};
+            // From the first step on: where the car is now is no longer a choice.
+            for (int i = 1; i < kSteps && rank.clear == kSteps; ++i) {
+                const float cx = drive.xAt(x, wait, i);
+                const float cz = drive.z[static_cast<std::size_t>(i)];
+                for (const auto& path : obstacles) {
+                    const Footprint& f = path[static_cast<std::size_t>(i)];
+                    if (rank.spaced == kSteps && f.Hits(cx, cz, kSafeMargin)) rank.spaced = i;
+                    if (f.Hits(cx, cz, 0.0f)) {
+                        rank.clear = i;
+                        break;
+                    }
+                }
+            }
+            if (rank > bestRank || bestRank.clear < 0) {
+                bestRank = rank;
+                best = wait > 0 ? carX : x;
+            }
         }
-    }
     return best;
 }
 
@@ -136,6 +294,15 @@ void Autoplay::Steer() {
         const engine::Vector3 s = camera->WorldToScreenPoint(carPos);
         input_.QueuePointerDown({s.x, s.y});
         pointerDown_ = true;
+        waitFrames_ = 2;  // the press is latched next frame and taken in that frame's fixed step, if it has one
+        return;
+    }
+    // The car takes a press in its fixed step, so a press latched in a frame
+    // without one never grabs it (at 60 fps one frame in six has none), and a
+    // held finger then steers nothing: the car has no drag plane. Lift the
+    // finger and press again, as a player whose car does not follow would.
+    if (car->objPlane.normal == engine::Vector3::zero()) {
+        ReleasePointer();
         return;
     }
     float crashX = carPos.x;
@@ -168,6 +335,11 @@ void Autoplay::BeginFrame() {
             if (IsOpen(gm->TutorialPanel) && TapIfReady("CloseTutorial")) return;
             if (IsOpen(gm->RateusPanel) && TapIfReady("CloseRateUSPanel")) return;
             if (IsOpen(gm->QuitPanel) && TapIfReady("CloseQuit")) return;
+            // Switched on over the end of a run (after `crash`, say): carry on from its popup.
+            if (IsOpen(gm->LevelCompletedPanel) || IsOpen(gm->GameOverPanel)) {
+                phase_ = Phase::Ended;
+                return;
+            }
             if (gm->isGameRunning) {
                 phase_ = Phase::Driving;
                 return;
@@ -186,7 +358,11 @@ void Autoplay::BeginFrame() {
             Steer();
             return;
         case Phase::Ended:
+            // A new player's tutorial opens by itself 2 s into the first scene,
+            // most likely over the run, and would cover the end popup's controls.
+            if (IsOpen(gm->TutorialPanel) && TapIfReady("CloseTutorial")) return;
             if (IsOpen(gm->RateusPanel) && TapIfReady("CloseRateUSPanel")) return;
+            if (IsOpen(gm->QuitPanel) && TapIfReady("CloseQuit")) return;
             if (IsOpen(gm->LevelCompletedPanel) && TapIfReady("MovetoNextLevel")) {
                 phase_ = Phase::Menu;
                 return;

@@ -1,0 +1,184 @@
+#include "app/window_app.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "app/application.h"
+#include "engine/core/log.h"
+#include "engine/platform/console.h"
+#include "engine/platform/os_services.h"
+#include "engine/platform/window/renderer.h"
+#include "engine/platform/window/window.h"
+#include "game/scene/game_verbs.h"
+
+namespace zestrun {
+namespace {
+
+constexpr int kFrameRate = 60;
+constexpr int kMinimizedFrameRate = 10;
+
+class WindowLoop final {
+public:
+    WindowLoop(Application& app, engine::Window& window, engine::Renderer& renderer)
+        : app_(app), window_(window), renderer_(renderer) {}
+
+    // One displayed frame of `seconds` (the real clock, or the fixed step of a script).
+    void Frame(double seconds) {
+        const double start = engine::Window::Now();
+        const engine::WindowEvents events = window_.PumpEvents(app_.input(), app_.running() ? &app_.engine() : nullptr);
+        if (events.quit) quit_ = true;
+        if (events.frameTimes) showTimes_ = !showTimes_;
+        app_.RunFrame(seconds);
+        const double updated = engine::Window::Now();
+        renderer_.SetOverlay(showTimes_ ? Readout() : std::string());
+        if (app_.running()) renderer_.Draw(app_.engine(), static_cast<float>(seconds));
+        const double drawn = engine::Window::Now();
+        if (events.screenshot) Screenshot();
+        window_.Present();
+        updateMs_ = Smooth(updateMs_, (updated - start) * 1000.0);
+        drawMs_ = Smooth(drawMs_, (drawn - updated) * 1000.0);
+        frameMs_ = Smooth(frameMs_, seconds * 1000.0);
+    }
+
+    // Draws the current state again without stepping it, and writes it as PNG.
+    bool Shot(const std::filesystem::path& file, std::string& error) {
+        if (!app_.running()) {
+            error = "the game is not running";
+            return false;
+        }
+        renderer_.Draw(app_.engine(), 0.0f);
+        return renderer_.SavePng(file, error);
+    }
+
+    bool quit() const { return quit_ || engine::OsServices::quitRequested(); }
+
+private:
+    static double Smooth(double average, double sample) {
+        return average <= 0.0 ? sample : average * 0.9 + sample * 0.1;
+    }
+
+    std::string Readout() const {
+        char text[128];
+        std::snprintf(text, sizeof text, "%.1f ms  update %.1f  draw %.1f  %d draws", frameMs_, updateMs_, drawMs_,
+                      renderer_.stats().drawCalls);
+        return text;
+    }
+
+    void Screenshot() {
+        const std::time_t now = std::time(nullptr);
+        char name[64];
+        std::strftime(name, sizeof name, "zestrun-%Y%m%d-%H%M%S.png", std::localtime(&now));
+        const std::filesystem::path folder = app_.dataDir() / "screenshots";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        std::string error;
+        if (!renderer_.SavePng(folder / name, error)) engine::LogWarning("RENDER", "screenshot failed: " + error);
+    }
+
+    Application& app_;
+    engine::Window& window_;
+    engine::Renderer& renderer_;
+    bool quit_ = false;
+    bool showTimes_ = false;
+    double frameMs_ = 0.0;
+    double updateMs_ = 0.0;
+    double drawMs_ = 0.0;
+};
+
+int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const engine::Renderer& renderer,
+              const Options& options) {
+    std::ifstream in(options.script);
+    if (!in) {
+        std::cerr << "zestrun: cannot read the script " << options.script << "\n";
+        return 2;
+    }
+    auto fixedFrame = [&] {
+        loop.Frame(1.0 / options.fps);
+        window.WaitForFrame(options.fps);
+        window.NextFrameSeconds();
+    };
+    engine::Console console({
+        .runFrame = fixedFrame,
+        .gameTime = [&app] { return app.running() ? app.engine().clock().time : 0.0; },
+        .realTime = [&app] { return app.running() ? app.engine().clock().realtimeSinceStartup : 0.0; },
+    });
+    console.Add("restart", "restart", [&app](const engine::ConsoleArgs& a) {
+        if (!a.empty()) return engine::ConsoleReply::Fail("usage: restart");
+        std::string error;
+        if (!app.Restart(error)) return engine::ConsoleReply::Fail("restart failed: " + error);
+        return engine::ConsoleReply::Ok();
+    });
+    console.Add("drawstats", "drawstats", [&renderer](const engine::ConsoleArgs& a) {
+        if (!a.empty()) return engine::ConsoleReply::Fail("usage: drawstats");
+        const engine::FrameStats& s = renderer.stats();
+        return engine::ConsoleReply::Value(
+            {{"meshInstances", s.meshInstances}, {"drawCalls", s.drawCalls}, {"texts", s.texts}});
+    });
+    console.Add("shot", "shot FILE", [&loop](const engine::ConsoleArgs& a) {
+        if (a.size() != 1) return engine::ConsoleReply::Fail("usage: shot FILE");
+        std::string error;
+        if (!loop.Shot(a[0], error)) return engine::ConsoleReply::Fail("shot failed: " + error);
+        return engine::ConsoleReply::Ok();
+    });
+    AddGameVerbs(console, {
+                              .input = [&app] { return app.input(); },
+                              .runFrame = fixedFrame,
+                              .autoplay = [&app] { return app.autoplay(); },
+                          });
+    bool allOk = true;
+    std::string line;
+    std::vector<std::string> words;
+    std::string error;
+    while (!console.quitRequested() && !loop.quit() && std::getline(in, line)) {
+        if (engine::Console::Split(line, words, error) && words.empty()) continue;
+        const engine::ConsoleReply reply = console.Execute(line);
+        allOk = allOk && reply.ok;
+        std::cout << reply.ToLine() << std::endl;
+    }
+    return allOk ? 0 : 1;
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    if (!engine::Window::DisplayAvailable()) {
+        std::cerr << "zestrun: no display to open a window on (DISPLAY is not set); run zestrun --headless, or "
+                     "zestrun --demo 1 to watch the bot play in the console\n";
+        return 2;
+    }
+    engine::Window window;
+    std::string error;
+    engine::WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.mode = options.fullscreen ? engine::WindowMode::Fullscreen : engine::WindowMode::Windowed;
+    if (!window.Open(config, error)) {
+        std::cerr << "zestrun: " << error << "; run zestrun --headless to play without a window\n";
+        return 2;
+    }
+    engine::Renderer renderer;
+    if (!renderer.Init(error)) {
+        std::cerr << "zestrun: " << error << "\n";
+        return 1;
+    }
+    Application app(options);
+    if (!app.Start(error)) {
+        std::cerr << "zestrun: " << error << "\n";
+        return 1;
+    }
+    WindowLoop loop(app, window, renderer);
+    if (!options.script.empty()) return RunScript(app, loop, window, renderer, options);
+
+    window.NextFrameSeconds();
+    while (!loop.quit()) {
+        loop.Frame(window.NextFrameSeconds());
+        // A minimised window shows nothing: a few frames a second keep the game's clock going.
+        window.WaitForFrame(window.minimized() ? kMinimizedFrameRate : kFrameRate);
+    }
+    return 0;
+}
+
+}  // namespace zestrun

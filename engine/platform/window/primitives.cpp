@@ -1,0 +1,106 @@
+#include "engine/platform/window/primitives.h"
+
+#include <cmath>
+
+#include "engine/core/math.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSegments = 28;  // around the round shapes
+constexpr int kRings = 14;     // pole to pole on a sphere
+
+struct Builder {
+    std::vector<float> out;
+
+    void Vertex(Vector3 p, Vector3 n) { out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
+    void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
+        Vertex(a, n);
+        Vertex(b, n);
+        Vertex(c, n);
+    }
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 n) {
+        Triangle(a, b, c, n);
+        Triangle(a, c, d, n);
+    }
+    // A vertex on a sphere of radius r around `centre`, normal pointing out.
+    void SphereVertex(Vector3 centre, float r, float theta, float phi) {
+        const Vector3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+        Vertex(centre + n * r, n);
+    }
+    // Latitude bands from theta0 to theta1 of a sphere around `centre`.
+    void SphereBand(Vector3 centre, float r, float theta0, float theta1, int rings) {
+        for (int i = 0; i < rings; ++i) {
+            const float t0 = theta0 + (theta1 - theta0) * i / rings;
+            const float t1 = theta0 + (theta1 - theta0) * (i + 1) / rings;
+            for (int j = 0; j < kSegments; ++j) {
+                const float p0 = 2.0f * kPi * j / kSegments;
+                const float p1 = 2.0f * kPi * (j + 1) / kSegments;
+                SphereVertex(centre, r, t0, p0);
+                SphereVertex(centre, r, t1, p0);
+                SphereVertex(centre, r, t1, p1);
+                SphereVertex(centre, r, t0, p0);
+                SphereVertex(centre, r, t1, p1);
+                SphereVertex(centre, r, t0, p1);
+            }
+        }
+    }
+    // An open tube of radius r from y0 to y1.
+    void Tube(float r, float y0, float y1) {
+        for (int j = 0; j < kSegments; ++j) {
+            const float p0 = 2.0f * kPi * j / kSegments;
+            const float p1 = 2.0f * kPi * (j + 1) / kSegments;
+            const Vector3 n0{std::cos(p0), 0, std::sin(p0)};
+            const Vector3 n1{std::cos(p1), 0, std::sin(p1)};
+            Vertex(n0 * r + Vector3{0, y0, 0}, n0);
+            Vertex(n0 * r + Vector3{0, y1, 0}, n0);
+            Vertex(n1 * r + Vector3{0, y1, 0}, n1);
+            Vertex(n0 * r + Vector3{0, y0, 0}, n0);
+            Vertex(n1 * r + Vector3{0, y1, 0}, n1);
+            Vertex(n1 * r + Vector3{0, y0, 0}, n1);
+        }
+    }
+    void Disc(float r, float y, Vector3 n) {
+        for (int j = 0; j < kSegments; ++j) {
+            const float p0 = 2.0f * kPi * j / kSegments;
+            const float p1 = 2.0f * kPi * (j + 1) / kSegments;
+            Triangle({0, y, 0}, {std::cos(p0) * r, y, std::sin(p0) * r}, {std::cos(p1) * r, y, std::sin(p1) * r}, n);
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<float> BuildPrimitive(MeshKind kind) {
+    Builder b;
+    const float h = 0.5f;
+    switch (kind) {
+        case MeshKind::Box:
+            b.Quad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
+            b.Quad({-h, -h, h}, {-h, h, h}, {h, h, h}, {h, -h, h}, {0, 0, 1});
+            b.Quad({-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-1, 0, 0});
+            b.Quad({h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});
+            b.Quad({-h, -h, -h}, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {0, -1, 0});
+            b.Quad({-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});
+            break;
+        case MeshKind::Cylinder:
+            b.Tube(h, -h, h);
+            b.Disc(h, h, {0, 1, 0});
+            b.Disc(h, -h, {0, -1, 0});
+            break;
+        case MeshKind::Sphere:
+            b.SphereBand({0, 0, 0}, h, 0.0f, kPi, kRings);
+            break;
+        case MeshKind::Capsule:
+            b.SphereBand({0, h, 0}, h, 0.0f, kPi / 2, kRings / 2);
+            b.Tube(h, -h, h);
+            b.SphereBand({0, -h, 0}, h, kPi / 2, kPi, kRings / 2);
+            break;
+        case MeshKind::RoadStrip:
+            b.Quad({-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {0, 1, 0});
+            break;
+    }
+    return std::move(b.out);
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// Triangle lists of the engine's primitives for the GPU (internal).
+//
+// Sizes follow mesh_renderer.h: a unit box, a cylinder of diameter 1 and
+// height 1 along y, a sphere of diameter 1, a capsule of diameter 1 and
+// height 2, a road strip of 1 x 1 in x and z at y = 0 facing up. Each vertex
+// is a position and a unit normal, six floats.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+std::vector<float> BuildPrimitive(MeshKind kind);
+
+}  // namespace engine

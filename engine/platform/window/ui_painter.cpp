@@ -1,0 +1,403 @@
+#include "engine/platform/window/ui_painter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/window/gl_api.h"
+#include "engine/platform/window/gl_program.h"
+#include "engine/platform/window/renderer.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/selectable.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+constexpr int kVertexFloats = 14;  // position 2, uv 2, local 2, half size 2, radius, mode, colour 4
+constexpr float kModeShape = 0.0f;
+constexpr float kModeText = 1.0f;
+constexpr float kModeCoin = 2.0f;
+constexpr std::string_view kCoinTag = "<sprite name=coin>";
+constexpr std::uint64_t kTextKeepFrames = 180;  // unused text textures live about three seconds
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalf;
+layout(location = 4) in vec2 aRadiusMode;
+layout(location = 5) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec2 vHalf;
+out vec2 vRadiusMode;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vHalf = aHalf;
+    vRadiusMode = aRadiusMode;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Shapes are signed distances in pixels, so edges stay one pixel soft at any size.
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec2 vHalf;
+in vec2 vRadiusMode;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+void main() {
+    float mode = vRadiusMode.y;
+    if (mode < 0.5) {
+        float d = RoundedBox(vLocal, vHalf, min(vRadiusMode.x, min(vHalf.x, vHalf.y)));
+        fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+    } else if (mode < 1.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+    } else {
+        float r = length(vLocal) / vHalf.x;
+        float edge = clamp((1.0 - r) * vHalf.x, 0.0, 1.0);
+        vec3 gold = mix(vec3(1.0, 0.80, 0.18), vec3(1.0, 0.93, 0.55), clamp(0.5 - vLocal.y / vHalf.y, 0.0, 1.0));
+        vec3 rim = vec3(0.86, 0.55, 0.05);
+        float ring = smoothstep(0.66, 0.70, r) * (1.0 - smoothstep(0.78, 0.82, r));
+        vec3 c = mix(gold, rim, max(ring, smoothstep(0.88, 0.92, r)));
+        fragColor = vec4(c, vColor.a * edge);
+    }
+}
+)";
+
+std::string FindFont(const char* pattern) {
+    std::string file;
+    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!p) return file;
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, p, &result)) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(p);
+    return file;
+}
+
+// Font sizes are rendered in steps of about 9% and the quads scaled to the
+// exact size, so a popup zooming in does not make a new font every frame.
+int RenderedPixels(float pixels) {
+    const float step = std::round(std::log2(std::max(pixels, 4.0f)) * 8.0f) / 8.0f;
+    return std::clamp(static_cast<int>(std::lround(std::exp2(step))), 4, 400);
+}
+
+// One run of a line: text, or the coin picture.
+struct Piece {
+    std::string text;  // empty for a coin
+    float width = 0.0f;
+};
+
+}  // namespace
+
+UiPainter::UiPainter() = default;
+
+UiPainter::~UiPainter() {
+    for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    if (TTF_WasInit()) TTF_Quit();
+    if (program_) glDeleteProgram(program_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiPainter::Init(std::string& error) {
+    program_ = BuildProgram(kUiVertex, kUiFragment, error);
+    if (!program_) {
+        error = "the UI shaders failed: " + error;
+        return false;
+    }
+    screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    textureUniform_ = glGetUniformLocation(program_, "uTexture");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const int sizes[] = {2, 2, 2, 2, 2, 4};
+    int offset = 0;
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+        offset += sizes[i];
+    }
+    glBindVertexArray(0);
+
+    if (TTF_Init() != 0) {
+        error = std::string("SDL2_ttf could not start: ") + TTF_GetError();
+        return false;
+    }
+    FcInit();
+    fontFiles_[0] = FindFont("DejaVu Sans");
+    fontFiles_[1] = FindFont("DejaVu Sans:bold");
+    if (fontFiles_[0].empty()) {
+        error = "no font: fontconfig found no match for DejaVu Sans (install fonts-dejavu-core)";
+        return false;
+    }
+    if (fontFiles_[1].empty()) fontFiles_[1] = fontFiles_[0];
+    Log("RENDER", "font " + fontFiles_[0] + ", bold " + fontFiles_[1]);
+    return true;
+}
+
+UiPainter::FontFace* UiPainter::Font(int pixels, bool bold) {
+    auto [it, added] = fonts_.try_emplace({pixels, bold});
+    if (added) {
+        it->second.font = TTF_OpenFont(fontFiles_[bold ? 1 : 0].c_str(), pixels);
+        if (!it->second.font)
+            LogWarning("RENDER", std::string("font failed to open: ") + TTF_GetError());
+        else
+            it->second.lineSkip = TTF_FontLineSkip(it->second.font);
+    }
+    return it->second.font ? &it->second : nullptr;
+}
+
+const UiPainter::TextTexture* UiPainter::Texture(const std::string& text, int pixels, bool bold) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(pixels);
+    key += bold ? 'b' : 'r';
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        FontFace* face = Font(pixels, bold);
+        if (!face) return nullptr;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return nullptr;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!rgba) return nullptr;
+        Flush();  // the upload below rebinds the texture the batch may be waiting on
+        TextTexture t;
+        t.width = rgba->w;
+        t.height = rgba->h;
+        glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SDL_FreeSurface(rgba);
+        it = texts_.emplace(std::move(key), t).first;
+    }
+    it->second.lastFrame = frame_;
+    return &it->second;
+}
+
+void UiPainter::Quad(const PixelRect& r, float u0, float v0, float u1, float v1, float radius, float mode, Color color,
+                     unsigned texture) {
+    if (texture && batchTexture_ && texture != batchTexture_) Flush();
+    if (texture) batchTexture_ = texture;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const float corners[4][4] = {{r.x, r.y, u0, v0},
+                                 {r.x + r.width, r.y, u1, v0},
+                                 {r.x + r.width, r.y + r.height, u1, v1},
+                                 {r.x, r.y + r.height, u0, v1}};
+    for (const int i : {0, 1, 2, 0, 2, 3}) {
+        const float* c = corners[i];
+        // Half a pixel of margin around shapes keeps their anti-aliased edge inside the quad.
+        vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], c[0] - (r.x + hw), c[1] - (r.y + hh), hw - 0.5f,
+                                           hh - 0.5f, radius, mode, color.r, color.g, color.b, color.a});
+    }
+}
+
+void UiPainter::Flush() {
+    if (vertices_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    if (batchTexture_) glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kVertexFloats));
+    if (stats_) ++stats_->drawCalls;
+    vertices_.clear();
+    batchTexture_ = 0;
+}
+
+void UiPainter::RoundedRect(const PixelRect& r, float radius, Color color) {
+    if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
+    Quad(r, 0, 0, 0, 0, radius, kModeShape, color, 0);
+}
+
+void UiPainter::Coin(float cx, float cy, float diameter, float alpha) {
+    Quad({cx - diameter / 2, cy - diameter / 2, diameter, diameter}, 0, 0, 0, 0, 0, kModeCoin, Color{1, 1, 1, alpha},
+         0);
+}
+
+void UiPainter::DrawText(const PixelRect& r, const std::string& text, float pixels, TextAlign align, bool bold,
+                         Color color) {
+    if (text.empty() || pixels < 1.0f || color.a <= 0.0f) return;
+    const int rendered = RenderedPixels(pixels);
+    FontFace* face = Font(rendered, bold);
+    if (!face) return;
+    const float k = pixels / static_cast<float>(rendered);  // rendered size to drawn size
+    const float coin = pixels * 0.9f;
+    auto measure = [&](const std::string& s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(face->font, s.c_str(), &w, &h);
+        return static_cast<float>(w) * k;
+    };
+
+    // Lines, each a list of pieces, wrapped greedily at spaces to the rectangle's width.
+    std::vector<std::vector<Piece>> lines(1);
+    std::vector<float> widths(1, 0.0f);
+    auto addWord = [&](const std::string& word, bool isCoin) {
+        const float w = isCoin ? coin + pixels * 0.12f : measure(word);
+        if (widths.back() > 0.0f && widths.back() + w > r.width + 0.5f) {
+            lines.emplace_back();
+            widths.push_back(0.0f);
+        }
+        std::vector<Piece>& line = lines.back();
+        if (!isCoin && !line.empty() && !line.back().text.empty()) {
+            line.back().text += word;
+            line.back().width = measure(line.back().text);
+        } else {
+            line.push_back({isCoin ? std::string() : word, w});
+        }
+        widths.back() = 0.0f;
+        for (const Piece& p : line) widths.back() += p.width;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\n') {
+            lines.emplace_back();
+            widths.push_back(0.0f);
+            ++i;
+        } else if (text.compare(i, kCoinTag.size(), kCoinTag) == 0) {
+            addWord({}, true);
+            i += kCoinTag.size();
+        } else if (text[i] == '<' && text.find('>', i) != std::string::npos) {
+            i = text.find('>', i) + 1;  // other rich-text tags are not drawn
+        } else {
+            std::size_t end = i;
+            while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '<') ++end;
+            while (end < text.size() && text[end] == ' ') ++end;  // a word keeps its trailing spaces
+            addWord(text.substr(i, std::max<std::size_t>(end - i, 1)), false);
+            i = std::max(end, i + 1);
+        }
+    }
+
+    const float lineHeight = static_cast<float>(face->lineSkip) * k;
+    float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
+    for (std::size_t l = 0; l < lines.size(); ++l, y += lineHeight) {
+        float x = r.x;
+        if (align == TextAlign::Center) x += (r.width - widths[l]) * 0.5f;
+        if (align == TextAlign::Right) x += r.width - widths[l];
+        for (const Piece& p : lines[l]) {
+            if (p.text.empty()) {
+                Coin(x + p.width * 0.5f, y + lineHeight * 0.5f, coin, color.a);
+            } else if (const TextTexture* t = Texture(p.text, rendered, bold)) {
+                Quad({x, y, static_cast<float>(t->width) * k, static_cast<float>(t->height) * k}, 0, 0, 1, 1, 0,
+                     kModeText, color, t->texture);
+                if (stats_) ++stats_->texts;
+            }
+            x += p.width;
+        }
+    }
+}
+
+void UiPainter::Visit(const GameObject& object, const ui_layout::LayoutFrame& frame, float scale, float alpha) {
+    if (!object.activeSelf() || object.destroyRequested()) return;
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (!(alpha > 0.0f)) return;  // nothing below shows
+
+    const Rect c = ui_layout::ToCanvas(frame);
+    const float screenHeight = static_cast<float>(Screen::height());
+    const PixelRect r{c.x * scale, screenHeight - (c.y + c.height) * scale, c.width * scale, c.height * scale};
+    const float zoom = frame.space.scale.y;  // popups zoom their content, type included
+    auto faded = [alpha](Color col) { return Color{col.r, col.g, col.b, col.a * alpha}; };
+
+    for (const Graphic* g : object.GetComponents<Graphic>()) {
+        if (const auto* image = dynamic_cast<const Image*>(g)) {
+            const float radius = image->cornerRadius * scale * frame.space.scale.x;
+            if (image->sprite == "coin") {
+                Coin(r.x + r.width / 2, r.y + r.height / 2, std::min(r.width, r.height), image->color.a * alpha);
+                continue;
+            }
+            RoundedRect(r, radius, faded(image->color));
+            if (const Slider* slider = object.GetComponent<Slider>()) {
+                const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+                const Color fill = Color::FromBytes(64, 190, 110);
+                if (t > 0.0f) RoundedRect({r.x, r.y, std::max(r.width * t, r.height), r.height}, radius, faded(fill));
+                if (slider->interactable) {  // a control to drag, not a progress bar: it gets a knob
+                    const float d = r.height * 1.5f;
+                    const float kx = r.x + r.width * t;
+                    RoundedRect({kx - d / 2, r.y + r.height / 2 - d / 2 + d * 0.06f, d, d}, d / 2,
+                                faded(Color{0, 0, 0, 0.18f}));
+                    RoundedRect({kx - d / 2, r.y + r.height / 2 - d / 2, d, d}, d / 2, faded(Color::White()));
+                }
+            }
+        } else if (const auto* label = dynamic_cast<const Text*>(g)) {
+            DrawText(r, label->text, label->fontSize * scale * zoom, label->align, label->bold, faded(label->color));
+        }
+    }
+    for (const Transform* child : object.transform().children()) {
+        const GameObject& o = *child->gameObject();
+        if (o.GetComponent<Canvas>()) continue;  // drawn in its own turn
+        Visit(o, ui_layout::ChildFrame(frame, o), scale, alpha);
+    }
+}
+
+void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStats& stats) {
+    ++frame_;
+    stats_ = &stats;
+    glUseProgram(program_);
+    glUniform2f(screenUniform_, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    glUniform1i(textureUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+
+    std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const Canvas* canvas : canvases) {
+        const GameObject& root = *canvas->gameObject();
+        const Transform* parent = root.transform().parent();
+        const float above = parent ? CanvasGroup::EffectiveAlpha(*parent->gameObject()) : 1.0f;
+        Visit(root, ui_layout::CanvasFrame(*canvas), canvas->scaleFactor(), above);
+    }
+    if (!overlay.empty()) {
+        const float px = std::max(14.0f, static_cast<float>(Screen::height()) / 60.0f);
+        const float width = static_cast<float>(Screen::width()) - 16.0f;
+        RoundedRect({8, 8, width, px * 1.8f}, px * 0.4f, Color{0, 0, 0, 0.55f});
+        DrawText({8 + px * 0.5f, 8, width * 4.0f, px * 1.8f}, overlay, px, TextAlign::Left, false, Color::White());
+    }
+    Flush();
+    glBindVertexArray(0);
+    stats_ = nullptr;
+
+    std::erase_if(texts_, [this](auto& entry) {
+        if (frame_ - entry.second.lastFrame < kTextKeepFrames) return false;
+        glDeleteTextures(1, &entry.second.texture);
+        return true;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+// UiPainter: draws the user interface over the 3D frame (internal).
+//
+// Walks every active canvas like the hit test does (lower sorting order
+// first, depth first, later siblings on top) and draws each Image as an
+// anti-aliased rounded rectangle (the "coin" sprite as a coin), each Slider
+// with its fill (and a knob when it can be dragged), and each Text through
+// SDL2_ttf with DejaVu Sans found through fontconfig, "<sprite name=coin>"
+// drawn inline as a coin. Opacity is the graphic's alpha times its canvas
+// groups'. Quads are batched; a batch ends only where the text texture changes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/color.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_layout.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+class Engine;
+class GameObject;
+struct FrameStats;
+
+class UiPainter final {
+public:
+    UiPainter();
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    bool Init(std::string& error);
+    void Draw(const Engine& engine, const std::string& overlay, FrameStats& stats);
+
+    // A rectangle in screen pixels, origin top-left.
+    struct PixelRect {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+    };
+
+private:
+    struct TextTexture {
+        unsigned texture = 0;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct FontFace {
+        _TTF_Font* font = nullptr;
+        int lineSkip = 0;
+    };
+
+    void Visit(const GameObject& object, const ui_layout::LayoutFrame& frame, float scale, float alpha);
+    void RoundedRect(const PixelRect& r, float radius, Color color);
+    void Coin(float cx, float cy, float diameter, float alpha);
+    void DrawText(const PixelRect& r, const std::string& text, float pixels, TextAlign align, bool bold, Color color);
+    FontFace* Font(int pixels, bool bold);
+    const TextTexture* Texture(const std::string& text, int pixels, bool bold);
+    void Quad(const PixelRect& r, float u0, float v0, float u1, float v1, float radius, float mode, Color color,
+              unsigned texture);
+    void Flush();
+
+    unsigned program_ = 0;
+    int screenUniform_ = -1;
+    int textureUniform_ = -1;
+    unsigned vao_ = 0;
+    unsigned vbo_ = 0;
+    std::vector<float> vertices_;
+    unsigned batchTexture_ = 0;
+    std::string fontFiles_[2];  // regular, bold
+    std::map<std::pair<int, bool>, FontFace> fonts_;
+    std::unordered_map<std::string, TextTexture> texts_;
+    std::uint64_t frame_ = 0;
+    FrameStats* stats_ = nullptr;
+};
+
+}  // namespace engine

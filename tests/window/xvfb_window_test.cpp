@@ -1,0 +1,270 @@
+// The real window under Xvfb: the game opens its window and GL context,
+// runs a scripted start (the start menu, Play, a few seconds of driving,
+// the tutorial popup, a crash) and writes screenshots, which are checked by
+// pixel statistics for what a player must see: the road, the car in its
+// colour, the Play button with its caption, and an open popup's panel.
+//
+// Each test starts its own X server (Xvfb on a free display number) and skips
+// with a message when Xvfb is not installed.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/run_process.h"
+
+namespace {
+
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+
+std::string FindXvfb() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+        const std::string path = std::string(dir) + "/Xvfb";
+        if (access(path.c_str(), X_OK) == 0) return path;
+    }
+    return {};
+}
+
+// An X server of our own, stopped with the object. Xvfb picks a display
+// number nobody uses and tells it through -displayfd, so tests running side
+// by side never share (or fight over) a display.
+class XServer {
+public:
+    bool Start(std::string& error) {
+        const std::string xvfb = FindXvfb();
+        int fds[2];
+        if (pipe(fds) != 0) {
+            error = "no pipe for Xvfb's display number";
+            return false;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            freopen("/dev/null", "w", stderr);
+            freopen("/dev/null", "w", stdout);
+            const std::string fd = std::to_string(fds[1]);
+            execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                  "tcp", nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        pid_ = pid;
+        std::string number;
+        char c = 0;
+        // Xvfb writes the number and a newline once it accepts connections; EOF means it failed.
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            error = "Xvfb did not start (it reported no display number)";
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
+    }
+    ~XServer() {
+        if (!pid_) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// A screenshot's pixels, RGBA, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    static bool Load(const std::filesystem::path& file, Picture& out) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (!loaded) return false;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return false;
+        out.width = s->w;
+        out.height = s->h;
+        out.rgba.resize(static_cast<std::size_t>(s->w * s->h * 4));
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(out.rgba.data() + static_cast<std::size_t>(y * s->w * 4),
+                        static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y * s->pitch),
+                        static_cast<std::size_t>(s->w * 4));
+        SDL_FreeSurface(s);
+        return true;
+    }
+
+    // The share of pixels inside the region (fractions of the picture) that pass `test`.
+    double Share(double x0, double y0, double x1, double y1, const std::function<bool(int, int, int)>& test) const {
+        const int ax = static_cast<int>(x0 * width), bx = static_cast<int>(x1 * width);
+        const int ay = static_cast<int>(y0 * height), by = static_cast<int>(y1 * height);
+        long hits = 0, all = 0;
+        for (int y = ay; y < by; ++y)
+            for (int x = ax; x < bx; ++x) {
+                const unsigned char* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
+                hits += test(p[0], p[1], p[2]) ? 1 : 0;
+                ++all;
+            }
+        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+    }
+};
+
+using PixelTest = std::function<bool(int, int, int)>;
+
+// A surface of material colour `c` ([r, g, b, a] from the console) as the light leaves it: the
+// same hue (channels in the same proportions), a little darker or brighter than the colour itself.
+PixelTest Lit(const nlohmann::json& c) {
+    const float want[3] = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
+    const float top = std::max({want[0], want[1], want[2], 0.02f});
+    return [=](int r, int g, int b) {
+        const int got[3] = {r, g, b};
+        const float gotTop = static_cast<float>(std::max({r, g, b, 1}));
+        if (gotTop < top * 255.0f * 0.7f - 6.0f || gotTop > top * 255.0f * 1.35f + 10.0f) return false;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(want[i] / top - static_cast<float>(got[i]) / gotTop) > 0.15f) return false;
+        return true;
+    };
+}
+// The clear colour itself, give or take rounding.
+PixelTest Exactly(const nlohmann::json& c) {
+    return [=](int r, int g, int b) {
+        const int got[3] = {r, g, b};
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(static_cast<int>(std::lround(c[i].get<float>() * 255.0f)) - got[i]) > 3) return false;
+        return true;
+    };
+}
+// The Play button's amber.
+bool Amber(int r, int g, int b) { return r > 225 && g > 150 && g < 215 && b < 70; }
+bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+
+class WindowUnderXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (FindXvfb().empty())
+            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the window is not tested";
+        std::string error;
+        ASSERT_TRUE(server_.Start(error)) << error;
+    }
+
+    ProcessResult RunScript(const std::string& script) {
+        const auto file = data_.path() / "script.txt";
+        std::ofstream(file) << script;
+        return RunProcess(ZESTRUN_BINARY,
+                          {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--script", file.string()},
+                          "", {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+    }
+    std::filesystem::path Shot(const std::string& name) const { return data_.path() / name; }
+
+    XServer server_;
+    TempDir data_;
+};
+
+TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
+    const auto shot = [this](const char* name) { return "shot " + Shot(name).string() + "\n"; };
+    const ProcessResult run = RunScript(
+        "frames 20\n"
+        "get GameManager.RoadMaterial\n"
+        "get Camera.backgroundColor\n"
+        "get GameManager.PlayerMaterial\n" +
+        shot("menu.png") +  //
+        "tap Play\n"
+        "frames 90\n" +
+        shot("drive.png") +  //
+        "drawstats\n"
+        "frames 120\n" +
+        shot("popup.png") +  //
+        "tap CloseTutorial\n"
+        "autoplay crash\n"
+        "until 60 get GameManager.isGameover = true\n"
+        "frames 90\n" +
+        shot("gameover.png") + "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<std::string> answers = run.lines();
+    ASSERT_GE(answers.size(), 9u) << run.out;
+    const auto value = [&](std::size_t i) { return nlohmann::json::parse(answers[i])["value"]; };
+    const nlohmann::json roadColour = value(1), clearColour = value(2), carColour = value(3);
+    for (const nlohmann::json& c : {roadColour, clearColour, carColour})
+        ASSERT_TRUE(c.is_array() && c.size() == 4) << run.out;
+    const PixelTest road = Lit(roadColour), car = Lit(carColour), background = Exactly(clearColour);
+
+    Picture menu, drive, popup, gameOver;
+    ASSERT_TRUE(Picture::Load(Shot("menu.png"), menu)) << IMG_GetError();
+    ASSERT_TRUE(Picture::Load(Shot("drive.png"), drive)) << IMG_GetError();
+    ASSERT_TRUE(Picture::Load(Shot("popup.png"), popup)) << IMG_GetError();
+    ASSERT_TRUE(Picture::Load(Shot("gameover.png"), gameOver)) << IMG_GetError();
+    EXPECT_EQ(menu.width, 540) << "the default window is 540 x 960 points";
+    EXPECT_EQ(menu.height, 960);
+
+    // The road runs up the middle of the screen in its theme colour, the clear colour beside it.
+    EXPECT_GT(menu.Share(0.3, 0.25, 0.7, 0.3, road), 0.7) << "road " << roadColour.dump();
+    EXPECT_GT(menu.Share(0.0, 0.25, 0.04, 0.3, background), 0.8) << "background " << clearColour.dump();
+    // The car sits on it in the player's colour, and nowhere else is that colour.
+    EXPECT_GT(menu.Share(0.38, 0.3, 0.62, 0.52, car), 0.04) << "car " << carColour.dump();
+    // The start menu: the amber Play button, its white caption inside it.
+    EXPECT_GT(menu.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.25);
+    EXPECT_GT(menu.Share(0.35, 0.66, 0.65, 0.73, White), 0.08) << "the PLAY caption";
+
+    // Driving: the menu has gone, the road and the car are still there.
+    EXPECT_LT(drive.Share(0.0, 0.0, 1.0, 1.0, Amber), 0.005);
+    EXPECT_GT(drive.Share(0.3, 0.55, 0.7, 0.7, road), 0.7);
+    EXPECT_GT(drive.Share(0.38, 0.28, 0.62, 0.5, car), 0.04);
+    EXPECT_LT(drive.Share(0.0, 0.55, 1.0, 1.0, car), 0.01);
+    // The level is drawn batched: a few draws for scores of shapes and the whole interface.
+    const nlohmann::json draws = value(8);
+    EXPECT_GT(draws["meshInstances"].get<int>(), 50) << draws.dump();
+    EXPECT_LT(draws["drawCalls"].get<int>(), 30) << draws.dump();
+
+    // The tutorial popup: a light panel over a dimmed scene.
+    EXPECT_GT(popup.Share(0.2, 0.45, 0.8, 0.5, White), 0.6) << "the panel";
+    EXPECT_LT(popup.Share(0.3, 0.85, 0.7, 0.95, road), 0.1) << "the road below it is dimmed";
+
+    // After the crash: the game-over popup, its panel and the amber REPLAY button, over the dimmed road.
+    EXPECT_GT(gameOver.Share(0.2, 0.48, 0.8, 0.52, White), 0.6) << "the panel";
+    EXPECT_GT(gameOver.Share(0.3, 0.54, 0.7, 0.61, Amber), 0.4) << "the REPLAY button";
+    EXPECT_LT(gameOver.Share(0.3, 0.85, 0.7, 0.95, road), 0.1) << "the road below it is dimmed";
+}
+
+TEST_F(WindowUnderXvfb, AChosenSizeIsTheWindowSize) {
+    const auto file = data_.path() / "script.txt";
+    std::ofstream(file) << "frames 3\nshot " << Shot("size.png").string() << "\nquit\n";
+    const ProcessResult run =
+        RunProcess(ZESTRUN_BINARY,
+                   {"--data-dir", (data_.path() / "data").string(), "--size", "400x700", "--script", file.string()}, "",
+                   {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture p;
+    ASSERT_TRUE(Picture::Load(Shot("size.png"), p)) << IMG_GetError();
+    EXPECT_EQ(p.width, 400);
+    EXPECT_EQ(p.height, 700);
+    EXPECT_GT(p.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.15) << "the layout follows the window";
+}
+
+TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsAtHeadless) {
+    TempDir data;
+    const ProcessResult run = RunProcess("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                                          "SDL_VIDEODRIVER", ZESTRUN_BINARY, "--data-dir", data.str()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+}  // namespace
