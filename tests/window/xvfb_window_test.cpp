@@ -258,6 +258,55 @@ TEST_F(WindowUnderXvfb, AChosenSizeIsTheWindowSize) {
     EXPECT_GT(p.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.15) << "the layout follows the window";
 }
 
+TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {
+    const auto file = data_.path() / "script.txt";
+    std::ofstream(file) << "frames 3\nshot " << Shot("full.png").string() << "\nquit\n";
+    const ProcessResult run = RunProcess(
+        ZESTRUN_BINARY, {"--data-dir", (data_.path() / "data").string(), "--fullscreen", "--script", file.string()}, "",
+        {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Picture p;
+    ASSERT_TRUE(Picture::Load(Shot("full.png"), p)) << IMG_GetError();
+    EXPECT_EQ(p.width, 1280) << "the X screen is 1280 x 1024";
+    EXPECT_EQ(p.height, 1024);
+}
+
+// The game as a person starts it: no script, the real clock, keys from the X server.
+TEST_F(WindowUnderXvfb, PlaysOnTheRealClockTakesF12AndQuitsWhenAskedToClose) {
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed: keys are not tested";
+    const std::string display = "DISPLAY=" + server_.display();
+    const std::string data = (data_.path() / "data").string();
+    const pid_t game = fork();
+    if (game == 0) {
+        freopen("/dev/null", "w", stderr);
+        putenv(const_cast<char*>(display.c_str()));
+        putenv(const_cast<char*>("SDL_VIDEODRIVER=x11"));
+        putenv(const_cast<char*>("ALSOFT_DRIVERS=null"));
+        execl(ZESTRUN_BINARY, ZESTRUN_BINARY, "--data-dir", data.c_str(), nullptr);
+        _exit(127);
+    }
+    // Waits for the window to be mapped, then presses F12 with the pointer over it (no window manager gives focus).
+    const ProcessResult key =
+        RunProcess("/usr/bin/xdotool",
+                   {"search", "--sync", "--onlyvisible", "--name", "Zestrun", "mousemove", "--window", "%1", "100",
+                    "100", "sleep", "0.5", "key", "--window", "%1", "F12"},
+                   "", {display});
+    EXPECT_EQ(key.exitCode, 0) << key.err;
+    const std::filesystem::path folder = std::filesystem::path(data) / "screenshots";
+    bool saved = false;
+    for (int i = 0; i < 100 && !saved; ++i) {
+        std::error_code ec;
+        saved = std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec);
+        if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(saved) << "F12 writes a screenshot into " << folder;
+    kill(game, SIGTERM);  // what a desktop's "close" amounts to for SDL: a quit event
+    int status = 0;
+    waitpid(game, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "a clean quit, not killed by the signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndPointsAtHeadless) {
     TempDir data;
     const ProcessResult run = RunProcess("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",

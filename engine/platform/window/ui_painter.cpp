@@ -120,6 +120,7 @@ struct Piece {
 UiPainter::UiPainter() = default;
 
 UiPainter::~UiPainter() {
+    if (!glDeleteTextures) return;  // no context was ever made
     for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
     if (TTF_WasInit()) TTF_Quit();
