@@ -26,9 +26,9 @@
 //                          game started, `autoplay run`, frames until the run
 //                          ends; game_s_per_wall_s is the seconds of game
 //                          time simulated per second of wall time.
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -57,10 +57,10 @@ using zestrun::AutoplayMode;
 
 constexpr int kFps = 60;
 constexpr double kFrame = 1.0 / kFps;
-constexpr float kStep = 0.02f;            // the engine's fixed step
-constexpr int kWarmUpFrames = 180;        // 3 s into the run: the car is on the road's first block
+constexpr float kStep = 0.02f;              // the engine's fixed step
+constexpr int kWarmUpFrames = 180;          // 3 s into the run: the car is on the road's first block
 constexpr int kRecordedFrames = 10 * kFps;  // the poses the bare world replays
-constexpr double kStartLimit = 30.0;      // game seconds to get from a scene load to a run
+constexpr double kStartLimit = 30.0;        // game seconds to get from a scene load to a run
 
 // A data folder of the benchmark's own, removed with it.
 class TempDataDir {
@@ -133,8 +133,8 @@ private:
 
 // The game on level 301, a new layout, the bot driving: `kWarmUpFrames` into a run.
 std::unique_ptr<Game> Level301(benchmark::State& state) {
-    auto game = std::make_unique<Game>(
-        std::initializer_list<std::pair<const char*, int>>{{"NewUser", 1}, {"CurrentLevelNumber", 301}, {"NewRoad", 1}});
+    auto game = std::make_unique<Game>(std::initializer_list<std::pair<const char*, int>>{
+        {"NewUser", 1}, {"CurrentLevelNumber", 301}, {"NewRoad", 1}});
     if (!game->ok()) {
         state.SkipWithError(("the game did not start: " + game->error()).c_str());
         return nullptr;
@@ -358,7 +358,8 @@ private:
         body->setAngularVelocity(Bt(rb.angularVelocity()));
         const int group = kinematic ? kKinematicGroup : kDynamicGroup;
         world_.addRigidBody(body.get(), group, MaskOf(group));
-        body->setGravity(rb.useGravity() ? world_.getGravity() : btVector3(0, 0, 0));  // after adding: it takes the world's as it joins
+        // After adding: a body takes the world's gravity as it joins.
+        body->setGravity(rb.useGravity() ? world_.getGravity() : btVector3(0, 0, 0));
         body->setDamping(Damping(rb.drag), Damping(rb.angularDrag));
         auto free = [&rb](engine::RotationLock axis) {
             return (rb.rotationLocks & static_cast<std::uint8_t>(axis)) ? btScalar(0) : btScalar(1);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
@@ -22,21 +23,21 @@
 namespace zestrun {
 namespace {
 
-constexpr float kRoadHalfWidth = 3.9f;   // lanes the bot considers, inside the side bounds
-constexpr float kLaneSpacing = 0.3f;     // between the lanes it considers
-constexpr float kCarHalfWidth = 0.7f;    // half the car's width, a little over
-constexpr float kCarHalfLength = 1.2f;   // half the car's length, the same
-constexpr float kSafeMargin = 0.25f;     // kept clear around the car where the road allows: a hand's uncertainty
-constexpr float kCarTop = 1.0f;          // parts of an obstacle higher than this pass over the car
-constexpr float kLookBehind = 2.5f;      // obstacles this far behind the car still matter
-constexpr float kLookAhead = 18.0f;      // and this far ahead
-constexpr float kWindowAhead = 8.0f;     // where the bot keeps the car ahead of the rig
-constexpr float kSteerGain = 3.0f;       // the car's sideways speed per unit of drag: 2 x 1.5 x thrust
-constexpr float kForwardGain = 2.0f;     // its forward speed per unit of drag along z
-constexpr float kMoveCost = 0.5f;        // a unit of moving costs this much of a unit off the coin's line:
-                                         // under 1, or the car would never leave its line for a coin
-constexpr float kStepSeconds = 0.05f;    // the look-ahead runs in steps of this
-constexpr int kSteps = 36;               // and this many of them
+constexpr float kRoadHalfWidth = 3.9f;  // lanes the bot considers, inside the side bounds
+constexpr float kLaneSpacing = 0.3f;    // between the lanes it considers
+constexpr float kCarHalfWidth = 0.7f;   // half the car's width, a little over
+constexpr float kCarHalfLength = 1.2f;  // half the car's length, the same
+constexpr float kSafeMargin = 0.25f;    // kept clear around the car where the road allows: a hand's uncertainty
+constexpr float kCarTop = 1.0f;         // parts of an obstacle higher than this pass over the car
+constexpr float kLookBehind = 2.5f;     // obstacles this far behind the car still matter
+constexpr float kLookAhead = 18.0f;     // and this far ahead
+constexpr float kWindowAhead = 8.0f;    // where the bot keeps the car ahead of the rig
+constexpr float kSteerGain = 3.0f;      // the car's sideways speed per unit of drag: 2 x 1.5 x thrust
+constexpr float kForwardGain = 2.0f;    // its forward speed per unit of drag along z
+constexpr float kMoveCost = 0.5f;       // a unit of moving costs this much of a unit off the coin's line:
+                                        // under 1, or the car would never leave its line for a coin
+constexpr float kStepSeconds = 0.05f;   // the look-ahead runs in steps of this
+constexpr int kSteps = 36;              // and this many of them
 constexpr int kWaits[] = {0, 3, 6, 10, 15, 20};  // steps a plan may hold the car's line first: up to 1 s
 
 int Balance() {
@@ -45,6 +46,34 @@ int Balance() {
 }
 
 bool IsOpen(const engine::Handle<engine::GameObject>& panel) { return panel && Popup::IsOpen(*panel); }
+
+// The car, the obstacles and the coins in play, found in one pass over the
+// scene: the bot looks every frame, and a lookup by type costs a pass (and a
+// dynamic_cast per component) for each kind. The three classes are final, so
+// their exact type identifies them.
+struct RoadView {
+    const PlayerControl* car = nullptr;
+    std::vector<const ObstacleScript*> obstacles;
+    std::vector<const CoinScript*> coins;
+};
+
+RoadView Look(const engine::Engine& e) {
+    RoadView view;
+    for (const auto& o : e.objects()) {
+        if (o->destroyRequested() || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (c->destroyRequested()) continue;
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(ObstacleScript))
+                view.obstacles.push_back(static_cast<const ObstacleScript*>(c.get()));
+            else if (type == typeid(CoinScript))
+                view.coins.push_back(static_cast<const CoinScript*>(c.get()));
+            else if (type == typeid(PlayerControl) && !view.car)
+                view.car = static_cast<const PlayerControl*>(c.get());
+        }
+    }
+    return view;
+}
 
 // Where an obstacle is on the road: its extent in x and z (world units) of
 // its parts low enough to hit the car; `low` false when it has none.
@@ -63,11 +92,19 @@ struct Footprint {
         maxZ = std::max(maxZ, p.z);
         low = true;
     }
-    // A car centred at (x, z) comes within `margin` of it.
-    bool Hits(float x, float z, float margin) const {
+};
+
+// An obstacle's extent across the road at a look-ahead step where the car is
+// within the margin of it along the road; `alongside` when it is level with it.
+struct Across {
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    bool alongside = false;
+
+    // A car centred at x comes within `margin` of it across the road.
+    bool Near(float x, float margin) const {
         const float w = kCarHalfWidth + margin;
-        const float l = kCarHalfLength + margin;
-        return low && x + w > minX && x - w < maxX && z + l > minZ && z - l < maxZ;
+        return x + w > minX && x - w < maxX;
     }
 };
 
@@ -120,7 +157,8 @@ std::array<Footprint, kSteps> FootprintsOf(const engine::GameObject& o) {
         for (const engine::AnimTrack& track : group.clip->tracks) {
             if (!track.path.empty()) continue;
             if (track.property == engine::AnimProperty::LocalPosition) position = track.Sample(t);
-            if (track.property == engine::AnimProperty::LocalEuler) rotation = engine::Quaternion::Euler(track.Sample(t));
+            if (track.property == engine::AnimProperty::LocalEuler)
+                rotation = engine::Quaternion::Euler(track.Sample(t));
         }
         for (const engine::Vector3& c : corners) {
             const engine::Vector3 moved = position + rotation * c;
@@ -193,23 +231,25 @@ void Autoplay::EndRun(bool finished) {
     phase_ = Phase::Ended;
     if (mode_ == AutoplayMode::Run || mode_ == AutoplayMode::Crash) done_ = true;
     if (onRunEnded)
-        onRunEnded({levelAtStart_, finished, std::max(0, Balance() - coinsAtStart_),
-                    engine_.clock().time - runStart_});
+        onRunEnded({levelAtStart_, finished, std::max(0, Balance() - coinsAtStart_), engine_.clock().time - runStart_});
+    levelAtStart_ = 0;  // the next run's start is still to be seen
 }
 
 float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) const {
     const GameManager* gm = GameManager::instance.get();
-    const PlayerControl* car = engine_.FindObjectOfType<PlayerControl>();
+    const RoadView view = Look(engine_);
+    const PlayerControl* car = view.car;
     const CamController* rig = gm && gm->camController ? gm->camController->GetComponent<CamController>() : nullptr;
     const DriveModel drive(carX, carZ, rig ? rig->transform().position().z : carZ, rig ? rig->camSpeed() : 0.0f,
                            rig ? rig->drag : 1.0f, gm ? gm->Speed : 0.0f, kSteerGain * (car ? car->thrust : 1.0f));
 
-    // The crash obstacles near enough to matter, each with its footprint at
-    // every look-ahead instant (the moving ones move along their clips).
-    std::vector<std::array<Footprint, kSteps>> obstacles;
+    // At each look-ahead step, the crash obstacles the car will be level with
+    // then (the moving ones moved along their clips), by their extent across
+    // the road: where along the road the car will be does not depend on the lane.
+    std::array<std::vector<Across>, kSteps> level{};
     float nearest = std::numeric_limits<float>::max();
     *nearestCrashX = carX;
-    for (ObstacleScript* obstacle : engine_.FindObjectsOfType<ObstacleScript>()) {
+    for (const ObstacleScript* obstacle : view.obstacles) {
         const engine::GameObject& o = *obstacle->gameObject();
         const auto* renderer = o.GetComponent<engine::MeshRenderer>();
         if (!renderer || !gm || renderer->sharedMaterial != gm->ObstacleMaterial) continue;  // bumped, not a crash
@@ -221,7 +261,12 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) const {
             *nearestCrashX = p.x;
         }
         const std::array<Footprint, kSteps> path = FootprintsOf(o);
-        if (std::any_of(path.begin(), path.end(), [](const Footprint& f) { return f.low; })) obstacles.push_back(path);
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const Footprint& f = path[i];
+            const float z = drive.z[i];
+            if (f.low && z + kCarHalfLength + kSafeMargin > f.minZ && z - kCarHalfLength - kSafeMargin < f.maxZ)
+                level[i].push_back({f.minX, f.maxX, z + kCarHalfLength > f.minZ && z - kCarHalfLength < f.maxZ});
+        }
     }
 
     // Coins pull the car: the one ahead nearest along the road and across it
@@ -229,7 +274,7 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) const {
     // coins do not pull it back and forth).
     float wanted = carX;
     float bestCoin = std::numeric_limits<float>::max();
-    for (CoinScript* coin : engine_.FindObjectsOfType<CoinScript>()) {
+    for (const CoinScript* coin : view.coins) {
         const engine::Vector3 p = coin->transform().position();
         const float dz = p.z - carZ;
         const float reach = dz + 2.0f * std::fabs(p.x - carX);
@@ -264,11 +309,9 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) const {
             // From the first step on: where the car is now is no longer a choice.
             for (int i = 1; i < kSteps && rank.clear == kSteps; ++i) {
                 const float cx = drive.xAt(x, wait, i);
-                const float cz = drive.z[static_cast<std::size_t>(i)];
-                for (const auto& path : obstacles) {
-                    const Footprint& f = path[static_cast<std::size_t>(i)];
-                    if (rank.spaced == kSteps && f.Hits(cx, cz, kSafeMargin)) rank.spaced = i;
-                    if (f.Hits(cx, cz, 0.0f)) {
+                for (const Across& a : level[static_cast<std::size_t>(i)]) {
+                    if (rank.spaced == kSteps && a.Near(cx, kSafeMargin)) rank.spaced = i;
+                    if (a.alongside && a.Near(cx, 0.0f)) {
                         rank.clear = i;
                         break;
                     }
@@ -318,7 +361,8 @@ void Autoplay::BeginFrame() {
     if (!acting()) return;
     if (!tapping_.empty()) {  // lift the finger from last frame's tap
         const engine::UiElement element = engine::FindUiElement(engine_, tapping_);
-        input_.QueuePointerUp(element.object ? engine::ScreenCenterOf(*element.object) : engine::Input::mousePosition());
+        input_.QueuePointerUp(element.object ? engine::ScreenCenterOf(*element.object)
+                                             : engine::Input::mousePosition());
         tapping_.clear();
         waitFrames_ = 20;
         return;
@@ -342,6 +386,11 @@ void Autoplay::BeginFrame() {
             }
             if (gm->isGameRunning) {
                 phase_ = Phase::Driving;
+                if (levelAtStart_ == 0) {  // a run someone else started: the bot drives it from here
+                    runStart_ = engine_.clock().time;
+                    coinsAtStart_ = Balance();
+                    levelAtStart_ = gm->CurrentLevelNumber();
+                }
                 return;
             }
             if (!gm->isGameover && gm->Startpanel && gm->Startpanel->activeInHierarchy() && TapIfReady("Play")) {

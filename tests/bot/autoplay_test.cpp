@@ -2,12 +2,12 @@
 // popup it ends on, and its only way of acting, the pointer of the input
 // system. Every case runs on a seeded game (the harness's seed 7), so the
 // roads, the bot's choices and the results replay exactly.
+#include "game/bot/autoplay.h"
+
 #include <cmath>
 #include <optional>
 
-#include "engine/physics/rigid_body.h"
 #include "flow/game_harness.h"
-#include "game/bot/autoplay.h"
 #include "game/player/coin_script.h"
 
 namespace zestrun::bot_test {
@@ -98,11 +98,11 @@ TEST_P(RunModeRoadTest, FinishesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RunModeRoadTest,
-                         ::testing::Values(RoadCase{1, 30}, RoadCase{1, 90}, RoadCase{1, 144}, RoadCase{1, 250}, RoadCase{12, 60},
-                                           RoadCase{55, 60}, RoadCase{115, 60}, RoadCase{301, 60}),
+                         ::testing::Values(RoadCase{1, 30}, RoadCase{1, 90}, RoadCase{1, 144}, RoadCase{1, 250},
+                                           RoadCase{12, 60}, RoadCase{55, 60}, RoadCase{115, 60}, RoadCase{301, 60}),
                          [](const ::testing::TestParamInfo<RoadCase>& info) {
-                             return "Level" + std::to_string(info.param.level) + "At" +
-                                    std::to_string(info.param.fps) + "Fps";
+                             return "Level" + std::to_string(info.param.level) + "At" + std::to_string(info.param.fps) +
+                                    "Fps";
                          });
 
 // ---------------------------------------------------------------------------
@@ -180,18 +180,23 @@ TEST_P(BotHandTest, MovesTheCarOnlyWhenTheGameReadsItsPointer) {
     PlayUntilRunning();
     engine::InputSystem& hand = GetParam().handOnGame ? *app_->input() : spare;
     Autoplay bot(app_->engine(), hand);
+    std::optional<RunResult> result;
+    bot.onRunEnded = [&result](const RunResult& r) { result = r; };
     app_->engine().AddSystem(&bot);
     bot.setMode(AutoplayMode::Run);
 
     const float startX = CarX();
     float farthest = 0.0f;
     const double start = Now();
-    while (GameManager::instance && GameManager::instance->isGameRunning && Now() - start < 40.0) {
+    while (!result && Now() - start < 40.0) {
         app_->RunFixedFrame();
         farthest = std::max(farthest, std::fabs(CarX() - startX));
     }
     const std::size_t unread = spare.queuedPointerEvents();
     app_->engine().RemoveSystem(&bot);
+
+    ASSERT_TRUE(result) << "the run did not end";
+    EXPECT_EQ(result->level, 1) << "a run the bot joined is reported as its own";
 
     if (GetParam().handOnGame) {
         EXPECT_GT(farthest, 1.0f) << "the bot steers round the obstacles";
