@@ -35,6 +35,7 @@ using zestrun::PlayerDataManager;
 constexpr std::int32_t kFirstCoins = 1'000'000'000;
 
 using bench::BenchDir;
+using bench::FailOnLoggedErrors;
 
 // A record as it looks mid-game: six cars, two of them bought, and pools of about ten blocks each.
 PlayerData RealisticRecord() {
@@ -49,16 +50,6 @@ PlayerData RealisticRecord() {
     record._RoadData.MediumRoads = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     record._RoadData.HardRoads = {21, 22, 23, 24, 25, 26, 27, 28, 29};
     return record;
-}
-
-// Ends the benchmark with an error if anything logged one (a failed write would look fast).
-void FailOnLoggedErrors(benchmark::State& state) {
-    for (const std::string& line : engine::TakeLogLines()) {
-        if (line.find("ERROR") != std::string::npos) {
-            state.SkipWithError(line.c_str());
-            return;
-        }
-    }
 }
 
 void BM_UpdatePlayerData(benchmark::State& state) {

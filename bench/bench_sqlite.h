@@ -3,6 +3,7 @@
 // same table, same statement), the baseline a save is measured against.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+
+#include "engine/core/log.h"
 
 namespace bench {
 
@@ -34,6 +37,15 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Ends the benchmark with an error if anything logged one (a failed write would look fast).
+inline void FailOnLoggedErrors(benchmark::State& state) {
+    for (const std::string& line : engine::TakeLogLines())
+        if (line.find("ERROR") != std::string::npos) {
+            state.SkipWithError(line.c_str());
+            return;
+        }
+}
 
 class BareUpsert {
 public:

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kRecordSize = 600;  // about the size of the player record's JSON text
 
 using bench::BenchDir;
+using bench::FailOnLoggedErrors;
 
 // The offset and width of the digits that Stamp() rewrites.
 constexpr std::size_t kStampOffset = 9;  // after {"Coins":
@@ -50,16 +51,6 @@ void Stamp(std::string& text, std::uint64_t counter) {
     for (std::size_t i = 0; i < kStampDigits; ++i) {
         text[kStampOffset + kStampDigits - 1 - i] = static_cast<char>('0' + counter % 10);
         counter /= 10;
-    }
-}
-
-// Ends the benchmark with an error if the store logged one (a failed write would look fast).
-void FailOnLoggedErrors(benchmark::State& state) {
-    for (const std::string& line : engine::TakeLogLines()) {
-        if (line.find("ERROR") != std::string::npos) {
-            state.SkipWithError(line.c_str());
-            return;
-        }
     }
 }
 
