@@ -8,13 +8,40 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
+#include "engine/platform/vibration.h"
 #include "engine/platform/window/gl_api.h"
 #include "engine/platform/window/pointer_map.h"
 #include "engine/render/screen.h"
 
 namespace engine {
 
+// The device vibration on the desktop: a rumble of the first connected game
+// controller. With none connected a vibration is only counted.
+class ControllerRumble final : public VibrationBackend {
+public:
+    ~ControllerRumble() override { Close(); }
+    void Open(int deviceIndex) {
+        if (controller_ || !SDL_IsGameController(deviceIndex)) return;
+        controller_ = SDL_GameControllerOpen(deviceIndex);
+        if (controller_) Log("WINDOW", std::string("vibrations rumble ") + SDL_GameControllerName(controller_));
+    }
+    void Removed(SDL_JoystickID id) {
+        if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == id) Close();
+    }
+    void Close() {
+        if (controller_) SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+    }
+    void Vibrate(int milliseconds) override {
+        if (controller_) SDL_GameControllerRumble(controller_, 0x7fff, 0xbfff, static_cast<Uint32>(milliseconds));
+    }
+
+private:
+    SDL_GameController* controller_ = nullptr;
+};
+
 struct Window::Impl {
+    ControllerRumble rumble;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Uint64 lastCounter = 0;
@@ -64,6 +91,9 @@ SDL_GLContext TryContext(SDL_Window* window, int profile, int major, int minor) 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 Window::~Window() {
+    if (Vibration::backend() == &impl_->rumble) Vibration::SetBackend(nullptr);
+    impl_->rumble.Close();
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -81,6 +111,8 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
     }
+    // Game controllers are optional: without them a vibration is only counted.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) Vibration::SetBackend(&impl_->rumble);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -147,6 +179,12 @@ WindowEvents Window::PumpEvents(InputSystem* input, Engine* engine) {
     auto touch = [this](float x, float y) { return TouchToScreen({x, y}, drawableSize()); };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
+            case SDL_CONTROLLERDEVICEADDED:
+                impl_->rumble.Open(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                impl_->rumble.Removed(e.cdevice.which);
+                break;
             case SDL_QUIT:
                 out.quit = true;
                 break;
