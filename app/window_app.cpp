@@ -1,7 +1,9 @@
 #include "app/window_app.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,8 @@
 #include "engine/platform/os_services.h"
 #include "engine/platform/window/renderer.h"
 #include "engine/platform/window/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/scene/game_verbs.h"
 
 namespace zestrun {
@@ -122,6 +126,34 @@ int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const 
         std::string error;
         if (!loop.Shot(a[0], error)) return engine::ConsoleReply::Fail("shot failed: " + error);
         return engine::ConsoleReply::Ok();
+    });
+    // Resizing as a person drags the window's edge: the X server reports the new size on a later event pump, so
+    // frames run until the drawable follows (or a second has gone, when the server would not grant the size).
+    console.Add("resize", "resize W H", [&window, &fixedFrame, &options](const engine::ConsoleArgs& a) {
+        if (a.size() != 2) return engine::ConsoleReply::Fail("usage: resize W H");
+        const int w = std::atoi(a[0].c_str()), h = std::atoi(a[1].c_str());
+        if (!window.Resize(w, h)) return engine::ConsoleReply::Fail("usage: resize W H (positive points)");
+        for (int i = 0; i < options.fps && window.windowSize() != engine::Vector2{float(w), float(h)}; ++i)
+            fixedFrame();
+        fixedFrame();  // one frame laid out and drawn at the new size
+        const engine::Vector2 d = window.drawableSize();
+        return engine::ConsoleReply::Value({d.x, d.y});
+    });
+    // A control's rectangle on screen, [left, top, right, bottom] in pixels from the top-left, and the screen size.
+    console.Add("bounds", "bounds NAME", [&app](const engine::ConsoleArgs& a) {
+        if (a.size() != 1) return engine::ConsoleReply::Fail("usage: bounds NAME");
+        if (!app.running()) return engine::ConsoleReply::Fail("the game is not running");
+        const engine::GameObject* object = app.engine().FindIncludingInactive(a[0]);
+        if (!object) return engine::ConsoleReply::Fail("no object named '" + a[0] + "'");
+        const engine::Rect r = engine::WorldRectOf(*object);
+        const engine::Canvas* canvas = engine::CanvasOf(*object);
+        if (!canvas) return engine::ConsoleReply::Fail("'" + a[0] + "' is not on a canvas");
+        const engine::Vector2 p = canvas->CanvasToScreen({r.x, r.y});
+        const engine::Vector2 q = canvas->CanvasToScreen({r.x + r.width, r.y + r.height});
+        const engine::Vector2 screen = engine::Canvas::screenSize();
+        return engine::ConsoleReply::Value(
+            {{"rect", {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}},
+             {"screen", {screen.x, screen.y}}});
     });
     AddGameVerbs(console, {
                               .input = [&app] { return app.input(); },

@@ -99,6 +99,12 @@ Window::~Window() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::Resize(int width, int height) {
+    if (!impl_->window || width <= 0 || height <= 0) return false;
+    SDL_SetWindowSize(impl_->window, width, height);
+    return true;
+}
+
 bool Window::DisplayAvailable() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
 }

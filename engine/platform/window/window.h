@@ -53,6 +53,8 @@ public:
 
     Vector2 drawableSize() const;  // pixels
     Vector2 windowSize() const;    // points
+    // Asks for a new window size in points; the drawable follows on a later event pump.
+    bool Resize(int width, int height);
     bool minimized() const { return minimized_; }
     const std::string& glDescription() const { return glDescription_; }
 

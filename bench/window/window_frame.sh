@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The CPU time per frame of level 301 while the bot drives, in the window
+# under Xvfb (update, physics, render submission) against the headless frame
+# of the same road, in the same run: the median of RUNS processes of each,
+# taken in turn, and the peak memory of each. Both run with the same malloc
+# trim threshold as window_startup.sh, which steadies llvmpipe.
+#   bench/window/window_frame.sh BUILD_DIR [RUNS] [FRAMES]
+set -euo pipefail
+build="${1:?usage: window_frame.sh BUILD_DIR [RUNS] [FRAMES]}"
+runs="${2:-5}"
+frames="${3:-600}"
+export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456 SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null
+
+work="$(mktemp -d -t zestrun-frame.XXXXXX)"
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+read -r -u "$fd" number
+export DISPLAY=":$number"
+
+for ((i = 0; i < runs; i++)); do
+    "$build/bench/window_frame" headless "$frames" >>"$work/headless.jsonl"
+    "$build/bench/window_frame" window "$frames" >>"$work/window.jsonl"
+done
+python3 - "$work/headless.jsonl" "$work/window.jsonl" <<'PY'
+import json, statistics, sys
+def load(path):
+    rows = [json.loads(line) for line in open(path)]
+    med = {k: statistics.median(r[k] for r in rows) for k in ("update_ms", "physics_ms", "draw_ms", "maxrss_kib")}
+    med["frame_ms"] = statistics.median(r["update_ms"] + r["physics_ms"] + r["draw_ms"] for r in rows)
+    med["bodies"] = rows[-1]["bodies"]
+    med["runs"] = len(rows)
+    return med
+h, w = load(sys.argv[1]), load(sys.argv[2])
+headless = h["update_ms"] + h["physics_ms"]  # no drawing headless
+print(f"level 301, bot driving, thread CPU ms per frame, median of {w['runs']} runs")
+print(f"headless: {headless:.3f} ms (update {h['update_ms']:.3f}, physics {h['physics_ms']:.3f}), "
+      f"{h['bodies']} bodies, peak RSS {h['maxrss_kib'] / 1024:.1f} MiB")
+f = w["frame_ms"]
+print(f"window:   {f:.3f} ms, {w['bodies']} bodies, peak RSS {w['maxrss_kib'] / 1024:.1f} MiB")
+for name in ("update", "physics", "draw"):
+    v = w[name + "_ms"]
+    label = "render submission" if name == "draw" else name
+    print(f"  {label}: {v:.3f} ms, {100 * v / f:.1f}% of the frame")
+print(f"ratio window / headless frame: {f / headless:.2f}")
+print(f"ratio window / headless physics: {w['physics_ms'] / h['physics_ms']:.2f}")
+print(f"ratio window / headless peak RSS: {w['maxrss_kib'] / h['maxrss_kib']:.2f}")
+PY
