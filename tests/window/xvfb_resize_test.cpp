@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/run_process.h"
+#include "tests/window/x_server.h"
 
 namespace {
 
@@ -27,60 +28,7 @@ using testing_support::ProcessResult;
 using testing_support::RunProcess;
 using testing_support::TempDir;
 
-std::string XvfbPath() {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-        const std::string path = std::string(dir) + "/Xvfb";
-        if (access(path.c_str(), X_OK) == 0) return path;
-    }
-    return {};
-}
-
-// An X server of our own on a display number Xvfb picks (-displayfd), stopped
-// with the object. The screen is tall enough that a 1080 x 1920 window fits
-// whole: a window larger than the screen is a different case (clipping).
-class TallXServer {
-public:
-    bool Start(std::string& error) {
-        const std::string xvfb = XvfbPath();
-        int fds[2];
-        if (pipe(fds) != 0) {
-            error = "no pipe for Xvfb's display number";
-            return false;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            freopen("/dev/null", "w", stderr);
-            freopen("/dev/null", "w", stdout);
-            const std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x2048x24", "-nolisten",
-                  "tcp", nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        pid_ = pid;
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            error = "Xvfb did not start (it reported no display number)";
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-    ~TallXServer() {
-        if (!pid_) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
+using testing_support::XServer;
 
 struct Size {
     int width;
@@ -94,7 +42,8 @@ const char* const kMenuControls[] = {"Play", "OpenShopPanel", "OpenSettingsPanel
 class ResizeUnderXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (XvfbPath().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): resizing is not tested";
+        if (testing_support::FindXvfb().empty())
+            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): resizing is not tested";
         std::string error;
         ASSERT_TRUE(server_.Start(error)) << error;
     }
@@ -107,7 +56,9 @@ protected:
                           "", {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
     }
 
-    TallXServer server_;
+    // Tall enough that a 1080 x 1920 window fits whole: a window larger than
+    // the screen is a different case (clipping).
+    XServer server_{"1280x2048x24"};
     TempDir data_;
 };
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/run_process.h"
+#include "tests/window/x_server.h"
 
 namespace {
 
@@ -33,61 +34,8 @@ using testing_support::ProcessResult;
 using testing_support::RunProcess;
 using testing_support::TempDir;
 
-std::string FindXvfb() {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-        const std::string path = std::string(dir) + "/Xvfb";
-        if (access(path.c_str(), X_OK) == 0) return path;
-    }
-    return {};
-}
-
-// An X server of our own, stopped with the object. Xvfb picks a display
-// number nobody uses and tells it through -displayfd, so tests running side
-// by side never share (or fight over) a display.
-class XServer {
-public:
-    bool Start(std::string& error) {
-        const std::string xvfb = FindXvfb();
-        int fds[2];
-        if (pipe(fds) != 0) {
-            error = "no pipe for Xvfb's display number";
-            return false;
-        }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            freopen("/dev/null", "w", stderr);
-            freopen("/dev/null", "w", stdout);
-            const std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                  "tcp", nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        pid_ = pid;
-        std::string number;
-        char c = 0;
-        // Xvfb writes the number and a newline once it accepts connections; EOF means it failed.
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            error = "Xvfb did not start (it reported no display number)";
-            return false;
-        }
-        display_ = ":" + number;
-        return true;
-    }
-    ~XServer() {
-        if (!pid_) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
+using testing_support::FindXvfb;
+using testing_support::XServer;
 
 // A screenshot's pixels, RGBA, rows from the top.
 struct Picture {
