@@ -43,6 +43,7 @@
 #include "app/application.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision_groups.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/data_dir.h"
@@ -188,30 +189,8 @@ btTransform Bt(const Pose& p) {
 }
 engine::Vector3 Scaled(engine::Vector3 v, engine::Vector3 s) { return {v.x * s.x, v.y * s.y, v.z * s.z}; }
 
-// The engine's broadphase groups: nothing static pairs with anything static,
-// a kinematic body ignores static colliders and other kinematic bodies, and
-// triggers ignore each other.
-enum Group : int {
-    kDynamicGroup = 1 << 0,
-    kKinematicGroup = 1 << 1,
-    kStaticGroup = 1 << 2,
-    kStaticTriggerGroup = 1 << 3,
-    kBodyTriggerGroup = 1 << 4,
-};
-constexpr int MaskOf(int group) {
-    switch (group) {
-        case kKinematicGroup:
-            return kDynamicGroup | kStaticTriggerGroup | kBodyTriggerGroup;
-        case kStaticGroup:
-            return kDynamicGroup | kBodyTriggerGroup;
-        case kStaticTriggerGroup:
-            return kDynamicGroup | kKinematicGroup;
-        case kBodyTriggerGroup:
-            return kDynamicGroup | kKinematicGroup | kStaticGroup;
-        default:
-            return kDynamicGroup | kKinematicGroup | kStaticGroup | kStaticTriggerGroup | kBodyTriggerGroup;
-    }
-}
+// The engine's broadphase groups, so the bare world pairs the same objects.
+using namespace engine::physics_groups;  // NOLINT
 
 // Bullet damps by v *= (1 - d)^dt; the engine's drag means v *= 1 - drag * dt per step.
 btScalar Damping(float drag) {

@@ -15,6 +15,8 @@
 // placed or moved, so a still scene costs little more than its moving parts.
 #include "engine/physics/physics.h"
 
+#include "engine/physics/collision_groups.h"
+
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -43,34 +45,7 @@ constexpr btScalar kTouchingDistance = 0.005f;
 constexpr float kSmallestExtent = 1e-4f;  // a zero-sized shape would upset Bullet's margins
 constexpr btScalar kBoxMargin = 0.04f;    // Bullet's default, kept inside the box
 
-// Broadphase groups: which kinds of object may pair at all. Nothing static
-// pairs with anything static (a coin lying on the road is no event), a
-// kinematic body ignores static colliders and other kinematic bodies, and
-// triggers ignore each other: the coins inside the camera's volume would
-// otherwise cost a deep-penetration test each at every step, for nothing.
-enum Group : int {
-    kDynamicGroup = 1 << 0,
-    kKinematicGroup = 1 << 1,
-    kStaticGroup = 1 << 2,
-    kStaticTriggerGroup = 1 << 3,
-    kBodyTriggerGroup = 1 << 4,
-};
-constexpr int kAllGroups = kDynamicGroup | kKinematicGroup | kStaticGroup | kStaticTriggerGroup | kBodyTriggerGroup;
-
-constexpr int MaskOf(int group) {
-    switch (group) {
-        case kKinematicGroup:
-            return kDynamicGroup | kStaticTriggerGroup | kBodyTriggerGroup;
-        case kStaticGroup:
-            return kDynamicGroup | kBodyTriggerGroup;
-        case kStaticTriggerGroup:
-            return kDynamicGroup | kKinematicGroup;
-        case kBodyTriggerGroup:
-            return kDynamicGroup | kKinematicGroup | kStaticGroup;
-        default:
-            return kAllGroups;
-    }
-}
+using namespace physics_groups;  // NOLINT: the world's own table
 
 // What a Bullet object's user pointer points at.
 enum UserKind : int { kBodyUser = 1, kSlotUser = 2 };
