@@ -21,8 +21,12 @@ public:
 
 class Image final : public Cloneable<Image, Graphic> {
 public:
-    std::string sprite;         // a named picture; empty: a plain (rounded) rectangle
-    float cornerRadius = 0.0f;  // canvas units
+    // A named picture: "coin", or a picture of engine/render/picture.h, tinted
+    // by the colour. Empty, or a name with no picture yet: a plain (rounded)
+    // rectangle in the colour.
+    std::string sprite;
+    float cornerRadius = 0.0f;    // canvas units
+    bool preserveAspect = false;  // a picture keeps its proportions, centred in the rectangle
 };
 
 enum class TextAlign { Left, Center, Right };

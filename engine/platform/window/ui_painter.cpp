@@ -12,6 +12,7 @@
 #include "engine/platform/window/gl_api.h"
 #include "engine/platform/window/gl_program.h"
 #include "engine/platform/window/renderer.h"
+#include "engine/render/picture.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -27,6 +28,7 @@ constexpr int kVertexFloats = 14;  // position 2, uv 2, local 2, half size 2, ra
 constexpr float kModeShape = 0.0f;
 constexpr float kModeText = 1.0f;
 constexpr float kModeCoin = 2.0f;
+constexpr float kModePicture = 3.0f;
 constexpr std::string_view kCoinTag = "<sprite name=coin>";
 constexpr std::uint64_t kTextKeepFrames = 180;  // unused text textures live about three seconds
 
@@ -73,6 +75,10 @@ void main() {
         fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
     } else if (mode < 1.5) {
         fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
+    } else if (mode > 2.5) {
+        float d = RoundedBox(vLocal, vHalf, min(vRadiusMode.x, min(vHalf.x, vHalf.y)));
+        vec4 t = texture(uTexture, vUv);
+        fragColor = vec4(t.rgb * vColor.rgb, t.a * vColor.a * clamp(0.5 - d, 0.0, 1.0));
     } else {
         float r = length(vLocal) / vHalf.x;
         float edge = clamp((1.0 - r) * vHalf.x, 0.0, 1.0);
@@ -122,6 +128,7 @@ UiPainter::UiPainter() = default;
 UiPainter::~UiPainter() {
     if (!glDeleteTextures) return;  // no context was ever made
     for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
+    for (auto& [key, t] : pictures_) glDeleteTextures(1, &t.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
     if (TTF_WasInit()) TTF_Quit();
     if (program_) glDeleteProgram(program_);
@@ -211,6 +218,38 @@ const UiPainter::TextTexture* UiPainter::Texture(const std::string& text, int pi
     }
     it->second.lastFrame = frame_;
     return &it->second;
+}
+
+bool UiPainter::DrawPicture(const PixelRect& r, const Image& image, float radius, Color color) {
+    const Picture* picture = Pictures::Find(image.sprite);
+    if (!picture) return false;
+    PictureTexture& t = pictures_[image.sprite];
+    if (t.version != picture->version) {
+        Flush();  // the upload below rebinds the texture the batch may be waiting on
+        if (!t.texture) glGenTextures(1, &t.texture);
+        glBindTexture(GL_TEXTURE_2D, t.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     picture->rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        t.version = picture->version;
+    }
+    PixelRect fit = r;
+    if (image.preserveAspect) {
+        const float aspect = static_cast<float>(picture->width) / static_cast<float>(picture->height);
+        if (r.width / std::max(r.height, 1.0f) > aspect) {
+            fit.width = r.height * aspect;
+            fit.x = r.x + (r.width - fit.width) / 2;
+        } else {
+            fit.height = r.width / aspect;
+            fit.y = r.y + (r.height - fit.height) / 2;
+        }
+    }
+    Quad(fit, 0, 0, 1, 1, radius, kModePicture, color, t.texture);
+    return true;
 }
 
 void UiPainter::Quad(const PixelRect& r, float u0, float v0, float u1, float v1, float radius, float mode, Color color,
@@ -342,6 +381,7 @@ void UiPainter::Visit(const GameObject& object, const ui_layout::LayoutFrame& fr
                 Coin(r.x + r.width / 2, r.y + r.height / 2, std::min(r.width, r.height), image->color.a * alpha);
                 continue;
             }
+            if (!image->sprite.empty() && DrawPicture(r, *image, radius, faded(image->color))) continue;
             RoundedRect(r, radius, faded(image->color));
             if (const Slider* slider = object.GetComponent<Slider>()) {
                 const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
@@ -394,6 +434,11 @@ void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStat
     glBindVertexArray(0);
     stats_ = nullptr;
 
+    std::erase_if(pictures_, [](auto& entry) {
+        if (Pictures::Find(entry.first)) return false;
+        glDeleteTextures(1, &entry.second.texture);
+        return true;
+    });
     std::erase_if(texts_, [this](auto& entry) {
         if (frame_ - entry.second.lastFrame < kTextKeepFrames) return false;
         glDeleteTextures(1, &entry.second.texture);

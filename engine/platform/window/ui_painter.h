@@ -5,7 +5,7 @@
 // anti-aliased rounded rectangle (the "coin" sprite as a coin), each Slider
 // with its fill (and a knob when it can be dragged), and each Text through
 // SDL2_ttf with DejaVu Sans found through fontconfig, "<sprite name=coin>"
-// drawn inline as a coin. Opacity is the graphic's alpha times its canvas
+// drawn inline as a coin, and named run-time Pictures as textures. Opacity is the graphic's alpha times its canvas
 // groups'. Quads are batched; a batch ends only where the text texture changes.
 #pragma once
 
@@ -54,6 +54,10 @@ private:
         int height = 0;
         std::uint64_t lastFrame = 0;
     };
+    struct PictureTexture {
+        unsigned texture = 0;
+        std::uint64_t version = 0;
+    };
     struct FontFace {
         _TTF_Font* font = nullptr;
         int lineSkip = 0;
@@ -61,6 +65,7 @@ private:
 
     void Visit(const GameObject& object, const ui_layout::LayoutFrame& frame, float scale, float alpha);
     void RoundedRect(const PixelRect& r, float radius, Color color);
+    bool DrawPicture(const PixelRect& r, const Image& image, float radius, Color color);  // false: no such picture
     void Coin(float cx, float cy, float diameter, float alpha);
     void DrawText(const PixelRect& r, const std::string& text, float pixels, TextAlign align, bool bold, Color color);
     FontFace* Font(int pixels, bool bold);
@@ -79,6 +84,7 @@ private:
     std::string fontFiles_[2];  // regular, bold
     std::map<std::pair<int, bool>, FontFace> fonts_;
     std::unordered_map<std::string, TextTexture> texts_;
+    std::unordered_map<std::string, PictureTexture> pictures_;  // uploads of engine Pictures, by name
     std::uint64_t frame_ = 0;
     FrameStats* stats_ = nullptr;
 };
