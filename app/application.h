@@ -44,6 +44,7 @@ public:
     engine::AudioSystem* audio() { return audio_.get(); }
     Autoplay* autoplay() { return autoplay_.get(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    const GameAssets& assets() const { return assets_; }
 
 private:
     Options options_;

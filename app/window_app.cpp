@@ -9,8 +9,10 @@
 #include <iostream>
 
 #include "app/application.h"
+#include "app/share_chooser.h"
 #include "engine/core/log.h"
 #include "engine/platform/console.h"
+#include "engine/platform/desktop_os.h"
 #include "engine/platform/os_services.h"
 #include "engine/platform/window/renderer.h"
 #include "engine/platform/window/window.h"
@@ -26,8 +28,8 @@ constexpr int kMinimizedFrameRate = 10;
 
 class WindowLoop final {
 public:
-    WindowLoop(Application& app, engine::Window& window, engine::Renderer& renderer)
-        : app_(app), window_(window), renderer_(renderer) {}
+    WindowLoop(Application& app, engine::Window& window, engine::Renderer& renderer, engine::DesktopOs& os)
+        : app_(app), window_(window), renderer_(renderer), chooser_(os, engine::Window::SetClipboardText) {}
 
     // One displayed frame of `seconds` (the real clock, or the fixed step of a script).
     void Frame(double seconds) {
@@ -35,6 +37,7 @@ public:
         const engine::WindowEvents events = window_.PumpEvents(app_.input(), app_.running() ? &app_.engine() : nullptr);
         if (events.quit) quit_ = true;
         if (events.frameTimes) showTimes_ = !showTimes_;
+        if (app_.running()) chooser_.Update(app_.engine(), app_.input());
         app_.RunFrame(seconds);
         const double updated = engine::Window::Now();
         renderer_.SetOverlay(showTimes_ ? Readout() : std::string());
@@ -85,6 +88,7 @@ private:
     Application& app_;
     engine::Window& window_;
     engine::Renderer& renderer_;
+    ShareChooser chooser_;
     bool quit_ = false;
     bool showTimes_ = false;
     double frameMs_ = 0.0;
@@ -201,7 +205,14 @@ int RunWindowed(const Options& options) {
         std::cerr << "zestrun: " << error << "\n";
         return 1;
     }
-    WindowLoop loop(app, window, renderer);
+    // Links open in the desktop's browser and shares in the window's own chooser.
+    engine::DesktopOs os;
+    os.setStoreWebBase(app.assets().settings.storeWebBase);
+    engine::OsServices::SetBackend(&os);
+    struct BackendReset {
+        ~BackendReset() { engine::OsServices::SetBackend(nullptr); }
+    } backendReset;
+    WindowLoop loop(app, window, renderer, os);
     if (!options.script.empty()) return RunScript(app, loop, window, renderer, options);
 
     window.NextFrameSeconds();

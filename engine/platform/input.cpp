@@ -86,6 +86,13 @@ void InputSystem::QueueKey(Key key) {
     if (index < kKeyCount) queuedKeys_[index] = true;
 }
 
+bool InputSystem::TakeQueuedKey(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    if (index >= kKeyCount || !queuedKeys_[index]) return false;
+    queuedKeys_[index] = false;
+    return true;
+}
+
 void InputSystem::QueuePointerDown(Vector2 screenPixels) { pointerQueue_.push_back({PointerKind::Down, screenPixels}); }
 
 void InputSystem::QueuePointerMove(Vector2 screenPixels) {

@@ -61,6 +61,9 @@ public:
     InputSystem& operator=(const InputSystem&) = delete;
 
     void QueueKey(Key key);
+    // Takes back a key queued since the previous frame, so the game never sees
+    // it (an overlay of the window answered it). True when one was queued.
+    bool TakeQueuedKey(Key key);
     void QueuePointerDown(Vector2 screenPixels);
     void QueuePointerMove(Vector2 screenPixels);
     void QueuePointerUp(Vector2 screenPixels);

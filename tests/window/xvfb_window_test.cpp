@@ -191,6 +191,41 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     EXPECT_LT(gameOver.Share(0.3, 0.85, 0.7, 0.95, road), 0.1) << "the road below it is dimmed";
 }
 
+// Sharing on a desktop: the window's own chooser under the game's title, over the start menu, with the text to
+// copy; Copy and the back key both close it, and the back key then does not reach the game (no quit popup).
+TEST_F(WindowUnderXvfb, ShareOpensTheChooserWhichCopiesAndCloses) {
+    const ProcessResult run = RunScript(
+        "frames 20\n"
+        "tap OnShare\n"
+        "frames 3\n"
+        "text ShareTitle\n"
+        "shot " + Shot("share.png").string() + "\n"
+        "tap ShareCopy\n"
+        "frames 3\n"
+        "active ShareChooser\n"
+        "log\n"
+        "tap OnShare\n"
+        "frames 3\n"
+        "key Escape\n"
+        "frames 3\n"
+        "active ShareChooser\n"
+        "alpha QuitPanel\n"
+        "quit\n");
+    const std::vector<std::string> answers = run.lines();
+    ASSERT_GE(answers.size(), 15u) << run.out << run.err;
+    const auto reply = [&](std::size_t i) { return nlohmann::json::parse(answers[i]); };
+    EXPECT_EQ(reply(3)["value"], "Select sharing app") << answers[3];
+    EXPECT_FALSE(reply(7)["ok"].get<bool>()) << "Copy closed the chooser: " << answers[7];
+    EXPECT_NE(answers[8].find("the shared text is on the clipboard"), std::string::npos) << answers[8];
+    EXPECT_FALSE(reply(13)["ok"].get<bool>()) << "the back key closed the chooser: " << answers[13];
+    EXPECT_EQ(reply(14)["value"], 0.0) << "and did not reach the game's quit popup: " << answers[14];
+
+    Picture share;
+    ASSERT_TRUE(Picture::Load(Shot("share.png"), share)) << IMG_GetError();
+    EXPECT_GT(share.Share(0.1, 0.84, 0.9, 0.87, White), 0.6) << "the sheet's light panel";
+    EXPECT_LT(share.Share(0.2, 0.6, 0.8, 0.65, Amber), 0.05) << "the Play button is dimmed behind it";
+}
+
 TEST_F(WindowUnderXvfb, AChosenSizeIsTheWindowSize) {
     const auto file = data_.path() / "script.txt";
     std::ofstream(file) << "frames 3\nshot " << Shot("size.png").string() << "\nquit\n";

@@ -339,7 +339,24 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, float pixe
             std::size_t end = i;
             while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '<') ++end;
             while (end < text.size() && text[end] == ' ') ++end;  // a word keeps its trailing spaces
-            addWord(text.substr(i, std::max<std::size_t>(end - i, 1)), false);
+            const std::string word = text.substr(i, std::max<std::size_t>(end - i, 1));
+            if (measure(word) <= r.width) {
+                addWord(word, false);
+            } else {  // a word wider than the rectangle (a link) breaks between characters
+                std::string chunk;
+                for (std::size_t c = 0; c < word.size();) {
+                    std::size_t next = c + 1;
+                    while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
+                    const std::string character = word.substr(c, next - c);
+                    if (!chunk.empty() && measure(chunk + character) > r.width) {
+                        addWord(chunk, false);
+                        chunk.clear();
+                    }
+                    chunk += character;
+                    c = next;
+                }
+                if (!chunk.empty()) addWord(chunk, false);
+            }
             i = std::max(end, i + 1);
         }
     }

@@ -291,6 +291,12 @@ double Window::NextFrameSeconds() {
     return std::min(seconds, 0.25);
 }
 
+bool Window::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) return true;
+    LogWarning("WINDOW", std::string("the clipboard refused the text: ") + SDL_GetError());
+    return false;
+}
+
 double Window::Now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }

@@ -57,6 +57,8 @@ public:
     bool Resize(int width, int height);
     bool minimized() const { return minimized_; }
     const std::string& glDescription() const { return glDescription_; }
+    // Puts a text on the desktop's clipboard; false (with a warning) when the desktop refused it.
+    static bool SetClipboardText(const std::string& text);
 
     // Seconds since the previous call (the first call: since Open), capped at a quarter second.
     double NextFrameSeconds();
