@@ -176,9 +176,10 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     EXPECT_GT(drive.Share(0.3, 0.55, 0.7, 0.7, road), 0.7);
     EXPECT_GT(drive.Share(0.38, 0.28, 0.62, 0.5, car), 0.04);
     EXPECT_LT(drive.Share(0.0, 0.55, 1.0, 1.0, car), 0.01);
-    // The level is drawn batched: a few draws for scores of shapes and the whole interface.
+    // The level is drawn batched: a few draws for the scores of shapes in view (those behind the camera or
+    // past the fog are not drawn) and the whole interface.
     const nlohmann::json draws = value(8);
-    EXPECT_GT(draws["meshInstances"].get<int>(), 50) << draws.dump();
+    EXPECT_GT(draws["meshInstances"].get<int>(), 25) << draws.dump();
     EXPECT_LT(draws["drawCalls"].get<int>(), 30) << draws.dump();
 
     // The tutorial popup: a light panel over a dimmed scene.

@@ -56,6 +56,7 @@ namespace engine::gl {
     X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)         \
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)                           \
     X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)         \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)     \
     X(PFNGLGENTEXTURESPROC, glGenTextures)                         \
     X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                   \
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                         \

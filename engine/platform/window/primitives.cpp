@@ -1,6 +1,10 @@
 #include "engine/platform/window/primitives.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 
 #include "engine/core/math.h"
 
@@ -71,7 +75,7 @@ struct Builder {
 
 }  // namespace
 
-std::vector<float> BuildPrimitive(MeshKind kind) {
+PrimitiveMesh BuildPrimitive(MeshKind kind) {
     Builder b;
     const float h = 0.5f;
     switch (kind) {
@@ -100,7 +104,23 @@ std::vector<float> BuildPrimitive(MeshKind kind) {
             b.Quad({-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {0, 1, 0});
             break;
     }
-    return std::move(b.out);
+    // Vertices equal in position and normal become one (compared by their bits:
+    // a shared vertex is computed the same way by both of its triangles).
+    PrimitiveMesh mesh;
+    std::map<std::array<std::uint32_t, 6>, std::uint16_t> seen;
+    for (std::size_t v = 0; v < b.out.size(); v += 6) {
+        std::array<std::uint32_t, 6> key{};
+        std::memcpy(key.data(), &b.out[v], sizeof key);
+        auto [it, added] = seen.emplace(key, static_cast<std::uint16_t>(mesh.vertices.size() / 6));
+        if (added) {
+            mesh.vertices.insert(mesh.vertices.end(), b.out.begin() + static_cast<std::ptrdiff_t>(v),
+                                 b.out.begin() + static_cast<std::ptrdiff_t>(v + 6));
+            const Vector3 p{b.out[v], b.out[v + 1], b.out[v + 2]};
+            mesh.radius = std::max(mesh.radius, p.magnitude());
+        }
+        mesh.indices.push_back(it->second);
+    }
+    return mesh;
 }
 
 }  // namespace engine

@@ -1,17 +1,26 @@
-// Triangle lists of the engine's primitives for the GPU (internal).
+// Indexed triangle meshes of the engine's primitives for the GPU (internal).
 //
 // Sizes follow mesh_renderer.h: a unit box, a cylinder of diameter 1 and
 // height 1 along y, a sphere of diameter 1, a capsule of diameter 1 and
 // height 2, a road strip of 1 x 1 in x and z at y = 0 facing up. Each vertex
-// is a position and a unit normal, six floats.
+// is a position and a unit normal, six floats; vertices shared by
+// triangles are stored once, so the GPU shades each once. `radius` bounds
+// the mesh around its origin, for culling.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
 
-std::vector<float> BuildPrimitive(MeshKind kind);
+struct PrimitiveMesh {
+    std::vector<float> vertices;         // position, normal
+    std::vector<std::uint16_t> indices;  // three per triangle
+    float radius = 0.0f;
+};
+
+PrimitiveMesh BuildPrimitive(MeshKind kind);
 
 }  // namespace engine

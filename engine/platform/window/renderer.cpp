@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/window/gl_api.h"
+#include "engine/platform/window/frustum.h"
 #include "engine/platform/window/gl_program.h"
 #include "engine/platform/window/primitives.h"
 #include "engine/platform/window/ui_painter.h"
@@ -162,7 +163,9 @@ struct Renderer::Impl {
     GLint meshViewProjection = -1, meshLight = -1, meshCamera = -1, meshFogColor = -1, meshFog = -1;
     std::array<GLuint, kMeshKinds> meshVao{};
     std::array<GLuint, kMeshKinds> meshVbo{};
-    std::array<GLsizei, kMeshKinds> meshVertices{};
+    std::array<GLuint, kMeshKinds> meshIndexVbo{};
+    std::array<GLsizei, kMeshKinds> meshIndices{};
+    std::array<float, kMeshKinds> meshRadius{};
     std::array<GLuint, kMeshKinds> instanceVbo{};
     std::array<std::vector<float>, kMeshKinds> instances;
 
@@ -182,6 +185,7 @@ struct Renderer::Impl {
         glDeleteProgram(particleProgram);
         glDeleteVertexArrays(kMeshKinds, meshVao.data());
         glDeleteBuffers(kMeshKinds, meshVbo.data());
+        glDeleteBuffers(kMeshKinds, meshIndexVbo.data());
         glDeleteBuffers(kMeshKinds, instanceVbo.data());
         glDeleteVertexArrays(1, &particleVao);
         glDeleteBuffers(1, &particleCornerVbo);
@@ -198,14 +202,19 @@ struct Renderer::Impl {
         meshFog = glGetUniformLocation(meshProgram, "uFog");
         glGenVertexArrays(kMeshKinds, meshVao.data());
         glGenBuffers(kMeshKinds, meshVbo.data());
+        glGenBuffers(kMeshKinds, meshIndexVbo.data());
         glGenBuffers(kMeshKinds, instanceVbo.data());
         for (int k = 0; k < kMeshKinds; ++k) {
-            const std::vector<float> vertices = BuildPrimitive(static_cast<MeshKind>(k));
-            meshVertices[k] = static_cast<GLsizei>(vertices.size() / 6);
+            const PrimitiveMesh mesh = BuildPrimitive(static_cast<MeshKind>(k));
+            meshIndices[k] = static_cast<GLsizei>(mesh.indices.size());
+            meshRadius[k] = mesh.radius;
             glBindVertexArray(meshVao[k]);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIndexVbo[k]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                         mesh.indices.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ARRAY_BUFFER, meshVbo[k]);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                         GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
+                         mesh.vertices.data(), GL_STATIC_DRAW);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
             glEnableVertexAttribArray(1);
@@ -257,18 +266,25 @@ struct Renderer::Impl {
         return true;
     }
 
-    // Groups every visible renderer by primitive: one instanced draw each.
+    // Groups every renderer the camera can see by primitive: one instanced draw each.
     int DrawMeshes(const Engine& engine, const Mat4& viewProjection, const Camera* camera, FrameStats& stats) {
         for (auto& list : instances) list.clear();
+        const Vector3 eye = camera->transform().position();
+        const float far = std::max(camera->farClipPlane, 1.0f);
+        const float fogStart = std::min(90.0f, far * 0.5f), fogEnd = std::min(260.0f, far);
+        const Frustum frustum(viewProjection, eye, fogEnd);  // past the fog's end all is clear colour
         for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
             if (!r->enabled) continue;
             const Transform& t = r->transform();
             const auto cols = Columns(t.rotation());
             const Vector3 s = t.lossyScale();
             const Vector3 p = t.position();
+            const auto kind = static_cast<std::size_t>(r->mesh);
+            const float reach = meshRadius[kind] * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+            if (!frustum.SphereVisible(p, reach)) continue;
             const Color c = r->drawnMaterial() ? r->drawnMaterial()->color : Color::White();
             auto inverse = [](float v) { return std::fabs(v) > 1e-5f ? 1.0f / v : 1e5f; };
-            std::vector<float>& out = instances[static_cast<std::size_t>(r->mesh)];
+            std::vector<float>& out = instances[kind];
             const Vector3 m0 = cols[0] * s.x, m1 = cols[1] * s.y, m2 = cols[2] * s.z;
             const Vector3 n0 = cols[0] * inverse(s.x), n1 = cols[1] * inverse(s.y), n2 = cols[2] * inverse(s.z);
             out.insert(out.end(),
@@ -279,12 +295,10 @@ struct Renderer::Impl {
         glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, viewProjection.m);
         const Vector3 light = Vector3{-0.35f, -1.0f, 0.55f}.normalized();
         glUniform3f(meshLight, light.x, light.y, light.z);
-        const Vector3 eye = camera->transform().position();
         glUniform3f(meshCamera, eye.x, eye.y, eye.z);
         const Color fog = camera->backgroundColor;
         glUniform4f(meshFogColor, fog.r, fog.g, fog.b, 1.0f);
-        const float far = std::max(camera->farClipPlane, 1.0f);
-        glUniform2f(meshFog, std::min(90.0f, far * 0.5f), std::min(260.0f, far));
+        glUniform2f(meshFog, fogStart, fogEnd);
         int count = 0;
         for (int k = 0; k < kMeshKinds; ++k) {
             const std::vector<float>& list = instances[k];
@@ -294,7 +308,7 @@ struct Renderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo[k]);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(float)), list.data(),
                          GL_STREAM_DRAW);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, meshVertices[k], n);
+            glDrawElementsInstanced(GL_TRIANGLES, meshIndices[k], GL_UNSIGNED_SHORT, nullptr, n);
             ++stats.drawCalls;
             count += n;
         }

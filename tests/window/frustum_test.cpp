@@ -1,0 +1,46 @@
+// The renderer skips shapes the camera cannot see: behind it, beside the view,
+// or past the fog's end. A shape that may show, even by an edge, is kept.
+#include "engine/platform/window/frustum.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Frustum;
+using engine::Vector3;
+
+// A camera at the origin looking along +z, 90 degrees wide and high, near 0.3, far 1000 (as the renderer builds it).
+engine::gl::Mat4 Projection() {
+    const float n = 0.3f, f = 1000.0f;
+    engine::gl::Mat4 p;
+    p.m[0] = 1.0f;
+    p.m[5] = 1.0f;
+    p.m[10] = (f + n) / (f - n);
+    p.m[11] = 1.0f;
+    p.m[14] = -2.0f * f * n / (f - n);
+    p.m[15] = 0.0f;
+    return p;
+}
+
+TEST(Frustum, KeepsWhatMayShowAndSkipsTheRest) {
+    const Frustum frustum(Projection(), {0, 0, 0}, 260.0f);
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        float radius;
+        bool visible;
+    } const cases[] = {
+        {"ahead", {0, 0, 10}, 1, true},
+        {"behind", {0, 0, -10}, 1, false},
+        {"across the near plane", {0, 0, -0.5f}, 1, true},
+        {"beside the view", {20, 0, 10}, 1, false},
+        {"over the side edge", {10.5f, 0, 10}, 1, true},
+        {"above the view", {0, 20, 10}, 1, false},
+        {"past the fog's end", {0, 0, 300}, 1, false},
+        {"reaching into the fog's end", {0, 0, 260.5f}, 1, true},
+        {"a long road strip around the camera", {0, 0, -400}, 500, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frustum.SphereVisible(c.centre, c.radius), c.visible) << c.what;
+}
+
+}  // namespace
