@@ -242,6 +242,22 @@ TEST_F(WindowUnderXvfb, AChosenSizeIsTheWindowSize) {
     EXPECT_GT(p.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.15) << "the layout follows the window";
 }
 
+// Where no OpenGL ES 3.0 context can be had the game draws through desktop GL 3.3 core; ZESTRUN_GL=core takes
+// that path on a machine that has both.
+TEST_F(WindowUnderXvfb, TheDesktopGlFallbackDrawsTheSameMenu) {
+    const auto file = data_.path() / "script.txt";
+    std::ofstream(file) << "frames 3\nlog\nshot " << Shot("core.png").string() << "\nquit\n";
+    const ProcessResult run = RunProcess(
+        ZESTRUN_BINARY, {"--data-dir", (data_.path() / "data").string(), "--script", file.string()}, "",
+        {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "ZESTRUN_GL=core"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Core Profile"), std::string::npos) << run.out;
+    Picture p;
+    ASSERT_TRUE(Picture::Load(Shot("core.png"), p)) << IMG_GetError();
+    EXPECT_GT(p.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.25) << "the Play button";
+    EXPECT_GT(p.Share(0.35, 0.66, 0.65, 0.73, White), 0.08) << "its caption, drawn through the text textures";
+}
+
 TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {
     const auto file = data_.path() / "script.txt";
     std::ofstream(file) << "frames 3\nshot " << Shot("full.png").string() << "\nquit\n";

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -133,10 +135,14 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         error = std::string("the window could not be made: ") + SDL_GetError();
         return false;
     }
-    impl_->context = TryContext(impl_->window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
+    // ZESTRUN_GL=core goes straight to the desktop context: how the fallback is tried on a machine that has both.
+    const char* wanted = std::getenv("ZESTRUN_GL");
+    const bool coreOnly = wanted && std::string_view(wanted) == "core";
+    if (!coreOnly) impl_->context = TryContext(impl_->window, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
     gl::isEs = impl_->context != nullptr;
     if (!impl_->context) {
-        LogWarning("WINDOW", std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + "); trying GL 3.3 core");
+        if (!coreOnly)
+            LogWarning("WINDOW", std::string("no OpenGL ES 3.0 context (") + SDL_GetError() + "); trying GL 3.3 core");
         impl_->context = TryContext(impl_->window, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
     }
     if (!impl_->context) {
