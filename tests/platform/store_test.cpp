@@ -1,5 +1,5 @@
-// Key-value stores: SqliteStore on real files in a fresh folder per test,
-// MemoryStore against the same table of cases, and the data folder rules.
+// Key-value stores: SqliteStore on real files in a fresh folder per test, and
+// MemoryStore against the same table of cases.
 //
 // Cases that need another process (the lock held by a second instance, a
 // killed game, a full disk, permissions that root would bypass) run the store
@@ -37,6 +37,7 @@
 #include "engine/platform/data_dir.h"
 #include "engine/platform/memory_store.h"
 #include "engine/platform/sqlite_store.h"
+#include "tests/platform/store_support.h"
 
 namespace {
 
@@ -46,196 +47,21 @@ using engine::MemoryStore;
 using engine::SqliteStore;
 using engine::StoredValue;
 using ::testing::HasSubstr;
+using store_support::ChildResult;
+using store_support::kSkipCode;
+using store_support::OpenOrFail;
+using store_support::OtherInstance;
+using store_support::ReadFile;
+using store_support::RunInChild;
+using store_support::RunUnprivileged;
+using store_support::ScopedEnv;
+using store_support::TempDir;
+using store_support::WithSuffix;
+using store_support::WriteFile;
 
 // A clock for "fails fast, does not hang" checks only; the bound is generous on purpose.
 using Clock = std::chrono::steady_clock;
 constexpr auto kNoHang = std::chrono::seconds(5);
-
-constexpr int kSkipCode = 77;  // a child's exit code for "this case cannot be made here"
-
-// ---------------------------------------------------------------------------
-// Helpers
-
-// A fresh folder, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zestrun-store-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (made == nullptr) throw std::runtime_error("mkdtemp failed in " + fs::temp_directory_path().string());
-        path_ = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-fs::path WithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
-
-std::unique_ptr<SqliteStore> OpenOrFail(const fs::path& file) {
-    std::string error;
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, error);
-    EXPECT_NE(store, nullptr) << error;
-    EXPECT_EQ(store != nullptr, error.empty()) << error;
-    return store;
-}
-
-// What a forked child reported.
-struct ChildResult {
-    int exitCode = -1;   // -1 when it did not exit normally
-    int signal = 0;      // the signal that ended it, 0 when it exited
-    std::string output;  // what the body wrote to `out`
-};
-
-// Runs `body` in a forked child (which ends with _exit, never returning into
-// the test runner) and waits for it.
-ChildResult RunInChild(const std::function<int(std::string& out)>& body) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string out;
-        int code = 99;
-        try {
-            code = body(out);
-        } catch (const std::exception& e) {
-            out = std::string("exception: ") + e.what();
-        }
-        const char* bytes = out.data();
-        std::size_t left = out.size();
-        while (left > 0) {
-            const ssize_t n = write(fds[1], bytes, left);
-            if (n <= 0) break;
-            bytes += n;
-            left -= static_cast<std::size_t>(n);
-        }
-        _exit(code);
-    }
-    close(fds[1]);
-    ChildResult result;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
-        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-    }
-    return result;
-}
-
-// Like RunInChild, but the child first gives up root (to "nobody") so that
-// file permissions apply to it; it exits with kSkipCode when it cannot.
-ChildResult RunUnprivileged(const std::function<int(std::string& out)>& body) {
-    return RunInChild([&](std::string& out) {
-        if (geteuid() == 0) {
-            const gid_t nobodyGroup = 65534;
-            const uid_t nobody = 65534;
-            if (setgroups(0, nullptr) != 0 || setgid(nobodyGroup) != 0 || setuid(nobody) != 0) {
-                out = "cannot drop root privileges here";
-                return kSkipCode;
-            }
-        }
-        return body(out);
-    });
-}
-
-// Another running instance of the game: a separate process that opens the
-// store, writes one key, and keeps the store open until Release().
-class OtherInstance {
-public:
-    explicit OtherInstance(const fs::path& file) {
-        int ready[2];
-        int release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(release[1]);
-            engine::SetLogToStderr(false);
-            std::string error;
-            std::unique_ptr<SqliteStore> store = SqliteStore::Open(file, error);
-            if (store != nullptr) store->SetInt("OtherInstance", 1);
-            const char answer = store != nullptr ? 'R' : 'E';
-            (void)!write(ready[1], &answer, 1);
-            char byte = 0;
-            while (read(release[0], &byte, 1) > 0) {
-            }  // until the test closes its end
-            store.reset();
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release[0]);
-        releaseFd_ = release[1];
-        char answer = 0;
-        holding_ = read(ready[0], &answer, 1) == 1 && answer == 'R';
-        close(ready[0]);
-    }
-    ~OtherInstance() { Release(); }
-    OtherInstance(const OtherInstance&) = delete;
-    OtherInstance& operator=(const OtherInstance&) = delete;
-
-    bool holding() const { return holding_; }
-
-    // Lets the other instance close its store and exit, and waits for it.
-    void Release() {
-        if (releaseFd_ < 0) return;
-        close(releaseFd_);
-        releaseFd_ = -1;
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int releaseFd_ = -1;
-    bool holding_ = false;
-};
-
-// Sets or unsets an environment variable for the scope, then restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_.c_str(), old_->c_str(), 1);
-        } else {
-            unsetenv(name_.c_str());
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
 
 // Log lines are checked through TakeLogLines; standard error stays quiet.
 class QuietLog : public ::testing::Environment {
@@ -763,91 +589,6 @@ TEST_F(SqliteStoreTest, AFailedWriteLogsOneErrorKeepsTheOldValueAndDoesNotStopTh
     std::unique_ptr<SqliteStore> store = OpenOrFail(db_);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetString("PlayerData"), "after");
-}
-
-// ---------------------------------------------------------------------------
-// Data folder
-
-TEST(DataDirTest, XdgDataHomeWhenSetAndAbsolute) {
-    const ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg data");
-    const ScopedEnv home("HOME", "/home/tester");
-    EXPECT_EQ(engine::DefaultDataDir(), fs::path("/srv/xdg data/zestrun"));
-}
-
-TEST(DataDirTest, HomeLocalShareOtherwise) {
-    const ScopedEnv home("HOME", "/home/tester");
-    const fs::path expected("/home/tester/.local/share/zestrun");
-    for (const std::optional<std::string>& xdg :
-         std::vector<std::optional<std::string>>{std::nullopt, std::string(""), std::string("relative/dir")}) {
-        SCOPED_TRACE(xdg ? "XDG_DATA_HOME=\"" + *xdg + "\"" : "XDG_DATA_HOME unset");
-        const ScopedEnv env("XDG_DATA_HOME", xdg);
-        EXPECT_EQ(engine::DefaultDataDir(), expected);
-    }
-}
-
-TEST(DataDirTest, StoreFileIsZestrunDbInTheFolder) {
-    EXPECT_EQ(engine::StoreFile("/data/zestrun"), fs::path("/data/zestrun/zestrun.db"));
-}
-
-TEST(DataDirTest, EnsureDataDirCreatesTheFolderAndItsParents) {
-    TempDir dir;
-    const fs::path data = dir.path() / "xdg" / "deep" / "zestrun";
-    std::string error;
-    EXPECT_TRUE(engine::EnsureDataDir(data, error)) << error;
-    EXPECT_TRUE(fs::is_directory(data));
-    EXPECT_TRUE(engine::EnsureDataDir(data, error)) << error;  // already there: fine
-    EXPECT_EQ(error, "");
-}
-
-TEST(DataDirTest, TheGameOpensItsStoreInTheDefaultFolder) {
-    TempDir dir;
-    const ScopedEnv xdg("XDG_DATA_HOME", (dir.path() / "share").string());
-    std::string error;
-    ASSERT_TRUE(engine::EnsureDataDir(engine::DefaultDataDir(), error)) << error;
-    std::unique_ptr<SqliteStore> store = OpenOrFail(engine::StoreFile(engine::DefaultDataDir()));
-    ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(fs::exists(dir.path() / "share" / "zestrun" / "zestrun.db"));
-}
-
-TEST(DataDirTest, AFileInTheWayFailsClearly) {
-    TempDir dir;
-    const fs::path file = dir.path() / "share";
-    WriteFile(file, "not a folder");
-    for (const fs::path& data : {file, file / "zestrun", file / "zestrun" / "deeper"}) {
-        SCOPED_TRACE(data.string());
-        std::string error;
-        EXPECT_FALSE(engine::EnsureDataDir(data, error));
-        EXPECT_THAT(error, HasSubstr("cannot create the data folder " + data.string()));
-        EXPECT_THAT(error, HasSubstr(file.string() + " is a file, not a folder"));
-        EXPECT_EQ(error.find('\n'), std::string::npos);
-    }
-    EXPECT_EQ(ReadFile(file), "not a folder");
-}
-
-TEST(DataDirTest, AFolderThatCannotBeCreatedFailsClearly) {
-    TempDir dir;
-    const fs::path parent = dir.path() / "locked";
-    fs::create_directory(parent);
-    fs::permissions(dir.path(), fs::perms(0755));
-    fs::permissions(parent, fs::perms(0555));
-    const fs::path data = parent / "share" / "zestrun";
-    const ChildResult child = RunUnprivileged([&](std::string& out) {
-        if (access(parent.c_str(), X_OK) != 0 || access(parent.c_str(), W_OK) == 0) return kSkipCode;
-        std::string error;
-        const bool made = engine::EnsureDataDir(data, error);
-        out = error;
-        return made ? 1 : 0;
-    });
-    if (child.exitCode == kSkipCode) GTEST_SKIP() << "no read-only folder can be made here: " << child.output;
-    ASSERT_EQ(child.exitCode, 0) << child.output;
-    EXPECT_THAT(child.output, HasSubstr("cannot create the data folder " + data.string()));
-    EXPECT_THAT(child.output, HasSubstr("Permission denied"));
-}
-
-TEST(DataDirTest, AnEmptyFolderNameFailsClearly) {
-    std::string error;
-    EXPECT_FALSE(engine::EnsureDataDir(fs::path(), error));
-    EXPECT_THAT(error, HasSubstr("HOME"));
 }
 
 }  // namespace
