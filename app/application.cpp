@@ -26,6 +26,8 @@ bool Application::Start(std::string& error) {
     }
     if (!engine::EnsureDataDir(dataDir_, error)) return false;
     if (!LoadGameAssets(assets_, options_.settings, error)) return false;
+    if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
+    assets_.dataDir = dataDir_;
     store_ = engine::SqliteStore::Open(engine::StoreFile(dataDir_), error);
     if (!store_) return false;
     engine::Prefs::Bind(store_.get());

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/platform/net/http_get.h"
+
 namespace zestrun {
 namespace {
 
@@ -58,6 +60,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             const std::string* v = value("a file");
             if (!v) return false;
             out.settings = *v;
+        } else if (a == "--remote-config") {
+            const std::string* v = value("an http or https address");
+            if (!v) return false;
+            if (!engine::IsWebAddress(*v)) {
+                error = "--remote-config needs an http or https address like http://127.0.0.1:8000/config.json, not '" + *v + "'";
+                return false;
+            }
+            out.remoteConfig = *v;
         } else if (a == "--seed") {
             const std::string* v = value("a whole number");
             if (!v) return false;
@@ -108,6 +118,9 @@ std::string UsageText() {
            "  --data-dir DIR     keep the saved game in DIR (default: $XDG_DATA_HOME/zestrun,\n"
            "                     else ~/.local/share/zestrun)\n"
            "  --settings FILE    read the settings from FILE instead of assets/settings.json\n"
+           "  --remote-config URL\n"
+           "                     fetch the remote configuration from URL (http or https) instead of\n"
+           "                     the setting remoteConfigUrl\n"
            "  --seed N           seed the random generator, so that a run can be replayed\n"
            "  --fps N            headless frames per second of simulated time (default 60)\n"
            "  --version          print the version and exit\n"

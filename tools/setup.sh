@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libgles-dev libegl-dev
   xvfb xdotool imagemagick
+  libcurl4-openssl-dev libcpp-httplib-dev
 )
 
 missing=()

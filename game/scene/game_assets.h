@@ -18,6 +18,7 @@ std::vector<engine::AudioClipRef> DefaultWorldMusic();
 
 struct GameAssets {
     std::filesystem::path folder;  // the assets folder in use
+    std::filesystem::path dataDir;  // the run's data folder (the remote configuration keeps its cache there)
     PlayerData initialRecord;      // the record a new installation starts from
     GameSettings settings;         // assets/settings.json, or the --settings file
     ColorThemes themes;            // the palette and the colour themes

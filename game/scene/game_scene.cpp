@@ -9,6 +9,7 @@
 #include "game/level/road_content.h"
 #include "game/level/road_manager.h"
 #include "game/player/car_builder.h"
+#include "game/remote/update_prompts.h"
 #include "game/scene/screens.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/coins_manager.h"
@@ -54,6 +55,7 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
 
     BuildScreens(engine, {gm, player, startLine, road.finish});
     road.manager->LevelText = gm->LevelText;
+    BuildUpdatePrompts(engine, assets);
 }
 
 }  // namespace

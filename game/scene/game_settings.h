@@ -10,6 +10,10 @@ struct GameSettings {
     std::string applicationIdentifier;  // the store's application id
     std::string storeWebBase;           // the app store's web address, before "/store/apps/details?id="
     std::string privacyPolicyUrl;       // the privacy-policy page
+    // Optional: the remote configuration's http(s) address ("" fetches nothing)
+    // and the timeout of its fetch and of the news picture's download.
+    std::string remoteConfigUrl;
+    double remoteTimeoutSeconds = 10.0;
 };
 
 // Reads and checks every key; false with a one-line error naming the file and the key.

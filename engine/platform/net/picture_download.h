@@ -1,0 +1,67 @@
+// PictureDownload: a picture fetched by address and decoded, for the news
+// prompt.
+//
+// The GET (HttpGet: http or https only, a timeout, a size cap) and the
+// decoding with SDL2_image run on a worker thread; the owner asks isDone()
+// once a frame on the main thread and then reads the pixels, ready for
+// Pictures::Set. Anything that does not decode as a picture (a web page, an
+// error text, a truncated file) or is larger than the side cap fails with a
+// one-line reason. Destroying the download gives it up.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/net/background_job.h"
+
+namespace engine {
+
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows from the top, 4 bytes a pixel, not premultiplied
+};
+
+struct PictureRequest {
+    static constexpr std::size_t kDefaultMaxBytes = 8 << 20;
+    static constexpr int kDefaultMaxSide = 4096;  // wider or taller pictures are refused
+
+    std::string url;
+    double timeoutSeconds = 10.0;
+    std::size_t maxBytes = kDefaultMaxBytes;
+    int maxSide = kDefaultMaxSide;
+};
+
+// Decodes PNG, JPEG, GIF, BMP and the other formats SDL2_image recognises from the bytes alone.
+bool DecodePicture(std::string_view bytes, int maxSide, DecodedPicture& out, std::string& error);
+
+class PictureDownload final {
+public:
+    explicit PictureDownload(PictureRequest request);  // starts at once
+    PictureDownload(const PictureDownload&) = delete;
+    PictureDownload& operator=(const PictureDownload&) = delete;
+
+    // Main thread: whether it has finished, well or not.
+    bool isDone();
+    // Once done: why it failed (empty when it did not), and the picture.
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    DecodedPicture& picture() { return picture_; }
+    const std::string& url() const { return url_; }
+
+private:
+    struct Outcome {
+        DecodedPicture picture;
+        std::string error;
+    };
+    std::string url_;
+    bool done_ = false;
+    DecodedPicture picture_;
+    std::string error_;
+    BackgroundJob<Outcome> job_;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+// The update and news prompts of "GameScene": the update manager on a canvas
+// of its own, drawn and hit above every other screen, with its two prompts.
+// Every control is named after the field that holds it (`_updateActionBtn`,
+// `_newsActionBtn`, ...), so the console can reach it by name.
+#pragma once
+
+#include "engine/core/engine.h"
+#include "game/scene/game_assets.h"
+
+namespace zestrun {
+
+// The version number of this build, compared with the remote minimum and
+// latest versions: raise it with every release.
+inline constexpr int kBuildVersion = 1;
+
+// Above every other canvas of the game (they use 0 and 1).
+inline constexpr int kUpdateCanvasOrder = 1000;
+
+void BuildUpdatePrompts(engine::Engine& engine, const GameAssets& assets);
+
+}  // namespace zestrun

@@ -1,0 +1,94 @@
+// The prompts as a player sees them: the game in a real window under Xvfb,
+// its remote configuration served over loopback, screenshots read back.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "remote/pictures.h"
+#include "remote/test_server.h"
+#include "support/run_process.h"
+#include "window/x_server.h"
+
+namespace zestrun::remote_test {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::uint8_t kNewsColour[4] = {30, 160, 60, 255};
+
+// The share of a screenshot's pixels, in the region given as fractions of its size, within 12 of `rgb`.
+double ShareNear(const std::filesystem::path& file, double x0, double y0, double x1, double y1, const int rgb[3]) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return -1.0;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return -1.0;
+    long hits = 0, all = 0;
+    for (int y = static_cast<int>(y0 * s->h); y < static_cast<int>(y1 * s->h); ++y)
+        for (int x = static_cast<int>(x0 * s->w); x < static_cast<int>(x1 * s->w); ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            bool near = true;
+            for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - rgb[c]) <= 12;
+            hits += near;
+            ++all;
+        }
+    SDL_FreeSurface(s);
+    return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+}
+
+class PromptsInTheWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (testing_support::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed: the window is not tested";
+        std::string error;
+        ASSERT_TRUE(x_.Start(error)) << error;
+    }
+
+    // Runs the window on a fresh data folder with the served configuration; the console's answers.
+    testing_support::ProcessResult Run(const Json& config, const std::string& script) {
+        server_.Serve("/config.json", Body(config.dump()));
+        const auto file = dir_.path() / "script.txt";
+        std::ofstream(file) << "remote wait 10\nframes 5\n" << script << "quit\n";
+        std::filesystem::remove_all(dir_.path() / "data");
+        return testing_support::RunProcess(ZESTRUN_BINARY,
+                                           {"--data-dir", (dir_.path() / "data").string(), "--seed", "3",
+                                            "--remote-config", server_.Url("/config.json"), "--script", file.string()},
+                                           "",
+                                           {"DISPLAY=" + x_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+    }
+    std::filesystem::path Shot(const std::string& name) const { return dir_.path() / name; }
+
+    testing_support::XServer x_{"720x1280x24"};
+    testing_support::TempDir dir_;
+    TestServer server_;
+};
+
+TEST_F(PromptsInTheWindow, TheNewsPictureShowsAndGoesWithItsButton) {
+    server_.Serve("/news.png", Body(PngBytes(64, 64, dir_.path(), kNewsColour), 200, "image/png"));
+    const auto run = Run({{"Show_News", true}, {"News_Image_URL", server_.Url("/news.png")}},
+                         "shot " + Shot("news.png").string() + "\ntap _newsActionBtn\nframes 3\nshot " +
+                             Shot("after.png").string() + "\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const int green[3] = {kNewsColour[0], kNewsColour[1], kNewsColour[2]};
+    // A square picture in its square frame fills the middle of the screen.
+    EXPECT_GT(ShareNear(Shot("news.png"), 0.35, 0.4, 0.65, 0.55, green), 0.95);
+    EXPECT_LT(ShareNear(Shot("after.png"), 0.35, 0.4, 0.65, 0.55, green), 0.01);
+}
+
+TEST_F(PromptsInTheWindow, TheForcedPromptIsDrawnOverThePopups) {
+    // The back key opens the quit popup in the middle of the screen: the prompt's card still covers it.
+    const auto run = Run({{"Minimum_Version", 1000}},
+                         "key Escape\nframes 30\nalpha QuitPanel\nshot " + Shot("forced.png").string() + "\n");
+    ASSERT_NE(run.out.find("\"prompt\":\"forced\""), std::string::npos) << run.out << run.err;
+    ASSERT_NE(run.out.find("{\"ok\":true,\"value\":1.0}"), std::string::npos) << "the quit popup is open: " << run.out;
+    // Between the prompt's title and its message, where the quit popup's title would show through.
+    const int card[3] = {250, 250, 255};
+    EXPECT_GT(ShareNear(Shot("forced.png"), 0.2, 0.37, 0.8, 0.42, card), 0.95);
+}
+
+}  // namespace
+}  // namespace zestrun::remote_test
