@@ -135,7 +135,9 @@ TEST_F(BackKeyTest, ReloadsFromTheEndOfARun) {
         EXPECT_EQ(Back(), 0);
         EXPECT_NEAR(UntilReload(2), 0.5, kSlack);
         EXPECT_EQ(Text("LevelText"), "Level " + std::to_string(c.level));
-        if (!c.finish) EXPECT_EQ(Stored("CurrentLevelRoadBlocks"), layout) << "the same road again";
+        if (!c.finish) {
+            EXPECT_EQ(Stored("CurrentLevelRoadBlocks"), layout) << "the same road again";
+        }
         EXPECT_EQ(Alpha(c.popup), 0.0f);
         console_.reset();
         app_.reset();

@@ -100,7 +100,9 @@ TEST_F(LevelEndTest, EndingTheGameSoonAfterTheFinishKeepsOrAdvancesTheLevelWhole
         EXPECT_EQ(Json::parse(Stored("PlayerData").get<std::string>())["Coins"], c.coins);
         const Json layout = Stored("CurrentLevelRoadBlocks");
         Do("restart");
-        if (c.level == 3) EXPECT_EQ(Stored("CurrentLevelRoadBlocks"), layout);
+        if (c.level == 3) {
+            EXPECT_EQ(Stored("CurrentLevelRoadBlocks"), layout);
+        }
         EXPECT_EQ(Coins(), c.coins);
         EXPECT_EQ(Text("LevelText"), "Level " + std::to_string(c.level));
         EXPECT_EQ(Alpha("LevelCompletedPanel"), 0.0f);
