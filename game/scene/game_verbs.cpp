@@ -5,6 +5,7 @@
 #include "game/flow/flow_verbs.h"
 #include "game/level/level_verbs.h"
 #include "game/player/player_verbs.h"
+#include "game/shop/shop_verbs.h"
 #include "game/state/state_verbs.h"
 
 namespace zestrun {
@@ -16,6 +17,7 @@ void AddGameVerbs(engine::Console& console, const GameVerbContext& context) {
     AddPlayerVerbs(console);
     AddLevelVerbs(console);
     AddAudioVerbs(console);
+    AddShopVerbs(console);
 }
 
 }  // namespace zestrun
