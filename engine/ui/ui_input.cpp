@@ -19,12 +19,37 @@ void UiInput::Drag(Slider& slider, Vector2 screenPixels) const {
     slider.setValue(slider.minValue + (slider.maxValue - slider.minValue) * t);
 }
 
+void UiInput::Scroll(Vector2 screenPixels) {
+    ScrollRect* list = scroll_.get();
+    if (!list) return;
+    if (!scrolling_) {
+        const Vector2 moved = screenPixels - downAt_;
+        const float along = (list->horizontal ? moved.x * moved.x : 0.0f) + (list->vertical ? moved.y * moved.y : 0.0f);
+        if (along < ScrollRect::kDragStartPixels * ScrollRect::kDragStartPixels) return;
+        scrolling_ = true;
+        pressed_ = nullptr;  // a drag is not a tap
+    }
+    const Canvas* canvas = CanvasOf(*list->gameObject());
+    if (!canvas) return;
+    // Screen y grows downward, canvas y upward: the canvas conversion turns it round.
+    list->ScrollBy(canvas->ScreenToCanvas(screenPixels) - canvas->ScreenToCanvas(lastAt_));
+}
+
 void UiInput::BeginFrame() {
     const Vector2 at = Input::mousePosition();
     if (Input::GetMouseButtonDown()) {
         const UiHit hit = RaycastUi(engine_, at);
         pressed_ = hit.selectable && hit.selectable->IsInteractable() ? hit.selectable : nullptr;
+        // A slider's drag belongs to the slider, not to a list around it.
+        const bool slider = dynamic_cast<Slider*>(pressed_.get()) != nullptr;
+        scroll_ = hit.graphic && !slider ? hit.graphic->gameObject()->GetComponentInParent<ScrollRect>() : nullptr;
+        downAt_ = lastAt_ = at;
+        scrolling_ = false;
     }
+    if (scroll_ && Input::GetMouseButton()) Scroll(at);
+    lastAt_ = at;
+    if (Input::GetMouseButtonUp()) scroll_ = nullptr;
+
     Selectable* pressed = pressed_.get();
     if (!pressed) return;
     if (auto* slider = dynamic_cast<Slider*>(pressed); slider && Input::GetMouseButton()) Drag(*slider, at);

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_layout.h"
 
 namespace engine {
@@ -34,21 +35,24 @@ struct HitSearch {
     Graphic* top = nullptr;
 
     // Draws `object` and then its children in sibling order, so the last
-    // graphic found under the point is the one on top.
-    void Visit(const GameObject& object, const LayoutFrame& frame, GroupState groups) {
+    // graphic found under the point is the one on top. `clipped`: the point
+    // lies outside a scrolling list above, so nothing below it can be hit.
+    void Visit(const GameObject& object, const LayoutFrame& frame, GroupState groups, bool clipped = false) {
         if (!object.activeSelf() || object.destroyRequested()) return;
         groups.Add(object);
         if (groups.letsHitsThrough()) return;  // nothing below can be hit either
 
         const Rect rect = ui_layout::ToCanvas(frame);
-        if (rect.width > 0.0f && rect.height > 0.0f && rect.Contains(point))
+        const bool inside = rect.width > 0.0f && rect.height > 0.0f && rect.Contains(point);
+        if (inside && !clipped)
             for (Graphic* graphic : object.GetComponents<Graphic>())
                 if (graphic->raycastTarget) top = graphic;
+        if (!inside && object.GetComponent<ScrollRect>()) clipped = true;
 
         for (const Transform* child : object.transform().children()) {
             const GameObject& c = *child->gameObject();
             if (c.GetComponent<Canvas>()) continue;  // a canvas of its own, walked in its own turn
-            Visit(c, ui_layout::ChildFrame(frame, c), groups);
+            Visit(c, ui_layout::ChildFrame(frame, c), groups, clipped);
         }
     }
 };

@@ -11,6 +11,7 @@
 // included), and that no CanvasGroup at or above it hides: a group with
 // blocksRaycasts false, or groups whose opacities multiply to 0. A graphic's
 // own colour does not matter (a transparent image is an invisible hit area).
+// Below a ScrollRect only what lies inside its viewport can be hit.
 // A non-interactable control still takes the hit, so a tap on it is swallowed;
 // the hit reports it and the caller can tell why nothing happened.
 // Canvases of equal sorting order are drawn in creation order; a canvas

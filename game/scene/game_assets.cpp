@@ -34,7 +34,9 @@ bool LoadGameAssets(GameAssets& out, const std::filesystem::path& settingsFile, 
     return LoadInitialRecord(out.folder / kInitialRecordFile, out.initialRecord, error) &&
            LoadGameSettings(settingsFile.empty() ? out.folder / "settings.json" : settingsFile, out.settings, error) &&
            LoadColorThemes(out.folder / "themes.json", out.themes, error) &&
-           LoadRoadContent(out.folder / kRoadContentFile, out.roads, error);
+           LoadRoadContent(out.folder / kRoadContentFile, out.roads, error) &&
+           LoadCarModels(out.folder / kCarModelsFile, out.cars, error) &&
+           CarModelsFitRecord(out.cars, out.initialRecord._ShopData.Cars.size(), error);
 }
 
 }  // namespace zestrun

@@ -9,6 +9,7 @@
 #include "game/flow/color_themes.h"
 #include "game/level/road_content.h"
 #include "game/scene/game_settings.h"
+#include "game/shop/car_models.h"
 #include "game/state/player_data.h"
 
 namespace zestrun {
@@ -23,6 +24,7 @@ struct GameAssets {
     GameSettings settings;         // assets/settings.json, or the --settings file
     ColorThemes themes;            // the palette and the colour themes
     RoadContent roads;             // assets/roads.json: road blocks, bonus blocks, end piece
+    CarModels cars;                // assets/cars.json: the shop's car models, one per car of the record
     // The shared materials: a theme colours every object drawn with them.
     engine::MaterialRef playerMaterial = std::make_shared<engine::Material>("Player");
     engine::MaterialRef obstacleMaterial = std::make_shared<engine::Material>("Obstacle");

@@ -12,6 +12,7 @@
 #include "game/remote/update_prompts.h"
 #include "game/scene/screens.h"
 #include "game/shop/shop_manager.h"
+#include "game/shop/shop_screen.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
 
@@ -34,7 +35,6 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
     // reads where the finish is.
     const BuiltRoad road =
         BuildRoad(engine, assets.roads, {assets.playerMaterial, assets.obstacleMaterial, assets.roadMaterial}, nullptr);
-    auto* shop = engine.CreateObject("ShopManager")->AddComponent<ShopManager>();
 
     // The world: the camera rig, the car, the road's start and finish.
     const CarRefs car = BuildCarAndRig(engine, assets.playerMaterial);
@@ -45,7 +45,6 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
 
     auto* gm = engine.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->camController = rig;
-    gm->shopManager = shop;
     gm->colors = assets.themes.palette;
     gm->ColorCombinations = assets.themes.combinations;
     gm->TestColorCombination = assets.themes.test;
@@ -54,6 +53,7 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
     gm->RoadMaterial = assets.roadMaterial;
 
     BuildScreens(engine, {gm, player, startLine, road.finish});
+    gm->shopManager = BuildShopScreen(engine, {gm->ShopPanel.get(), player, &assets.cars, assets.playerMaterial});
     road.manager->LevelText = gm->LevelText;
     BuildUpdatePrompts(engine, assets);
 }

@@ -6,6 +6,7 @@
 #include "game/level/level_verbs.h"
 #include "game/player/player_verbs.h"
 #include "game/remote/remote_verbs.h"
+#include "game/shop/shop_verbs.h"
 #include "game/state/state_verbs.h"
 
 namespace zestrun {
@@ -18,6 +19,7 @@ void AddGameVerbs(engine::Console& console, const GameVerbContext& context) {
     AddLevelVerbs(console);
     AddAudioVerbs(console);
     AddRemoteVerbs(console, context);
+    AddShopVerbs(console);
 }
 
 }  // namespace zestrun

@@ -1,21 +1,98 @@
 #include "game/shop/shop_manager.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/shop/shop_button_script.h"
+#include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
 
 namespace zestrun {
 
 engine::Handle<ShopManager> ShopManager::instance;
 
-void ShopManager::Awake() {
-    if (!instance) instance = this;
+void PutModelInto(engine::GameObject& container, const engine::GameObject& model) {
+    engine::Transform& parent = container.transform();
+    engine::Transform* old = parent.GetChild(parent.childCount() - 1);
+    engine::GameObject* copy = container.engine().Instantiate(model, &parent);
+    if (!old) return;  // nothing to replace: the copy keeps the template's own placement
+    copy->transform().setPosition(old->position());
+    copy->transform().setRotation(engine::Quaternion::identity());
+    container.engine().Destroy(old->gameObject());
 }
-
-void ShopManager::SetPlayer() { engine::Log("SHOP", "stand-in: SetPlayer(" + std::to_string(PlayerIndex()) + ")"); }
 
 int ShopManager::PlayerIndex() const {
     const PlayerDataManager* data = PlayerDataManager::Instance.get();
     return data ? data->_PlayerData.CurrentPlayerIndex : 0;
+}
+
+void ShopManager::setPlayerIndex(int index) {
+    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->_PlayerData.CurrentPlayerIndex = index;
+}
+
+void ShopManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void ShopManager::Start() {
+    SetShopButtons();
+    if (SelectButton) SelectButton->gameObject()->SetActive(false);
+    if (RequirementText) RequirementText->gameObject()->SetActive(false);
+    SetPlayer();
+    const GameManager* gm = GameManager::instance.get();
+    engine::LogGame(gm && gm->isGameRunning ? "True" : "False");
+}
+
+void ShopManager::OnEnable() {
+    if (SelectButton) SelectButton->interactable = false;
+    UpdateCoinsText();
+    SoundManager* sound = SoundManager::instance.get();
+    if (!sound) return;
+    if (sound->musicSource) sound->musicSource->pitch = 0.75f;
+    sound->PlayEngineSound(PlayerIndex());
+}
+
+void ShopManager::OnDisable() {
+    // Closing the shop after a crash silences the engine the shop started: no car runs any more.
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->isGameover) return;
+    SoundManager::StopMusic();
+}
+
+void ShopManager::UpdateCoinsText() {
+    const CoinsManager* wallet = CoinsManager::instance.get();
+    if (AvailableCoinsText && wallet)
+        AvailableCoinsText->text = "<sprite name=coin>" + std::to_string(wallet->GetAvailableCoins());
+}
+
+void ShopManager::SetPlayer() {
+    const int index = PlayerIndex();
+    if (index < 0 || index >= static_cast<int>(playerprefebs.size()) || !playerprefebs[index]) {
+        // A record naming a car this build has no model for keeps the model in place rather than fail.
+        engine::LogWarning("SHOP", "no car model " + std::to_string(index) + " of " +
+                                       std::to_string(playerprefebs.size()) + "; the car keeps its model");
+        return;
+    }
+    if (playerContainer) PutModelInto(*playerContainer, *playerprefebs[index]);
+}
+
+void ShopManager::SetShopButtons() {
+    if (!Content) return;
+    const engine::Transform& list = Content->transform();
+    for (int i = 0; i < list.childCount(); ++i) {
+        engine::GameObject* child = list.GetChild(i)->gameObject();
+        if (auto* button = child->GetComponent<ShopButtonScript>();
+            button && i < static_cast<int>(playerprefebs.size()))
+            button->CarPrefeb = playerprefebs[i];
+        const engine::Transform* frame = child->transform().GetChild(0);
+        const engine::Transform* picture = frame ? frame->GetChild(0) : nullptr;
+        engine::Image* image = picture ? picture->gameObject()->GetComponent<engine::Image>() : nullptr;
+        if (image && i < static_cast<int>(PlayerPrefebImages.size())) image->sprite = PlayerPrefebImages[i];
+    }
 }
 
 }  // namespace zestrun

@@ -1,19 +1,64 @@
-// ShopManager: the car shop. This version places no car model yet; it gives
-// the index of the car in use.
+// ShopManager: the car shop's screen, one per scene.
+//
+// It lives on the shop screen, so its enable and disable steps run each time
+// the screen is shown or hidden, and its Start the first time it is shown.
+// It owns what the car buttons share: the action button below the preview,
+// the price label, the list of buttons, the coin balance, the purchase
+// sparkle, the showroom and, per car (by car index), the model template and
+// the thumbnail's sprite name. It also puts the stored car into the running
+// game's player object (SetPlayer): the game controller asks for it at every
+// scene start, long before the screen is first shown.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+
+namespace engine {
+class Button;
+class ParticleSystem;
+class Text;
+}  // namespace engine
 
 namespace zestrun {
 
 class ShopManager final : public engine::Cloneable<ShopManager, engine::Behaviour> {
 public:
-    static engine::Handle<ShopManager> instance;
+    static engine::Handle<ShopManager> instance;  // the shop of the current scene, once its screen has been shown
+
+    engine::Handle<engine::Button> SelectButton;          // the action button; its first child carries the label
+    engine::Handle<engine::Text> RequirementText;         // the price of the car tapped; shown for locked cars
+    engine::Handle<engine::GameObject> Content;           // parent of the car buttons, in car order
+    engine::Handle<engine::GameObject> playerContainer;   // the running game's car; its last child is the model
+    engine::Handle<engine::GameObject> PlayerParent;      // the showroom: first child, then the preview model
+    engine::Handle<engine::Text> AvailableCoinsText;      // the balance on the shop screen
+    engine::Handle<engine::ParticleSystem> buyParticles;  // played after a purchase
+    std::vector<engine::Handle<engine::GameObject>> playerprefebs;  // the car model templates, by car index
+    std::vector<std::string> PlayerPrefebImages;                    // the thumbnails' sprite names, by car index
+
+    // CurrentPlayerIndex of the player record; writing it does not save the record.
+    int PlayerIndex() const;
+    void setPlayerIndex(int index);
 
     void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // AvailableCoinsText shows "<sprite name=coin>" and the balance.
+    void UpdateCoinsText();
+    // Puts the model of the car in use into the player object.
     void SetPlayer();
-    int PlayerIndex() const;  // CurrentPlayerIndex of the player record
+
+private:
+    void SetShopButtons();  // each button gets its car's template and thumbnail
 };
+
+// The model swap: a copy of `model` replaces the last child of `container` (the model in use) at that child's
+// place, upright in the world. The old model goes at the end of the frame, so within this frame the new copy is
+// the last child already.
+void PutModelInto(engine::GameObject& container, const engine::GameObject& model);
 
 }  // namespace zestrun

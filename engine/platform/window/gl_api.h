@@ -64,7 +64,17 @@ namespace engine::gl {
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
-    X(PFNGLREADPIXELSPROC, glReadPixels)
+    X(PFNGLREADPIXELSPROC, glReadPixels)                           \
+    X(PFNGLSCISSORPROC, glScissor)                                 \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                 \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)
 
 #define ZESTRUN_GL_DECLARE(type, name) inline type name = nullptr;
 ZESTRUN_GL_FUNCTIONS(ZESTRUN_GL_DECLARE)

@@ -18,8 +18,11 @@
 #include "engine/platform/window/ui_painter.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_view.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/picture.h"
 #include "engine/render/screen.h"
+#include "engine/render/thumbnails.h"
 
 namespace engine {
 
@@ -124,17 +127,54 @@ struct Emitter {
     std::vector<Particle> particles;
     float owed = 0.0f;  // fractional particles carried to the next frame
     std::uint64_t seenFrame = 0;
+    const ModelView* view = nullptr;  // drawn in that view, not in the world
 };
+
+// Where a frame, a model view or a thumbnail is drawn from.
+struct View {
+    Vector3 eye{};
+    Quaternion rotation{};
+    float fieldOfView = 60.0f;
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
+    float aspect = 1.0f;
+    Color fog = Color::Black();
+    bool fogged = true;  // the world fades into the clear colour; a model on a stage does not
+};
+
+constexpr float kThumbnailYaw = 215.0f;  // from ahead and to the car's right: a three-quarter front view
+constexpr float kThumbnailPitch = 22.0f;
+constexpr float kThumbnailFov = 30.0f;
+constexpr int kThumbnailSupersample = 2;  // rendered at twice the size and averaged down: smooth edges
 
 // The rotation as three columns.
 std::array<Vector3, 3> Columns(Quaternion q) {
     return {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
 }
 
-Mat4 ViewProjection(const Camera& camera, float aspect) {
+View CameraView(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
-    const auto r = Columns(t.rotation());
-    const Vector3 p = t.position();
+    return {t.position(),        t.rotation(), camera.fieldOfView,     camera.nearClipPlane,
+            camera.farClipPlane, aspect,       camera.backgroundColor, true};
+}
+
+// Looking at `target` from `distance` away, tilted down by `pitch`, turned by `yaw` (degrees).
+View OrbitView(Vector3 target, Quaternion frame, float distance, float pitch, float yaw, float fov, float aspect) {
+    View v;
+    v.rotation = frame * Quaternion::Euler(pitch, yaw, 0.0f);
+    v.eye = target - v.rotation * Vector3::forward() * distance;
+    v.fieldOfView = fov;
+    v.nearPlane = std::max(distance * 0.05f, 0.01f);
+    v.farPlane = distance * 4.0f + 10.0f;
+    v.aspect = aspect;
+    v.fogged = false;
+    return v;
+}
+
+Mat4 ViewProjection(const View& camera) {
+    const float aspect = camera.aspect;
+    const auto r = Columns(camera.rotation);
+    const Vector3 p = camera.eye;
     Mat4 view;
     for (int i = 0; i < 3; ++i) {  // rows of the inverse rotation are its columns
         view.m[0 * 4 + i] = i == 0 ? r[0].x : (i == 1 ? r[1].x : r[2].x);
@@ -142,8 +182,8 @@ Mat4 ViewProjection(const Camera& camera, float aspect) {
         view.m[2 * 4 + i] = i == 0 ? r[0].z : (i == 1 ? r[1].z : r[2].z);
         view.m[3 * 4 + i] = -Dot(r[static_cast<std::size_t>(i)], p);
     }
-    const float n = std::max(camera.nearClipPlane, 0.001f);
-    const float f = std::max(camera.farClipPlane, n + 0.01f);
+    const float n = std::max(camera.nearPlane, 0.001f);
+    const float f = std::max(camera.farPlane, n + 0.01f);
     const float focal = 1.0f / std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * kDeg2Rad);
     // Camera space looks along +z (left-handed): clip w is the distance ahead.
     Mat4 proj;
@@ -266,14 +306,16 @@ struct Renderer::Impl {
         return true;
     }
 
-    // Groups every renderer the camera can see by primitive: one instanced draw each.
-    int DrawMeshes(const Engine& engine, const Mat4& viewProjection, const Camera* camera, FrameStats& stats) {
+    // Groups the renderers the camera can see by primitive: one instanced draw each.
+    int DrawMeshes(const std::vector<MeshRenderer*>& renderers, const View& camera, FrameStats& stats) {
+        const Mat4 viewProjection = ViewProjection(camera);
         for (auto& list : instances) list.clear();
-        const Vector3 eye = camera->transform().position();
-        const float far = std::max(camera->farClipPlane, 1.0f);
+        const Vector3 eye = camera.eye;
+        const float far = std::max(camera.farPlane, 1.0f);
         const float fogStart = std::min(90.0f, far * 0.5f), fogEnd = std::min(260.0f, far);
-        const Frustum frustum(viewProjection, eye, fogEnd);  // past the fog's end all is clear colour
-        for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+        // Past the fog's end all is clear colour; a view without fog sees to its far plane.
+        const Frustum frustum(viewProjection, eye, camera.fogged ? fogEnd : far);
+        for (MeshRenderer* r : renderers) {
             if (!r->enabled) continue;
             const Transform& t = r->transform();
             const auto cols = Columns(t.rotation());
@@ -296,9 +338,12 @@ struct Renderer::Impl {
         const Vector3 light = Vector3{-0.35f, -1.0f, 0.55f}.normalized();
         glUniform3f(meshLight, light.x, light.y, light.z);
         glUniform3f(meshCamera, eye.x, eye.y, eye.z);
-        const Color fog = camera->backgroundColor;
+        const Color fog = camera.fog;
         glUniform4f(meshFogColor, fog.r, fog.g, fog.b, 1.0f);
-        glUniform2f(meshFog, fogStart, fogEnd);
+        if (camera.fogged)
+            glUniform2f(meshFog, fogStart, fogEnd);
+        else
+            glUniform2f(meshFog, 1e6f, 2e6f);
         int count = 0;
         for (int k = 0; k < kMeshKinds; ++k) {
             const std::vector<float>& list = instances[k];
@@ -324,6 +369,7 @@ struct Renderer::Impl {
             if (!system->enabled() || !system->isPlaying()) continue;
             Emitter& e = emitters[system];
             e.seenFrame = frame;
+            e.view = ModelView::Of(*system->gameObject());
             if (system->isEmitting()) {
                 e.owed += system->rate * dt;
                 const Vector3 origin = system->transform().position();
@@ -352,19 +398,23 @@ struct Renderer::Impl {
         }
     }
 
-    void DrawParticles(const Mat4& viewProjection, const Camera& camera, FrameStats& stats) {
+    // The particles of one view (null: the world's).
+    void DrawParticles(const View& camera, const ModelView* view, FrameStats& stats) {
         particleData.clear();
-        for (const auto& [system, e] : emitters)
+        for (const auto& [system, e] : emitters) {
+            if (e.view != view) continue;
             for (const Particle& p : e.particles) {
                 const float life = 1.0f - p.age / std::max(p.lifetime, 1e-3f);
                 particleData.insert(particleData.end(),
                                     {p.position.x, p.position.y, p.position.z, p.size * (0.6f + 0.4f * life), p.color.r,
                                      p.color.g, p.color.b, p.color.a * std::min(1.0f, life * 1.5f)});
             }
+        }
         if (particleData.empty()) return;
         glUseProgram(particleProgram);
+        const Mat4 viewProjection = ViewProjection(camera);
         glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, viewProjection.m);
-        const auto cols = Columns(camera.transform().rotation());
+        const auto cols = Columns(camera.rotation);
         glUniform3f(particleRight, cols[0].x, cols[0].y, cols[0].z);
         glUniform3f(particleUp, cols[1].x, cols[1].y, cols[1].z);
         glEnable(GL_BLEND);
@@ -378,6 +428,138 @@ struct Renderer::Impl {
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
     }
+
+    // The world's renderers: every one on an active object, except those on a model view's stage.
+    static std::vector<MeshRenderer*> WorldRenderers(const Engine& engine) {
+        std::vector<MeshRenderer*> list = engine.FindObjectsOfType<MeshRenderer>();
+        const std::vector<ModelView*> views = engine.FindObjectsOfType<ModelView>();
+        if (views.empty()) return list;  // the usual frame: nothing to leave out
+        std::erase_if(list, [&views](const MeshRenderer* r) {
+            return std::any_of(views.begin(), views.end(),
+                               [r](const ModelView* v) { return r->transform().IsChildOf(&v->transform()); });
+        });
+        return list;
+    }
+
+    static void DepthPass() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    }
+
+    // A model view's objects, drawn into its rectangle over a cleared depth buffer.
+    void DrawModelView(const ModelView& view, const UiPainter::PixelRect& rect, const UiPainter::PixelRect& clip,
+                       FrameStats& stats) {
+        const float x0 = std::max(rect.x, clip.x), y0 = std::max(rect.y, clip.y);
+        const float x1 = std::min(rect.x + rect.width, clip.x + clip.width);
+        const float y1 = std::min(rect.y + rect.height, clip.y + clip.height);
+        if (x1 - x0 < 1.0f || y1 - y0 < 1.0f || rect.height < 1.0f) return;
+        const int screenHeight = Screen::height();
+        const auto Row = [screenHeight](float top, float height) {  // GL rows start at the bottom
+            return static_cast<GLint>(std::lround(static_cast<float>(screenHeight) - top - height));
+        };
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::lround(x0)), Row(y0, y1 - y0), static_cast<GLsizei>(std::lround(x1 - x0)),
+                  static_cast<GLsizei>(std::lround(y1 - y0)));
+        glViewport(static_cast<GLint>(std::lround(rect.x)), Row(rect.y, rect.height),
+                   static_cast<GLsizei>(std::lround(rect.width)), static_cast<GLsizei>(std::lround(rect.height)));
+        DepthPass();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const Transform& stage = view.transform();
+        const View camera = OrbitView(stage.TransformPoint(view.target), stage.rotation(), view.distance, view.pitch,
+                                      view.yaw, view.fieldOfView, rect.width / rect.height);
+        std::vector<MeshRenderer*> renderers;
+        view.gameObject()->GetComponentsInChildren<MeshRenderer>(renderers);
+        stats.meshInstances += DrawMeshes(renderers, camera, stats);
+        glEnable(GL_BLEND);
+        DrawParticles(camera, &view, stats);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // Renders the oldest thumbnail asked for (skipping those whose model is gone) into an offscreen buffer
+    // and stores it as a Picture.
+    void RenderThumbnail(FrameStats& stats) {
+        ThumbnailRequest request;
+        std::vector<MeshRenderer*> renderers;
+        while (renderers.empty()) {
+            if (!Thumbnails::TakeNext(request)) return;
+            if (const GameObject* model = request.model.get())
+                model->GetComponentsInChildren<MeshRenderer>(renderers, GameObject::Inactive::Include);
+        }
+        const int size = request.size * kThumbnailSupersample;
+        GLuint fbo = 0, colour = 0, depth = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glViewport(0, 0, size, size);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            DepthPass();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawMeshes(renderers, ThumbnailView(renderers), stats);
+            std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            Pictures::Set(request.picture, request.size, request.size, Downsample(pixels, size));
+        } else {
+            LogWarning("RENDER", "thumbnail \"" + request.picture + "\": the offscreen buffer is incomplete");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteFramebuffers(1, &fbo);
+    }
+
+    // A three-quarter front view that fits the model's parts.
+    static View ThumbnailView(const std::vector<MeshRenderer*>& renderers) {
+        Vector3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+        for (const MeshRenderer* r : renderers) {
+            const Vector3 p = r->transform().position();
+            const Vector3 s = r->transform().lossyScale();
+            const float half = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f;
+            low = {std::min(low.x, p.x - half), std::min(low.y, p.y - half), std::min(low.z, p.z - half)};
+            high = {std::max(high.x, p.x + half), std::max(high.y, p.y + half), std::max(high.z, p.z + half)};
+        }
+        const Vector3 centre = (low + high) * 0.5f;
+        const float radius = std::max((high - low).magnitude() * 0.5f, 0.01f);
+        const float distance = radius * 0.74f / std::sin(kThumbnailFov * 0.5f * kDeg2Rad);
+        return OrbitView(centre, Quaternion::identity(), distance, kThumbnailPitch, kThumbnailYaw, kThumbnailFov, 1.0f);
+    }
+
+    // Averages each square of supersampled pixels into one, rows turned top first. Colour is averaged over the
+    // covered samples only, so the edges do not darken towards the transparent background.
+    static std::vector<std::uint8_t> Downsample(const std::vector<unsigned char>& pixels, int size) {
+        const int k = kThumbnailSupersample;
+        const int out = size / k;
+        std::vector<std::uint8_t> result(static_cast<std::size_t>(out) * out * 4);
+        for (int y = 0; y < out; ++y)
+            for (int x = 0; x < out; ++x) {
+                float rgb[3] = {0, 0, 0}, alpha = 0.0f;
+                for (int dy = 0; dy < k; ++dy)
+                    for (int dx = 0; dx < k; ++dx) {
+                        const std::size_t i = (static_cast<std::size_t>(y * k + dy) * size + (x * k + dx)) * 4;
+                        const float a = pixels[i + 3] / 255.0f;
+                        for (int c = 0; c < 3; ++c) rgb[c] += pixels[i + c] * a;
+                        alpha += a;
+                    }
+                const std::size_t o = (static_cast<std::size_t>(out - 1 - y) * out + x) * 4;
+                for (int c = 0; c < 3; ++c)
+                    result[o + c] = static_cast<std::uint8_t>(alpha > 0.0f ? std::lround(rgb[c] / alpha) : 0);
+                result[o + 3] = static_cast<std::uint8_t>(std::lround(alpha / (k * k) * 255.0f));
+            }
+        return result;
+    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -390,12 +572,17 @@ bool Renderer::Init(std::string& error) {
         return false;
     }
     if (!impl_->ui.Init(error)) return false;
+    impl_->ui.drawModelView = [this](const ModelView& view, const UiPainter::PixelRect& rect,
+                                     const UiPainter::PixelRect& clip) {
+        impl_->DrawModelView(view, rect, clip, stats_);
+    };
     Log("RENDER", "renderer ready");
     return true;
 }
 
 void Renderer::Draw(const Engine& engine, float frameSeconds) {
     stats_ = {};
+    impl_->RenderThumbnail(stats_);
     const int w = Screen::width();
     const int h = Screen::height();
     glViewport(0, 0, w, h);
@@ -407,13 +594,10 @@ void Renderer::Draw(const Engine& engine, float frameSeconds) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     impl_->SimulateParticles(engine, frameSeconds);
     if (camera) {
-        const Mat4 viewProjection = ViewProjection(*camera, static_cast<float>(w) / static_cast<float>(h));
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        stats_.meshInstances = impl_->DrawMeshes(engine, viewProjection, camera, stats_);
-        impl_->DrawParticles(viewProjection, *camera, stats_);
+        const View view = CameraView(*camera, static_cast<float>(w) / static_cast<float>(h));
+        Impl::DepthPass();
+        stats_.meshInstances = impl_->DrawMeshes(Impl::WorldRenderers(engine), view, stats_);
+        impl_->DrawParticles(view, nullptr, stats_);
     }
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

@@ -6,8 +6,11 @@
 // billboards, then every canvas of the user interface on top (rounded
 // rectangles, sliders with their fill, text through SDL2_ttf with inline
 // coin pictures, canvas-group opacity), and last the debug overlay. The
-// scene is lit by one directional light with ambient. Needs the Window's
-// context to be current; the GL names stay inside its .cpp files.
+// scene is lit by one directional light with ambient. A ModelView's objects
+// are left out of the world and drawn in its place among the UI, through its
+// own camera. Before the frame, the oldest thumbnail asked for (engine/
+// render/thumbnails.h) is rendered offscreen and stored as a Picture. Needs the
+// Window's context to be current; the GL names stay inside its .cpp files.
 #pragma once
 
 #include <filesystem>

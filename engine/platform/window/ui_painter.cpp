@@ -12,10 +12,12 @@
 #include "engine/platform/window/gl_api.h"
 #include "engine/platform/window/gl_program.h"
 #include "engine/platform/window/renderer.h"
+#include "engine/render/model_view.h"
 #include "engine/render/picture.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -416,21 +418,74 @@ void UiPainter::Visit(const GameObject& object, const ui_layout::LayoutFrame& fr
             DrawText(r, label->text, label->fontSize * scale * zoom, label->align, label->bold, faded(label->color));
         }
     }
+    if (const ModelView* view = object.GetComponent<ModelView>(); view && drawModelView) {
+        Flush();  // what lies under the view is drawn before it
+        const PixelRect screen{0, 0, static_cast<float>(Screen::width()), screenHeight};
+        drawModelView(*view, r, clips_.empty() ? screen : clips_.back());
+        BeginBatches();
+        ApplyClip();
+    }
+    const bool clips = object.GetComponent<ScrollRect>() != nullptr;
+    if (clips) PushClip(r);
     for (const Transform* child : object.transform().children()) {
         const GameObject& o = *child->gameObject();
         if (o.GetComponent<Canvas>()) continue;  // drawn in its own turn
         Visit(o, ui_layout::ChildFrame(frame, o), scale, alpha);
     }
+    if (clips) PopClip();
 }
 
-void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStats& stats) {
-    ++frame_;
-    stats_ = &stats;
+void UiPainter::PushClip(const PixelRect& r) {
+    Flush();
+    PixelRect c = r;
+    if (!clips_.empty()) {  // inside another list: the overlap of both
+        const PixelRect& o = clips_.back();
+        const float x0 = std::max(c.x, o.x), y0 = std::max(c.y, o.y);
+        const float x1 = std::min(c.x + c.width, o.x + o.width), y1 = std::min(c.y + c.height, o.y + o.height);
+        c = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    }
+    clips_.push_back(c);
+    ApplyClip();
+}
+
+void UiPainter::PopClip() {
+    Flush();
+    clips_.pop_back();
+    ApplyClip();
+}
+
+void UiPainter::ApplyClip() {
+    if (clips_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // GL counts scissor rows from the bottom.
+    const PixelRect& c = clips_.back();
+    const auto x = static_cast<GLint>(std::floor(c.x));
+    const auto top = static_cast<GLint>(std::floor(c.y));
+    const auto w = static_cast<GLsizei>(std::ceil(c.x + c.width)) - x;
+    const auto h = static_cast<GLsizei>(std::ceil(c.y + c.height)) - top;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, Screen::height() - (top + h), std::max(w, 0), std::max(h, 0));
+}
+
+void UiPainter::BeginBatches() {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glViewport(0, 0, Screen::width(), Screen::height());
     glUseProgram(program_);
     glUniform2f(screenUniform_, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     glUniform1i(textureUniform_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
+}
+
+void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStats& stats) {
+    ++frame_;
+    stats_ = &stats;
+    clips_.clear();
+    BeginBatches();
 
     std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
@@ -448,6 +503,7 @@ void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStat
         DrawText({8 + px * 0.5f, 8, width * 4.0f, px * 1.8f}, overlay, px, TextAlign::Left, false, Color::White());
     }
     Flush();
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     stats_ = nullptr;
 

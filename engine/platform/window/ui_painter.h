@@ -6,10 +6,13 @@
 // with its fill (and a knob when it can be dragged), and each Text through
 // SDL2_ttf with DejaVu Sans found through fontconfig, "<sprite name=coin>"
 // drawn inline as a coin, and named run-time Pictures as textures. Opacity is the graphic's alpha times its canvas
-// groups'. Quads are batched; a batch ends only where the text texture changes.
+// groups'. Quads are batched; a batch ends only where the text texture changes. Below a ScrollRect everything
+// is clipped to its viewport (scissor); at a ModelView the batch is drawn and the renderer draws the view's 3D
+// objects in its rectangle, so later UI lies over them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +30,7 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class ModelView;
 struct FrameStats;
 
 class UiPainter final {
@@ -46,6 +50,10 @@ public:
         float width = 0.0f;
         float height = 0.0f;
     };
+
+    // Draws a ModelView's objects into `rect`, inside `clip` (both screen pixels); the painter sets its own
+    // GL state again afterwards.
+    std::function<void(const ModelView& view, const PixelRect& rect, const PixelRect& clip)> drawModelView;
 
 private:
     struct TextTexture {
@@ -73,6 +81,10 @@ private:
     void Quad(const PixelRect& r, float u0, float v0, float u1, float v1, float radius, float mode, Color color,
               unsigned texture);
     void Flush();
+    void BeginBatches();  // the painter's GL state: program, uniforms, vertex array, blending
+    void PushClip(const PixelRect& r);
+    void PopClip();
+    void ApplyClip();
 
     unsigned program_ = 0;
     int screenUniform_ = -1;
@@ -87,6 +99,7 @@ private:
     std::unordered_map<std::string, PictureTexture> pictures_;  // uploads of engine Pictures, by name
     std::uint64_t frame_ = 0;
     FrameStats* stats_ = nullptr;
+    std::vector<PixelRect> clips_;  // the scissor rectangles of the lists being drawn, innermost last
 };
 
 }  // namespace engine

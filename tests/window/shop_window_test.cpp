@@ -1,0 +1,162 @@
+// The shop screen in the real window under Xvfb: the thumbnails rendered
+// from the car models on the list's buttons, the turning 3D preview in the
+// showroom, and the tints of the buttons, checked by pixel statistics.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_process.h"
+#include "tests/window/x_server.h"
+
+namespace {
+
+using testing_support::FindXvfb;
+using testing_support::ProcessResult;
+using testing_support::RunProcess;
+using testing_support::TempDir;
+using testing_support::XServer;
+using PixelTest = std::function<bool(int, int, int)>;
+
+struct Shot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    static bool Load(const std::filesystem::path& file, Shot& out) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (!loaded) return false;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return false;
+        out.width = s->w;
+        out.height = s->h;
+        out.rgba.resize(static_cast<std::size_t>(s->w * s->h * 4));
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(out.rgba.data() + static_cast<std::size_t>(y * s->w * 4),
+                        static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y * s->pitch),
+                        static_cast<std::size_t>(s->w * 4));
+        SDL_FreeSurface(s);
+        return true;
+    }
+
+    // The share of pixels inside the region (fractions of the picture) that pass `test`.
+    double Share(double x0, double y0, double x1, double y1, const PixelTest& test) const {
+        long hits = 0, all = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                const unsigned char* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
+                hits += test(p[0], p[1], p[2]) ? 1 : 0;
+                ++all;
+            }
+        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+    }
+
+    // The share of pixels of the region that differ from `other`'s by more than a little.
+    double Changed(const Shot& other, double x0, double y0, double x1, double y1) const {
+        long changed = 0, all = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
+                const std::size_t i = static_cast<std::size_t>((y * width + x) * 4);
+                int d = 0;
+                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(rgba[i + c] - other.rgba[i + c]));
+                changed += d > 24 ? 1 : 0;
+                ++all;
+            }
+        return all ? static_cast<double>(changed) / static_cast<double>(all) : 0.0;
+    }
+};
+
+// A surface in material colour `c` ([r, g, b, a]) as the light leaves it: the same hue, lighter or darker.
+PixelTest Lit(const nlohmann::json& c) {
+    const float want[3] = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
+    const float top = std::max({want[0], want[1], want[2], 0.02f});
+    return [=](int r, int g, int b) {
+        const int got[3] = {r, g, b};
+        const float gotTop = static_cast<float>(std::max({r, g, b, 1}));
+        if (gotTop < top * 255.0f * 0.6f - 6.0f || gotTop > top * 255.0f * 1.35f + 10.0f) return false;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(want[i] / top - static_cast<float>(got[i]) / gotTop) > 0.15f) return false;
+        return true;
+    };
+}
+bool Cyan(int r, int g, int b) { return r < 40 && g > 220 && b > 220; }
+bool Grey(int r, int g, int b) { return std::abs(r - 128) < 6 && std::abs(g - 128) < 6 && std::abs(b - 128) < 6; }
+bool White(int r, int g, int b) { return r > 245 && g > 245 && b > 245; }
+
+// The list's buttons in the default 540 x 960 window: three to a row, two rows.
+struct Region {
+    double x0, y0, x1, y1;
+};
+Region CarButton(int i) {
+    const double left[] = {0.06, 0.365, 0.672};
+    const double top[] = {0.56, 0.716};
+    return {left[i % 3], top[i / 3], left[i % 3] + 0.27, top[i / 3] + 0.135};
+}
+
+TEST(ShopWindowUnderXvfb, ThumbnailsOnTheButtonsAndTheTurningPreview) {
+    if (FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the window is not tested";
+    XServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    TempDir data;
+    const auto shot = [&](const char* name) { return "shot " + (data.path() / name).string() + "\n"; };
+    std::ofstream(data.path() / "script.txt") << "frames 3\n"
+                                                 "tap OpenShopPanel\n"
+                                                 "frames 20\n"
+                                                 "get GameManager.PlayerMaterial\n" +
+                                                     shot("shop.png") + "frames 40\n" + shot("turned.png") +
+                                                     "tap CarButton2\n"
+                                                     "frames 5\n" +
+                                                     shot("comet.png") + "quit\n";
+    const ProcessResult run =
+        RunProcess(ZESTRUN_BINARY,
+                   {"--data-dir", (data.path() / "data").string(), "--seed", "3", "--script",
+                    (data.path() / "script.txt").string()},
+                   "", {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+    // The player material's colour: the one answer that is a colour.
+    nlohmann::json paint;
+    std::istringstream answers(run.out);
+    for (std::string line; std::getline(answers, line);) {
+        const nlohmann::json answer = nlohmann::json::parse(line, nullptr, false);
+        if (answer.is_object() && answer.contains("value") && answer["value"].is_array()) paint = answer["value"];
+    }
+    ASSERT_TRUE(paint.is_array() && paint.size() == 4) << run.out;
+    const PixelTest car = Lit(paint);
+
+    Shot shop, turned, comet;
+    ASSERT_TRUE(Shot::Load(data.path() / "shop.png", shop)) << IMG_GetError();
+    ASSERT_TRUE(Shot::Load(data.path() / "turned.png", turned)) << IMG_GetError();
+    ASSERT_TRUE(Shot::Load(data.path() / "comet.png", comet)) << IMG_GetError();
+
+    // The showroom: the car in use in the player's colour, on a white plinth, turning between the two shots.
+    EXPECT_GT(shop.Share(0.2, 0.2, 0.8, 0.4, car), 0.08) << "the preview, paint " << paint.dump();
+    EXPECT_GT(shop.Share(0.2, 0.3, 0.8, 0.42, White), 0.1) << "the plinth";
+    EXPECT_GT(turned.Changed(shop, 0.2, 0.18, 0.8, 0.4), 0.03) << "the stand turns the car";
+
+    // Every button shows its car's thumbnail, painted like the cars; the car in use is picked (cyan), the
+    // locked cars are grey.
+    for (int i = 0; i < 6; ++i) {
+        const Region r = CarButton(i);
+        EXPECT_GT(shop.Share(r.x0, r.y0, r.x1, r.y1, car), 0.02) << "thumbnail " << i;
+        EXPECT_GT(shop.Share(r.x0, r.y0, r.x1, r.y1, i == 0 ? Cyan : Grey), 0.3) << "tint " << i;
+    }
+    // Tapping another car moves the pick and changes the preview.
+    const Region first = CarButton(0), third = CarButton(2);
+    EXPECT_GT(comet.Share(third.x0, third.y0, third.x1, third.y1, Cyan), 0.3);
+    EXPECT_GT(comet.Share(first.x0, first.y0, first.x1, first.y1, White), 0.3);
+    EXPECT_GT(comet.Changed(turned, 0.2, 0.18, 0.8, 0.4), 0.05) << "another car in the showroom";
+}
+
+}  // namespace
