@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/ads/ad_settings.h"
+
 namespace zestrun {
 
 struct GameSettings {
     std::string applicationIdentifier;  // the store's application id
     std::string storeWebBase;           // the app store's web address, before "/store/apps/details?id="
     std::string privacyPolicyUrl;       // the privacy-policy page
+    engine::ads::AdSettings ads;        // the "ads" object: the ad networks' ids and behaviour
 };
 
 // Reads and checks every key; false with a one-line error naming the file and the key.
