@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/platform/ads/ad_settings.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/os_services.h"
@@ -60,6 +61,7 @@ bool Application::Start(std::string& error) {
     engine_->AddSystem(audio_.get());     // the sources, as the frame left them
     engine_->AddSystem(autoplay_.get());  // last: the bot's hand acts on what this frame shows
     RegisterGameScenes(*engine_, assets_);
+    engine::ads::CurrentAdSettings().offline |= options_.adsOffline;
     if (!engine_->LoadSceneNow(std::string(kGameScene))) {
         error = "the scene \"GameScene\" could not be built";
         Stop();

@@ -96,6 +96,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.fps = fps;
+        } else if (a == "--ads") {
+            const std::string* v = value("online or offline");
+            if (!v) return false;
+            if (*v != "online" && *v != "offline") {
+                error = "--ads needs online or offline, not '" + *v + "'";
+                return false;
+            }
+            out.adsOffline = *v == "offline";
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
@@ -121,6 +129,7 @@ std::string UsageText() {
            "  --remote-config URL\n"
            "                     fetch the remote configuration from URL (http or https) instead of\n"
            "                     the setting remoteConfigUrl\n"
+           "  --ads offline      every ad request fails as with no network (--ads online, the default)\n"
            "  --seed N           seed the random generator, so that a run can be replayed\n"
            "  --fps N            headless frames per second of simulated time (default 60)\n"
            "  --version          print the version and exit\n"

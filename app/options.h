@@ -17,6 +17,7 @@ struct Options {
     std::string remoteConfig;           // --remote-config URL: instead of the setting remoteConfigUrl
     std::optional<std::uint64_t> seed;  // --seed N: replayable randomness
     int fps = 60;                       // --fps N: frames per simulated second, headless
+    bool adsOffline = false;            // --ads offline: every ad request fails as with no network
     int demoRuns = 0;                   // --demo N: the bot plays N runs headless (0: no demo)
     bool fullscreen = false;            // --fullscreen (else --windowed, the default)
     int width = 540;                    // --size WxH: window size in points, portrait by default

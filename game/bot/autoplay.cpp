@@ -8,6 +8,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
+#include "engine/platform/ads/ad_screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
@@ -373,6 +374,12 @@ void Autoplay::BeginFrame() {
     }
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
+    // An ad covers the screen: an interstitial is closed as soon as it can be;
+    // a rewarded video is watched to its end (closing it would forfeit the reward).
+    if (engine::ads::AdScreen::Showing()) {
+        if (engine::ads::AdScreen::ShowingKind() == engine::ads::AdKind::Interstitial) TapIfReady("AdClose");
+        return;
+    }
 
     switch (phase_) {
         case Phase::Menu:

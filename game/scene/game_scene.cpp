@@ -2,7 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/platform/os_services.h"
-#include "game/ads/facebook_ads.h"
+#include "engine/platform/ads/ad_settings.h"
+#include "game/ads/ad_scene.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
@@ -30,7 +31,7 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
     soundManager->musicSource = sound->AddComponent<engine::AudioSource>();
     soundManager->WorldMusic = assets.worldMusic;
     engine.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
-    engine.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
+    BuildAdObjects(engine, assets.settings.ads);
     // The road is laid at scene start, before the progress bar (made later)
     // reads where the finish is.
     const BuiltRoad road =
@@ -63,6 +64,7 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
 void RegisterGameScenes(engine::Engine& engine, const GameAssets& assets) {
     engine::OsServices::SetApplicationId(assets.settings.applicationIdentifier);
     GameManager::Configure(assets.settings.storeWebBase, assets.settings.privacyPolicyUrl);
+    engine::ads::CurrentAdSettings() = assets.settings.ads;
     engine.RegisterScene(std::string(kGameScene), [&assets](engine::Engine& e) { BuildGameScene(e, assets); });
 }
 

@@ -33,7 +33,8 @@ bool LoadGameSettings(const std::filesystem::path& file, GameSettings& out, std:
     if (!settings.Require({"applicationIdentifier", "storeWebBase", "privacyPolicyUrl"}, error)) return false;
     return settings.Get("applicationIdentifier", out.applicationIdentifier, error) &&
            settings.Get("storeWebBase", out.storeWebBase, error) &&
-           settings.Get("privacyPolicyUrl", out.privacyPolicyUrl, error) && LoadRemoteSettings(settings, out, error);
+           settings.Get("privacyPolicyUrl", out.privacyPolicyUrl, error) && LoadRemoteSettings(settings, out, error) &&
+           engine::ads::ReadAdSettings(settings, out.ads, error);
 }
 
 }  // namespace zestrun

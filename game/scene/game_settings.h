@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/ads/ad_settings.h"
+
 namespace zestrun {
 
 struct GameSettings {
@@ -14,6 +16,7 @@ struct GameSettings {
     // and the timeout of its fetch and of the news picture's download.
     std::string remoteConfigUrl;
     double remoteTimeoutSeconds = 10.0;
+    engine::ads::AdSettings ads;        // the "ads" object: the ad networks' ids and behaviour
 };
 
 // Reads and checks every key; false with a one-line error naming the file and the key.

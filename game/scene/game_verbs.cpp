@@ -1,5 +1,6 @@
 #include "game/scene/game_verbs.h"
 
+#include "game/ads/ad_verbs.h"
 #include "game/audio/audio_verbs.h"
 #include "game/bot/bot_verbs.h"
 #include "game/flow/flow_verbs.h"
@@ -20,6 +21,7 @@ void AddGameVerbs(engine::Console& console, const GameVerbContext& context) {
     AddAudioVerbs(console);
     AddRemoteVerbs(console, context);
     AddShopVerbs(console);
+    AddAdVerbs(console);
 }
 
 }  // namespace zestrun

@@ -201,8 +201,10 @@ protected:
     // Presses a key and runs one frame; then the next frame (the key is read in Update).
     void Key(const std::string& name) { Do("key " + name); }
 
-    // Play from the start menu, then wait until the car runs.
+    // Play from the start menu, then wait until the car runs. An interstitial
+    // over the menu is closed first, as a player would.
     void PlayUntilRunning() {
+        CloseInterstitial();
         Do("tap Play");
         EXPECT_GT(Until(2, "get GameManager.isGameRunning", "true"), 0.0);
     }
@@ -220,6 +222,22 @@ protected:
         ASSERT_TRUE(GameManager::instance);
         GameManager::instance->LevelFailed();
         GameManager::instance->isGameover = true;
+    }
+
+    // Closes the interstitial on screen, if one is, once its close control has appeared.
+    // One frame runs first: a scene just loaded shows its interstitial at its scene start.
+    void CloseInterstitial() {
+        Do("frames 1");
+        if (Value("ads")["onScreen"] != "interstitial") return;
+        EXPECT_GE(Until(10, "active AdClose", "true"), 0.0);
+        Do("tap AdClose");
+        Do("frames 1");
+    }
+
+    // Waits until the first network has really loaded the three rewarded videos (retries included).
+    void UntilVideosLoad() {
+        for (const char* flag : {"isLoadedDefault", "isLoaded2x", "isLoadedSkip"})
+            EXPECT_GE(Until(200, std::string("get FacebookAds.") + flag, "true"), 0.0) << flag;
     }
 
     // The ad network's state: whether its videos are loaded (set after each scene load).

@@ -15,9 +15,15 @@ namespace {
 class LevelEndTest : public GameHarness {
 protected:
     // Launches on `level` as a returning player and drives until the car runs.
-    void RunLevel(int level) {
+    // Starts `level` and plays it, once the network has loaded its videos, or with no network at all.
+    enum class Network { Online, Offline };
+    void RunLevel(int level, Network network = Network::Online) {
         PresetReturningPlayer(level);
         Launch();
+        if (network == Network::Online)
+            UntilVideosLoad();
+        else
+            Do("ads offline");
         PlayUntilRunning();
     }
 };
@@ -49,11 +55,12 @@ TEST_F(LevelEndTest, FinishingANormalLevelOpensThePopupAndPaysTheReward) {
         << "the title names the level just played";
     EXPECT_LE(SoundManager::instance->musicSource->volume, 0.0f) << "the engine sound has faded out";
 
-    // Doubling: the control asks for the video; the network's reward pays once more.
-    TakeLog();
+    // Doubling: the control shows the video; the network's validated reward pays once more.
     Do("tap x2Button");
-    EXPECT_EQ(CountLines(TakeLog(), "ADS: stand-in: ShowRewardedVideo(LevelComplete)"), 1);
-    GameManager::instance->On2XCoinsRewarded();
+    EXPECT_EQ(Value("ads")["onScreen"], "rewarded");
+    EXPECT_EQ(Coins(), 125);
+    Do("ad watch");
+    Do("frames 2");
     EXPECT_EQ(Coins(), 150);
     EXPECT_EQ(Text("CollectedLevelCoins"), "<sprite name=coin> 50");
     EXPECT_FALSE(Active("x2Button"));
@@ -66,7 +73,7 @@ TEST_F(LevelEndTest, FinishingANormalLevelOpensThePopupAndPaysTheReward) {
 }
 
 TEST_F(LevelEndTest, WithoutTheDoublingVideoTheDoublingControlIsHidden) {
-    RunLevel(3);
+    RunLevel(3, Network::Offline);
     FinishLevel();
     EXPECT_GT(Until(2, "alpha LevelCompletedPanel", "1"), 0.0);
     EXPECT_FALSE(Active("x2Button"));
@@ -141,7 +148,7 @@ TEST_F(LevelEndTest, ABonusLevelReloadsOnTheNextLevelWithoutPopupOrReward) {
 }
 
 TEST_F(LevelEndTest, ACrashWithoutAContinueVideoOffersReplayAndShopOnly) {
-    RunLevel(4);
+    RunLevel(4, Network::Offline);
     Events();
     Crash();
     EXPECT_EQ(Events(), Json::array({"Level 4 Failed"}));
@@ -216,13 +223,15 @@ TEST_F(LevelEndTest, ContinuingMovesTheRigToTheLastContinuePointAndRunsOn) {
     TakeLog();
 
     Do("tap ContinueBtn");
-    EXPECT_EQ(CountLines(TakeLog(), "ADS: stand-in: ShowRewardedVideo(GameOver)"), 1);
-    GameManager::instance->ContinueGame();  // the network grants the reward
+    EXPECT_EQ(Value("ads")["onScreen"], "rewarded");
+    EXPECT_FALSE(Get<bool>("GameManager.isGameRunning")) << "the run waits for the reward";
+    Do("ad watch");  // the network grants the reward
+    Do("frames 2");
     EXPECT_EQ(Events(), Json::array({"Game Continue with Ad"}));
     EXPECT_TRUE(Get<bool>("GameManager.isGameRunning"));
     EXPECT_EQ(rig.position().x, 1.5f);
     EXPECT_EQ(rig.position().y, 2.0f);
-    EXPECT_EQ(rig.position().z, 42.0f) << "only z of the continue point is used";
+    EXPECT_NEAR(rig.position().z, 42.0f, 0.2f) << "only z of the continue point is used (then a frame's drive)";
     EXPECT_GT(Until(1, "alpha GameOverPanel", "0"), 0.0);
 
     // The countdown is not stopped: it hides the offer in the closed popup at its end.

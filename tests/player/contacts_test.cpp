@@ -181,10 +181,13 @@ TEST_F(ContactTest, ContinueWithoutALoadedVideoLeavesTheCarCrashedAndAsksForANew
     BuildRunning();
     Crash();
     RunFor(2.0);
+    FacebookAds::instance->isLoadedSkip = false;  // the network brought no continue video
     car().OnContinue();
     EXPECT_EQ(gm().toast->lblText->text, "Reward Ad not Available!");
-    EXPECT_EQ(Logged("ADS: stand-in: LoadRewardedVideoSkipLevel"), 1);
-    EXPECT_EQ(Logged("ShowRewardedVideo"), 0);
+    const auto& asked = FacebookAds::instance->rewardedVideoAdSkipLevel;
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->state(), engine::ads::AudienceAd::State::Loading) << "a new load of the continue video";
+    EXPECT_FALSE(engine::ads::AdScreen::Showing());
     EXPECT_FALSE(carCollider().enabled());
     EXPECT_TRUE(crashMarker().activeSelf());
 }
@@ -201,7 +204,7 @@ TEST_F(ContactTest, ContinueResetsTheCarBeforeTheVideoAndTheRewardedRunCanCrashA
     EXPECT_FALSE(crashMarker().activeSelf());
     EXPECT_TRUE(modelAnimator().enabled());
     EXPECT_TRUE(carCollider().enabled());
-    EXPECT_EQ(Logged("ADS: stand-in: ShowRewardedVideo(GameOver)"), 1);
+    EXPECT_FALSE(FacebookAds::instance->isLoadedSkip) << "the continue video was asked to show";
     Frame();
     EXPECT_EQ(carPosition(), (Vector3{0, 0, -10})) << "still reset while the video plays";
 

@@ -113,11 +113,12 @@ protected:
         ASSERT_TRUE(server_.Start(error)) << error;
     }
 
-    ProcessResult RunScript(const std::string& script) {
+    ProcessResult RunScript(const std::string& script, const std::string& ads = "online") {
         const auto file = data_.path() / "script.txt";
         std::ofstream(file) << script;
         return RunProcess(ZESTRUN_BINARY,
-                          {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--script", file.string()},
+                          {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--ads", ads, "--script",
+                           file.string()},
                           "", {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
     }
     std::filesystem::path Shot(const std::string& name) const { return data_.path() / name; }
@@ -128,6 +129,7 @@ protected:
 
 TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     const auto shot = [this](const char* name) { return "shot " + Shot(name).string() + "\n"; };
+    // No ad network: the game-over popup offers no continue video, so its REPLAY button shows at once.
     const ProcessResult run = RunScript(
         "frames 20\n"
         "get GameManager.RoadMaterial\n"
@@ -144,7 +146,8 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
         "autoplay crash\n"
         "until 60 get GameManager.isGameover = true\n"
         "frames 90\n" +
-        shot("gameover.png") + "quit\n");
+        shot("gameover.png") + "quit\n",
+        "offline");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const std::vector<std::string> answers = run.lines();
     ASSERT_GE(answers.size(), 9u) << run.out;
@@ -225,6 +228,48 @@ TEST_F(WindowUnderXvfb, ShareOpensTheChooserWhichCopiesAndCloses) {
     ASSERT_TRUE(Picture::Load(Shot("share.png"), share)) << IMG_GetError();
     EXPECT_GT(share.Share(0.1, 0.84, 0.9, 0.87, White), 0.6) << "the sheet's light panel";
     EXPECT_LT(share.Share(0.2, 0.6, 0.8, 0.65, Amber), 0.05) << "the Play button is dimmed behind it";
+}
+
+TEST_F(WindowUnderXvfb, TheContinueVideoCoversTheScreenWithItsCountdownAndCloseControl) {
+    // A new player: the tutorial opens by itself 2 s in and is closed before play.
+    const ProcessResult run = RunScript(
+        "until 10 get FacebookAds.isLoadedSkip = true\n"
+        "until 5 alpha TutorialPanel = 1\n"
+        "tap CloseTutorial\n"
+        "frames 30\n"
+        "autoplay crash\n"
+        "until 60 get GameManager.isGameover = true\n"
+        "autoplay off\n"
+        "frames 40\n"
+        "tap ContinueBtn\n"
+        "frames 90\n"
+        "text AdCountdown\n"
+        "shot " +
+        Shot("video.png").string() +
+        "\n"
+        "ad watch\n"
+        "frames 5\n"
+        "get GameManager.isGameRunning\n"
+        "quit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<std::string> answers = run.lines();
+    ASSERT_GE(answers.size(), 15u) << run.out;
+    EXPECT_EQ(nlohmann::json::parse(answers[10])["value"], "Reward in 14 s") << "1.5 s of the 15 have played";
+    EXPECT_EQ(nlohmann::json::parse(answers[14])["value"], true) << "the reward continued the run";
+
+    Picture video;
+    ASSERT_TRUE(Picture::Load(Shot("video.png"), video)) << IMG_GetError();
+    const PixelTest backdrop = [](int r, int g, int b) { return r < 20 && g < 22 && b < 30; };
+    const PixelTest card = [](int r, int g, int b) {
+        return std::abs(r - 40) < 6 && std::abs(g - 46) < 6 && std::abs(b - 72) < 6;
+    };
+    const PixelTest teal = [](int r, int g, int b) { return r < 60 && g > 140 && b > 170; };
+    EXPECT_GT(video.Share(0.0, 0.85, 1.0, 0.95, backdrop), 0.9) << "nothing of the game shows below the card";
+    EXPECT_GT(video.Share(0.2, 0.25, 0.8, 0.3, card), 0.8) << "the card";
+    EXPECT_GT(video.Share(0.3, 0.68, 0.7, 0.72, teal), 0.5) << "the LEARN MORE control";
+    EXPECT_GT(video.Share(0.75, 0.02, 0.95, 0.06, [](int r, int g, int b) { return r > 80 && r < 100 && b > 110; }),
+              0.3)
+        << "the CLOSE control, top right";
 }
 
 TEST_F(WindowUnderXvfb, AChosenSizeIsTheWindowSize) {

@@ -1,0 +1,51 @@
+// ChartBoostController: the second ad network's controller.
+//
+// It keeps one rewarded video and one interstitial cached at the network's
+// default location: it asks again after every close and after every failure
+// (20 seconds later for a video, 10 for an interstitial), for ever. It keeps
+// no loaded flags; whether an ad is ready is asked of the network when it is
+// needed. A completed video grants the reward RewardIndex selects: 0 pays 25
+// coins and stays 0; 1 continues the failed run and 2 doubles the level
+// reward, and both return the index to 0; any other value grants nothing.
+// No operation of the game calls it: its public operations are there for
+// scene controls and the console.
+//
+// The first controller becomes the single instance and survives every scene
+// load; a later scene's copy removes its own object as it wakes, before the
+// other components of that object (FacebookAds) are created.
+#pragma once
+
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "engine/platform/ads/chartboost.h"
+
+namespace zestrun {
+
+class ChartBoostController final : public engine::Cloneable<ChartBoostController, engine::Behaviour> {
+public:
+    static engine::Handle<ChartBoostController> instance;  // the single controller, kept across loads
+
+    int RewardIndex = 0;  // the reward of the next completed video (see above)
+
+    void Awake() override;
+    void Start() override;
+
+    void RequestRewardBasedVideo();
+    bool RewardedAdLoaded() const;
+    void showRewardAds();
+    void showInterstitial();
+
+private:
+    void RequestInterstitial();
+    void onRewardAd();
+    void didFailToLoadRewardedVideo(const std::string& location, engine::ads::CBImpressionError error);
+    void didCacheRewardedVideo(const std::string& location);
+    void didCloseRewardedVideo(const std::string& location);
+    void didCompleteRewardedVideo(const std::string& location, int reward);
+    void didFailToLoadInterstitial(const std::string& location, engine::ads::CBImpressionError error);
+    void didCloseInterstitial(const std::string& location);
+};
+
+}  // namespace zestrun
