@@ -11,6 +11,7 @@
 #include "remote/pictures.h"
 #include "remote/test_server.h"
 #include "support/run_process.h"
+#include "support/screenshot.h"
 #include "window/x_server.h"
 
 namespace zestrun::remote_test {
@@ -22,22 +23,11 @@ constexpr std::uint8_t kNewsColour[4] = {30, 160, 60, 255};
 
 // The share of a screenshot's pixels, in the region given as fractions of its size, within 12 of `rgb`.
 double ShareNear(const std::filesystem::path& file, double x0, double y0, double x1, double y1, const int rgb[3]) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return -1.0;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) return -1.0;
-    long hits = 0, all = 0;
-    for (int y = static_cast<int>(y0 * s->h); y < static_cast<int>(y1 * s->h); ++y)
-        for (int x = static_cast<int>(x0 * s->w); x < static_cast<int>(x1 * s->w); ++x) {
-            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-            bool near = true;
-            for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - rgb[c]) <= 12;
-            hits += near;
-            ++all;
-        }
-    SDL_FreeSurface(s);
-    return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+    testing_support::Screenshot shot;
+    if (!testing_support::Screenshot::Load(file, shot)) return -1.0;
+    return shot.Share(x0, y0, x1, y1, [rgb](int r, int g, int b) {
+        return std::abs(r - rgb[0]) <= 12 && std::abs(g - rgb[1]) <= 12 && std::abs(b - rgb[2]) <= 12;
+    });
 }
 
 class PromptsInTheWindow : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/run_process.h"
+#include "tests/support/screenshot.h"
 #include "tests/window/x_server.h"
 
 namespace {
@@ -25,56 +26,9 @@ using testing_support::ProcessResult;
 using testing_support::RunProcess;
 using testing_support::TempDir;
 using testing_support::XServer;
-using PixelTest = std::function<bool(int, int, int)>;
+using PixelTest = testing_support::PixelTest;
 
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    static bool Load(const std::filesystem::path& file, Shot& out) {
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (!loaded) return false;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
-        if (!s) return false;
-        out.width = s->w;
-        out.height = s->h;
-        out.rgba.resize(static_cast<std::size_t>(s->w * s->h * 4));
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(out.rgba.data() + static_cast<std::size_t>(y * s->w * 4),
-                        static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y * s->pitch),
-                        static_cast<std::size_t>(s->w * 4));
-        SDL_FreeSurface(s);
-        return true;
-    }
-
-    // The share of pixels inside the region (fractions of the picture) that pass `test`.
-    double Share(double x0, double y0, double x1, double y1, const PixelTest& test) const {
-        long hits = 0, all = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const unsigned char* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
-                hits += test(p[0], p[1], p[2]) ? 1 : 0;
-                ++all;
-            }
-        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
-    }
-
-    // The share of pixels of the region that differ from `other`'s by more than a little.
-    double Changed(const Shot& other, double x0, double y0, double x1, double y1) const {
-        long changed = 0, all = 0;
-        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
-            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
-                const std::size_t i = static_cast<std::size_t>((y * width + x) * 4);
-                int d = 0;
-                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(rgba[i + c] - other.rgba[i + c]));
-                changed += d > 24 ? 1 : 0;
-                ++all;
-            }
-        return all ? static_cast<double>(changed) / static_cast<double>(all) : 0.0;
-    }
-};
+using Shot = testing_support::Screenshot;
 
 // A surface in material colour `c` ([r, g, b, a]) as the light leaves it: the same hue, lighter or darker.
 PixelTest Lit(const nlohmann::json& c) {

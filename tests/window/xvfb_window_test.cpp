@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/run_process.h"
+#include "tests/support/screenshot.h"
 #include "tests/window/x_server.h"
 
 namespace {
@@ -37,45 +38,8 @@ using testing_support::TempDir;
 using testing_support::FindXvfb;
 using testing_support::XServer;
 
-// A screenshot's pixels, RGBA, rows from the top.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    static bool Load(const std::filesystem::path& file, Picture& out) {
-        SDL_Surface* loaded = IMG_Load(file.string().c_str());
-        if (!loaded) return false;
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
-        if (!s) return false;
-        out.width = s->w;
-        out.height = s->h;
-        out.rgba.resize(static_cast<std::size_t>(s->w * s->h * 4));
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(out.rgba.data() + static_cast<std::size_t>(y * s->w * 4),
-                        static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y * s->pitch),
-                        static_cast<std::size_t>(s->w * 4));
-        SDL_FreeSurface(s);
-        return true;
-    }
-
-    // The share of pixels inside the region (fractions of the picture) that pass `test`.
-    double Share(double x0, double y0, double x1, double y1, const std::function<bool(int, int, int)>& test) const {
-        const int ax = static_cast<int>(x0 * width), bx = static_cast<int>(x1 * width);
-        const int ay = static_cast<int>(y0 * height), by = static_cast<int>(y1 * height);
-        long hits = 0, all = 0;
-        for (int y = ay; y < by; ++y)
-            for (int x = ax; x < bx; ++x) {
-                const unsigned char* p = &rgba[static_cast<std::size_t>((y * width + x) * 4)];
-                hits += test(p[0], p[1], p[2]) ? 1 : 0;
-                ++all;
-            }
-        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
-    }
-};
-
-using PixelTest = std::function<bool(int, int, int)>;
+using PixelTest = testing_support::PixelTest;
+using Picture = testing_support::Screenshot;
 
 // A surface of material colour `c` ([r, g, b, a] from the console) as the light leaves it: the
 // same hue (channels in the same proportions), a little darker or brighter than the colour itself.

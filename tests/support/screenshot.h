@@ -1,0 +1,75 @@
+// A screenshot read back for the window tests: RGBA pixels, rows from the
+// top, and the statistics the tests check a frame by (what share of a
+// region passes a colour test, how much of it changed between two frames).
+// Regions are fractions of the picture's width and height.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace testing_support {
+
+using PixelTest = std::function<bool(int r, int g, int b)>;
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    static bool Load(const std::filesystem::path& file, Screenshot& out) {
+        SDL_Surface* loaded = IMG_Load(file.string().c_str());
+        if (!loaded) return false;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return false;
+        out.width = s->w;
+        out.height = s->h;
+        out.rgba.resize(static_cast<std::size_t>(s->w * s->h * 4));
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(out.rgba.data() + static_cast<std::size_t>(y * s->w * 4),
+                        static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y * s->pitch),
+                        static_cast<std::size_t>(s->w * 4));
+        SDL_FreeSurface(s);
+        return true;
+    }
+
+    // The share of pixels inside the region that pass `test`.
+    double Share(double x0, double y0, double x1, double y1, const PixelTest& test) const {
+        long hits = 0, all = 0;
+        ForEach(x0, y0, x1, y1, [&](std::size_t i) {
+            hits += test(rgba[i], rgba[i + 1], rgba[i + 2]) ? 1 : 0;
+            ++all;
+        });
+        return all ? static_cast<double>(hits) / static_cast<double>(all) : 0.0;
+    }
+
+    // The share of pixels of the region that differ from `other`'s by more than a little.
+    double Changed(const Screenshot& other, double x0, double y0, double x1, double y1) const {
+        long changed = 0, all = 0;
+        ForEach(x0, y0, x1, y1, [&](std::size_t i) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(rgba[i + c] - other.rgba[i + c]));
+            changed += d > 24 ? 1 : 0;
+            ++all;
+        });
+        return all ? static_cast<double>(changed) / static_cast<double>(all) : 0.0;
+    }
+
+private:
+    template <class F>
+    void ForEach(double x0, double y0, double x1, double y1, F&& f) const {
+        const int ax = static_cast<int>(x0 * width), bx = static_cast<int>(x1 * width);
+        const int ay = static_cast<int>(y0 * height), by = static_cast<int>(y1 * height);
+        for (int y = ay; y < by; ++y)
+            for (int x = ax; x < bx; ++x) f(static_cast<std::size_t>((y * width + x) * 4));
+    }
+};
+
+}  // namespace testing_support
