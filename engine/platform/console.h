@@ -14,12 +14,13 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/handle.h"
 
 namespace engine {
 
@@ -43,12 +44,23 @@ using ConsoleVerb = std::function<ConsoleReply(const ConsoleArgs& args)>;
 // Reads one named field of a live instance; nullopt when no instance is alive.
 using ConsoleField = std::function<std::optional<nlohmann::ordered_json>()>;
 
+// The field `read(instance)` of whatever instance `registered` holds when the
+// field is read (the handle is kept by reference: a static `instance`).
+template <class T, class Read>
+ConsoleField FieldOf(const Handle<T>& registered, Read read) {
+    return [&registered, read]() -> std::optional<nlohmann::ordered_json> {
+        T* t = registered.get();
+        if (!t) return std::nullopt;
+        return nlohmann::ordered_json(read(*t));
+    };
+}
+
 class Console final {
 public:
     struct Host {
-        std::function<void()> runFrame;       // one frame of the fixed frame time
-        std::function<double()> gameTime;     // seconds of game time since start
-        std::function<double()> realTime;     // seconds of (simulated) real time since start
+        std::function<void()> runFrame;    // one frame of the fixed frame time
+        std::function<double()> gameTime;  // seconds of game time since start
+        std::function<double()> realTime;  // seconds of (simulated) real time since start
     };
 
     explicit Console(Host host);

@@ -115,27 +115,21 @@ ConsoleReply Change(const ConsoleArgs& a) {
     return ConsoleReply::Fail("usage: ads [fill F|offline|online]");
 }
 
-template <class T, class Read>
-engine::ConsoleField On(const engine::Handle<T>& registered, Read read) {
-    return [&registered, read]() -> std::optional<Json> {
-        T* t = registered.get();
-        if (!t) return std::nullopt;
-        return Json(read(*t));
-    };
-}
-
 }  // namespace
 
 void AddAdVerbs(engine::Console& console) {
     console.Add("ads", "ads [fill F|offline|online]", Change);
     console.Add("ad", "ad watch|close|unvalidated|destroyed", Finish);
     using F = FacebookAds;
-    console.AddField("FacebookAds.isIntersialLoaded", On(F::instance, [](F& f) { return f.isIntersialLoaded; }));
-    console.AddField("FacebookAds.isLoadedDefault", On(F::instance, [](F& f) { return f.isLoadedDefault; }));
-    console.AddField("FacebookAds.isLoadedSkip", On(F::instance, [](F& f) { return f.isLoadedSkip; }));
-    console.AddField("FacebookAds.isLoaded2x", On(F::instance, [](F& f) { return f.isLoaded2x; }));
+    console.AddField("FacebookAds.isIntersialLoaded",
+                     engine::FieldOf(F::instance, [](F& f) { return f.isIntersialLoaded; }));
+    console.AddField("FacebookAds.isLoadedDefault",
+                     engine::FieldOf(F::instance, [](F& f) { return f.isLoadedDefault; }));
+    console.AddField("FacebookAds.isLoadedSkip", engine::FieldOf(F::instance, [](F& f) { return f.isLoadedSkip; }));
+    console.AddField("FacebookAds.isLoaded2x", engine::FieldOf(F::instance, [](F& f) { return f.isLoaded2x; }));
     using C = ChartBoostController;
-    console.AddField("ChartBoostController.RewardIndex", On(C::instance, [](C& c) { return c.RewardIndex; }));
+    console.AddField("ChartBoostController.RewardIndex",
+                     engine::FieldOf(C::instance, [](C& c) { return c.RewardIndex; }));
 }
 
 }  // namespace zestrun

@@ -55,15 +55,6 @@ Json State() {
     return j;
 }
 
-template <class T, class Read>
-engine::ConsoleField On(const engine::Handle<T>& registered, Read read) {
-    return [&registered, read]() -> std::optional<Json> {
-        T* t = registered.get();
-        if (!t) return std::nullopt;
-        return Json(read(*t));
-    };
-}
-
 }  // namespace
 
 void AddAudioVerbs(engine::Console& console) {
@@ -76,18 +67,19 @@ void AddAudioVerbs(engine::Console& console) {
         return ConsoleReply::Value(engine::Vibration::TakeCount());
     });
     using S = SoundManager;
-    console.AddField("SoundManager.isMusicOn", On(S::instance, [](S& s) { return s.isMusicOn; }));
-    console.AddField("SoundManager.isSoundOn", On(S::instance, [](S& s) { return s.isSoundOn; }));
-    console.AddField("SoundManager.volume", On(S::instance, [](S&) { return S::volume(); }));
-    console.AddField("SoundManager.BGMusicIndex", On(S::instance, [](S&) { return S::BGMusicIndex(); }));
-    console.AddField("SoundManager.WorldMusic", On(S::instance, [](S& s) {
+    console.AddField("SoundManager.isMusicOn", engine::FieldOf(S::instance, [](S& s) { return s.isMusicOn; }));
+    console.AddField("SoundManager.isSoundOn", engine::FieldOf(S::instance, [](S& s) { return s.isSoundOn; }));
+    console.AddField("SoundManager.volume", engine::FieldOf(S::instance, [](S&) { return S::volume(); }));
+    console.AddField("SoundManager.BGMusicIndex", engine::FieldOf(S::instance, [](S&) { return S::BGMusicIndex(); }));
+    console.AddField("SoundManager.WorldMusic", engine::FieldOf(S::instance, [](S& s) {
                          Json names = Json::array();
                          for (const engine::AudioClipRef& clip : s.WorldMusic)
                              names.push_back(clip ? Json(clip->name) : Json());
                          return names;
                      }));
     using V = VibrationManager;
-    console.AddField("VibrationManager.isVibrationOn", On(V::instance, [](V&) { return V::isVibrationOn(); }));
+    console.AddField("VibrationManager.isVibrationOn",
+                     engine::FieldOf(V::instance, [](V&) { return V::isVibrationOn(); }));
 }
 
 }  // namespace zestrun
