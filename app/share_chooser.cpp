@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/os_services.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/scene/ui_kit.h"
@@ -22,6 +23,7 @@ void ShareChooser::Update(engine::Engine& engine, engine::InputSystem* input) {
 void ShareChooser::Open(engine::Engine& engine, const engine::ShareRequest& request) {
     UiKit ui(engine);
     engine::GameObject* canvas = ui.Canvas("ShareChooser", kSortingOrder);
+    canvas->GetComponent<engine::Canvas>()->modal = true;
     engine.DontDestroyOnLoad(canvas);
     root_ = canvas;
     // The dimmed backdrop takes the taps that miss the sheet: a tap on it cancels, as on a phone.

@@ -39,15 +39,27 @@ bool Input::GetKeyDown(Key key) {
 }
 bool Input::GetMouseButtonDown() {
     const InputSystem* s = Current();
-    return s && s->pointerDown();
+    return s && s->pointerDown() && !s->pointerCaptured();
 }
 bool Input::GetMouseButton() {
     const InputSystem* s = Current();
-    return s && s->pointerHeld();
+    return s && s->pointerHeld() && !s->pointerCaptured();
 }
 bool Input::GetMouseButtonUp() {
     const InputSystem* s = Current();
-    return s && s->pointerUp();
+    return s && s->pointerUp() && !s->pointerCaptured();
+}
+void Input::CapturePointer() {
+    if (!Live().empty()) Live().back()->CapturePointer();
+}
+bool Input::pointerCaptured() {
+    const InputSystem* s = Current();
+    return s && s->pointerCaptured();
+}
+Input::PointerState Input::RawPointer() {
+    const InputSystem* s = Current();
+    if (!s) return {};
+    return {s->pointerDown(), s->pointerHeld(), s->pointerUp(), s->pointerPosition()};
 }
 Vector2 Input::mousePosition() {
     const InputSystem* s = Current();
@@ -125,6 +137,8 @@ void InputSystem::BeginFrame() {
         (held_ ? downThisFrame_ : upThisFrame_) = true;
     }
     pointerQueue_.erase(pointerQueue_.begin(), pointerQueue_.begin() + static_cast<std::ptrdiff_t>(used));
+    // A taken press is let go the frame after its up, or when a new press begins.
+    if (downThisFrame_ || (!held_ && !upThisFrame_)) captured_ = false;
 }
 
 bool InputSystem::keyDown(Key key) const {

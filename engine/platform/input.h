@@ -42,6 +42,20 @@ struct Input {
     static bool GetMouseButton();      // the primary pointer is held
     static bool GetMouseButtonUp();    // the primary pointer went up this frame
     static Vector2 mousePosition();    // pixels, origin top-left
+
+    // The interface takes a press that lands on a modal screen (a prompt that
+    // must take every tap): from its down frame until the frame after its up,
+    // the three button queries above read the pointer as up, so the game
+    // beneath never sees it. The interface itself reads the raw state.
+    static void CapturePointer();
+    static bool pointerCaptured();
+    struct PointerState {
+        bool down = false;  // went down this frame
+        bool held = false;
+        bool up = false;  // went up this frame
+        Vector2 position;
+    };
+    static PointerState RawPointer();
     // A global setting (default true) that the window's event pump obeys:
     // when false, fingers after the first one are ignored.
     static bool multiTouchEnabled();
@@ -77,6 +91,8 @@ public:
     bool pointerUp() const { return upThisFrame_; }
     Vector2 pointerPosition() const { return position_; }
     std::size_t queuedPointerEvents() const { return pointerQueue_.size(); }  // waiting for a frame
+    bool pointerCaptured() const { return captured_; }
+    void CapturePointer() { captured_ = held_ || upThisFrame_; }  // only a press in progress can be taken
 
 private:
     enum class PointerKind : std::uint8_t { Down, Move, Up };
@@ -93,6 +109,7 @@ private:
     bool held_ = false;
     bool downThisFrame_ = false;
     bool upThisFrame_ = false;
+    bool captured_ = false;  // the interface took the current press
 };
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     Vector2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;  // canvases with a higher order are drawn, and hit, on top
+    // A press that lands on a graphic of a modal canvas belongs to the
+    // interface alone: the game's own pointer queries never see it.
+    bool modal = false;
 
     // The screen size in pixels; the window sets it, headless it stays at the default.
     static void SetScreenSize(int width, int height);  // 1080 x 1920 until set

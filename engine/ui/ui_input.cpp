@@ -36,9 +36,13 @@ void UiInput::Scroll(Vector2 screenPixels) {
 }
 
 void UiInput::BeginFrame() {
-    const Vector2 at = Input::mousePosition();
-    if (Input::GetMouseButtonDown()) {
+    const Input::PointerState pointer = Input::RawPointer();
+    const Vector2 at = pointer.position;
+    if (pointer.down) {
         const UiHit hit = RaycastUi(engine_, at);
+        if (hit.graphic)
+            if (const Canvas* canvas = CanvasOf(*hit.graphic->gameObject()); canvas && canvas->modal)
+                Input::CapturePointer();
         pressed_ = hit.selectable && hit.selectable->IsInteractable() ? hit.selectable : nullptr;
         // A slider's drag belongs to the slider, not to a list around it.
         const bool slider = dynamic_cast<Slider*>(pressed_.get()) != nullptr;
@@ -46,14 +50,14 @@ void UiInput::BeginFrame() {
         downAt_ = lastAt_ = at;
         scrolling_ = false;
     }
-    if (scroll_ && Input::GetMouseButton()) Scroll(at);
+    if (scroll_ && pointer.held) Scroll(at);
     lastAt_ = at;
-    if (Input::GetMouseButtonUp()) scroll_ = nullptr;
+    if (pointer.up) scroll_ = nullptr;
 
     Selectable* pressed = pressed_.get();
     if (!pressed) return;
-    if (auto* slider = dynamic_cast<Slider*>(pressed); slider && Input::GetMouseButton()) Drag(*slider, at);
-    if (!Input::GetMouseButtonUp()) return;
+    if (auto* slider = dynamic_cast<Slider*>(pressed); slider && pointer.held) Drag(*slider, at);
+    if (!pointer.up) return;
     pressed_ = nullptr;
     if (auto* button = dynamic_cast<Button*>(pressed); button && RaycastUi(engine_, at).selectable == button)
         button->Press();

@@ -1,5 +1,7 @@
 #include "game/remote/update_prompts.h"
 
+#include "engine/ui/canvas.h"
+
 #include "engine/ui/graphic.h"
 #include "game/remote/update_game_manager.h"
 #include "game/scene/ui_kit.h"
@@ -68,6 +70,8 @@ void BuildUpdatePrompts(engine::Engine& engine, const GameAssets& assets) {
     UiKit ui(engine);
     // The manager's own object is the prompts' canvas: it survives the loads with them.
     engine::GameObject* canvas = ui.Canvas("UpdateGameManager", kUpdateCanvasOrder);
+    // A prompt arriving mid-run takes every tap: the car does not steer under it.
+    canvas->GetComponent<engine::Canvas>()->modal = true;
     auto* manager = canvas->AddComponent<UpdateGameManager>();
     manager->currentVersion = kBuildVersion;
     manager->remoteService = {

@@ -286,6 +286,57 @@ TEST(InputSystems, OutOfRangeKeysAreIgnored) {
     EXPECT_FALSE(Input::GetKeyDown(static_cast<Key>(200)));
 }
 
+// A press the interface takes (on a modal screen) is hidden from the game from its down frame until the frame
+// after its up; the raw state still shows it, and the next press is the game's again.
+TEST(InputSystems, ATakenPressIsHiddenUntilItIsReleased) {
+    InputSystem input;
+    struct Frame {
+        const char* what;
+        void (*queue)(InputSystem&);
+        bool take;
+        Seen game;
+        bool rawHeld;
+    } const frames[] = {
+        {"down, taken",
+         [](InputSystem& i) {
+             i.QueuePointerDown({10, 20});
+         },
+         true,
+         {false, false, false, {10, 20}, ""},
+         true},
+        {"held", [](InputSystem&) {}, false, {false, false, false, {10, 20}, ""}, true},
+        {"up",
+         [](InputSystem& i) {
+             i.QueuePointerUp({10, 20});
+         },
+         false,
+         {false, false, false, {10, 20}, ""},
+         false},
+        {"after", [](InputSystem&) {}, false, {false, false, false, {10, 20}, ""}, false},
+        {"the next press",
+         [](InputSystem& i) {
+             i.QueuePointerDown({30, 40});
+         },
+         false,
+         {true, true, false, {30, 40}, ""},
+         true},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        f.queue(input);
+        input.BeginFrame();
+        if (f.take) Input::CapturePointer();
+        EXPECT_EQ(Read(), f.game);
+        EXPECT_EQ(Input::RawPointer().held, f.rawHeld);
+    }
+    EXPECT_FALSE(Input::pointerCaptured());
+    input.QueuePointerUp({30, 40});
+    input.BeginFrame();
+    input.BeginFrame();
+    Input::CapturePointer();  // with no press in progress there is nothing to take
+    EXPECT_FALSE(Input::pointerCaptured());
+}
+
 TEST(InputSettings, MultiTouchIsOnUntilTurnedOff) {
     EXPECT_TRUE(Input::multiTouchEnabled());
     Input::setMultiTouchEnabled(false);

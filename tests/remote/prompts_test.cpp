@@ -1,6 +1,7 @@
 // The update and news prompts in the game: which values show which prompt,
 // what the controls do, what stays on top, and that a fetch or a download
 // that goes wrong shows nothing.
+#include "engine/platform/input.h"
 #include "engine/render/picture.h"
 #include "engine/ui/graphic.h"
 #include "game/remote/update_game_manager.h"
@@ -73,6 +74,32 @@ TEST_F(RemoteGame, TheForcedPromptHasNoWayOutAndStaysOnTopOfEveryLoad) {
     for (const auto& object : app_->engine().objects())
         managers += object->GetComponent<UpdateGameManager>() != nullptr && !object->destroyRequested();
     EXPECT_EQ(managers, 1);
+}
+
+// The answer comes late, while the car already runs: the prompt then takes the finger too, and the car, which
+// steers by the pointer's state, no longer sees it go down or held; the prompt's own controls still take it.
+TEST_F(RemoteGame, APromptThatArrivesMidRunTakesTheFingerFromTheCar) {
+    server_.Serve("/config.json",
+                  Late(Json{{"Minimum_Version", kVersion + 1}, {"Letest_Android_URL", kStoreLink}}.dump(), 1.0));
+    Launch();
+    PlayUntilRunning();
+    // A finger put down in the middle of the screen, on the prompt's card once it shows.
+    const auto carSeesTheFinger = [this] {
+        Do("press 0.5 0.5");
+        const bool seen = engine::Input::GetMouseButton() && engine::Input::RawPointer().held;
+        Do("release");
+        Do("frames 2");
+        return seen;
+    };
+    ASSERT_EQ(Prompt(), "none") << "the answer is still on its way";
+    EXPECT_TRUE(carSeesTheFinger()) << "before the prompt";
+    Do("remote wait 10");
+    ASSERT_EQ(Prompt(), "forced");
+    EXPECT_FALSE(carSeesTheFinger()) << "under the prompt";
+    EXPECT_TRUE(engine::Input::RawPointer().held == false && !engine::Input::pointerCaptured())
+        << "the taken press is let go after its release";
+    Do("tap _updateActionBtn");
+    EXPECT_EQ(Opened(), std::vector<std::string>{kStoreLink}) << "the prompt's button still takes a tap";
 }
 
 TEST_F(RemoteGame, TheOptionalPromptClosesEitherWay) {

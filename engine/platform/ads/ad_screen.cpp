@@ -65,7 +65,9 @@ bool AdScreen::Present(AdCard card) {
     if (!engine || Showing()) return false;
     GameObject* canvas = engine->CreateObject("AdScreen");
     engine->DontDestroyOnLoad(canvas);
-    canvas->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+    auto* layer = canvas->AddComponent<Canvas>();
+    layer->sortingOrder = kSortingOrder;
+    layer->modal = true;  // the game beneath never sees a finger on the ad
     auto* backdrop = CardElement(canvas, "AdBackdrop", {0.5f, 0.5f}, {0, 0}, {0, 0});
     backdrop->GetComponent<RectTransform>()->Stretch();
     backdrop->AddComponent<Image>()->color = kBackdrop;  // swallows every tap meant for the game
