@@ -172,7 +172,17 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
                                      [car] {
                                          if (car) car->OnContinue();
                                      });
-    gm.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-70, 0}, {120, 120}, 80,
+    // The caption moves left to leave the countdown its own place at the right end, in a darker disc.
+    if (auto* caption = cont->transform().Find("Caption")) {
+        auto* r = caption->gameObject()->GetComponent<engine::RectTransform>();
+        r->anchoredPosition = {-65, 0};
+        r->sizeDelta = {470, 190};
+        caption->gameObject()->GetComponent<engine::Text>()->fontSize = 70;
+    }
+    ui.Panel(cont->gameObject(), "CountDownDisc", {1.0f, 0.5f}, {-95, 0}, {136, 136}, engine::Color{0, 0, 0, 0.18f},
+             68)
+        ->raycastTarget = false;
+    gm.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-95, 0}, {136, 136}, 76,
                             UiStyle::kPaper, true);
     gm.ContinueBtn = cont->gameObject();
     card = Card(ui, over, "GAME OVER", {860, 700});
