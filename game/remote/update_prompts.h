@@ -13,8 +13,9 @@ namespace zestrun {
 // latest versions: raise it with every release.
 inline constexpr int kBuildVersion = 1;
 
-// Above every other canvas of the game (they use 0 and 1).
-inline constexpr int kUpdateCanvasOrder = 1000;
+// Above every other canvas: the game's screens (0 and 1), and the ad card and
+// the desktop's share sheet (1000), so nothing ever covers a forced update.
+inline constexpr int kUpdateCanvasOrder = 2000;
 
 void BuildUpdatePrompts(engine::Engine& engine, const GameAssets& assets);
 
