@@ -12,11 +12,27 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace testing_support {
 
 using PixelTest = std::function<bool(int r, int g, int b)>;
+
+// A surface of material colour `c` ([r, g, b, a] from the console) as the light leaves it: the same hue
+// (channels in the same proportions), from `darkest` of the colour's brightness to a little brighter.
+inline PixelTest Lit(const nlohmann::json& c, float darkest = 0.7f) {
+    const float want[3] = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
+    const float top = std::max({want[0], want[1], want[2], 0.02f});
+    return [=](int r, int g, int b) {
+        const int got[3] = {r, g, b};
+        const float gotTop = static_cast<float>(std::max({r, g, b, 1}));
+        if (gotTop < top * 255.0f * darkest - 6.0f || gotTop > top * 255.0f * 1.35f + 10.0f) return false;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(want[i] / top - static_cast<float>(got[i]) / gotTop) > 0.15f) return false;
+        return true;
+    };
+}
 
 struct Screenshot {
     int width = 0;

@@ -30,19 +30,6 @@ using PixelTest = testing_support::PixelTest;
 
 using Shot = testing_support::Screenshot;
 
-// A surface in material colour `c` ([r, g, b, a]) as the light leaves it: the same hue, lighter or darker.
-PixelTest Lit(const nlohmann::json& c) {
-    const float want[3] = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
-    const float top = std::max({want[0], want[1], want[2], 0.02f});
-    return [=](int r, int g, int b) {
-        const int got[3] = {r, g, b};
-        const float gotTop = static_cast<float>(std::max({r, g, b, 1}));
-        if (gotTop < top * 255.0f * 0.6f - 6.0f || gotTop > top * 255.0f * 1.35f + 10.0f) return false;
-        for (int i = 0; i < 3; ++i)
-            if (std::abs(want[i] / top - static_cast<float>(got[i]) / gotTop) > 0.15f) return false;
-        return true;
-    };
-}
 bool Cyan(int r, int g, int b) { return r < 40 && g > 220 && b > 220; }
 bool Grey(int r, int g, int b) { return std::abs(r - 128) < 6 && std::abs(g - 128) < 6 && std::abs(b - 128) < 6; }
 bool White(int r, int g, int b) { return r > 245 && g > 245 && b > 245; }
@@ -87,7 +74,7 @@ TEST(ShopWindowUnderXvfb, ThumbnailsOnTheButtonsAndTheTurningPreview) {
         if (answer.is_object() && answer.contains("value") && answer["value"].is_array()) paint = answer["value"];
     }
     ASSERT_TRUE(paint.is_array() && paint.size() == 4) << run.out;
-    const PixelTest car = Lit(paint);
+    const PixelTest car = testing_support::Lit(paint, 0.6f);
 
     Shot shop, turned, comet;
     ASSERT_TRUE(Shot::Load(data.path() / "shop.png", shop)) << IMG_GetError();

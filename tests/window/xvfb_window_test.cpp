@@ -40,21 +40,8 @@ using testing_support::XServer;
 
 using PixelTest = testing_support::PixelTest;
 using Picture = testing_support::Screenshot;
+using testing_support::Lit;
 
-// A surface of material colour `c` ([r, g, b, a] from the console) as the light leaves it: the
-// same hue (channels in the same proportions), a little darker or brighter than the colour itself.
-PixelTest Lit(const nlohmann::json& c) {
-    const float want[3] = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()};
-    const float top = std::max({want[0], want[1], want[2], 0.02f});
-    return [=](int r, int g, int b) {
-        const int got[3] = {r, g, b};
-        const float gotTop = static_cast<float>(std::max({r, g, b, 1}));
-        if (gotTop < top * 255.0f * 0.7f - 6.0f || gotTop > top * 255.0f * 1.35f + 10.0f) return false;
-        for (int i = 0; i < 3; ++i)
-            if (std::abs(want[i] / top - static_cast<float>(got[i]) / gotTop) > 0.15f) return false;
-        return true;
-    };
-}
 // The clear colour itself, give or take rounding.
 PixelTest Exactly(const nlohmann::json& c) {
     return [=](int r, int g, int b) {
