@@ -259,15 +259,18 @@ void UiPainter::Quad(const PixelRect& r, float u0, float v0, float u1, float v1,
     if (texture && batchTexture_ && texture != batchTexture_) Flush();
     if (texture) batchTexture_ = texture;
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
-    const float corners[4][4] = {{r.x, r.y, u0, v0},
-                                 {r.x + r.width, r.y, u1, v0},
-                                 {r.x + r.width, r.y + r.height, u1, v1},
-                                 {r.x, r.y + r.height, u0, v1}};
+    // A shape's edge is exact and anti-aliased across it, so its quad reaches half a pixel further out: a panel
+    // that ends at the screen's edge covers the edge pixels fully. Textured quads keep their own extent (their
+    // texels map onto it), with the edge drawn half a pixel inside.
+    const bool shape = mode == kModeShape || mode == kModeCoin;
+    const float grow = shape ? 0.5f : 0.0f;
+    const float inset = shape ? 0.0f : 0.5f;
+    const float x0 = r.x - grow, y0 = r.y - grow, x1 = r.x + r.width + grow, y1 = r.y + r.height + grow;
+    const float corners[4][4] = {{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x1, y1, u1, v1}, {x0, y1, u0, v1}};
     for (const int i : {0, 1, 2, 0, 2, 3}) {
         const float* c = corners[i];
-        // Half a pixel of margin around shapes keeps their anti-aliased edge inside the quad.
-        vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], c[0] - (r.x + hw), c[1] - (r.y + hh), hw - 0.5f,
-                                           hh - 0.5f, radius, mode, color.r, color.g, color.b, color.a});
+        vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], c[0] - (r.x + hw), c[1] - (r.y + hh), hw - inset,
+                                           hh - inset, radius, mode, color.r, color.g, color.b, color.a});
     }
 }
 
