@@ -37,9 +37,17 @@ bool Input::GetKeyDown(Key key) {
     const InputSystem* s = Current();
     return s && s->keyDown(key);
 }
+namespace {
+bool InFixedStep() {
+    const Engine* engine = Engine::Current();
+    return engine && engine->clock().inFixedStep;
+}
+}  // namespace
+
 bool Input::GetMouseButtonDown() {
     const InputSystem* s = Current();
-    return s && s->pointerDown() && !s->pointerCaptured();
+    if (!s || s->pointerCaptured()) return false;
+    return InFixedStep() ? s->pointerDownForFixedStep() : s->pointerDown();
 }
 bool Input::GetMouseButton() {
     const InputSystem* s = Current();
@@ -47,7 +55,8 @@ bool Input::GetMouseButton() {
 }
 bool Input::GetMouseButtonUp() {
     const InputSystem* s = Current();
-    return s && s->pointerUp() && !s->pointerCaptured();
+    if (!s || s->pointerCaptured()) return false;
+    return InFixedStep() ? s->pointerUpForFixedStep() : s->pointerUp();
 }
 void Input::CapturePointer() {
     if (!Live().empty()) Live().back()->CapturePointer();
@@ -137,8 +146,16 @@ void InputSystem::BeginFrame() {
         (held_ ? downThisFrame_ : upThisFrame_) = true;
     }
     pointerQueue_.erase(pointerQueue_.begin(), pointerQueue_.begin() + static_cast<std::ptrdiff_t>(used));
+    // A transition stays visible to fixed steps until one has run.
+    downSinceFixedStep_ = downSinceFixedStep_ || downThisFrame_;
+    upSinceFixedStep_ = upSinceFixedStep_ || upThisFrame_;
     // A taken press is let go the frame after its up, or when a new press begins.
     if (downThisFrame_ || (!held_ && !upThisFrame_)) captured_ = false;
+}
+
+void InputSystem::FixedStep(float) {
+    downSinceFixedStep_ = false;
+    upSinceFixedStep_ = false;
 }
 
 bool InputSystem::keyDown(Key key) const {

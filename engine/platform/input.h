@@ -18,6 +18,11 @@
 //     and "up" in the one after, so a quick tap is never lost. Moves queued
 //     before the deferred event apply at once; the rest wait with it.
 //   - A down while held, or an up while released, only moves the pointer.
+//   - Read during a fixed step, GetMouseButtonDown and GetMouseButtonUp say
+//     whether the pointer went down, or up, since the previous fixed step: a
+//     frame may have no fixed step (at 60 frames a second one in six has
+//     none, at 144 most), and a press read only in fixed steps would
+//     otherwise be lost with it.
 // Events queued during a frame are latched by the next one.
 //
 // The statics read the one live InputSystem (the most recently made one
@@ -86,7 +91,12 @@ public:
 
     // The latched state of the current frame (what the statics read).
     bool keyDown(Key key) const;
+    void FixedStep(float seconds) override;  // after the behaviours' step: their transitions are taken
+
     bool pointerDown() const { return downThisFrame_; }
+    // The transitions a fixed step sees: those since the previous fixed step.
+    bool pointerDownForFixedStep() const { return downSinceFixedStep_; }
+    bool pointerUpForFixedStep() const { return upSinceFixedStep_; }
     bool pointerHeld() const { return held_; }
     bool pointerUp() const { return upThisFrame_; }
     Vector2 pointerPosition() const { return position_; }
@@ -110,6 +120,8 @@ private:
     bool downThisFrame_ = false;
     bool upThisFrame_ = false;
     bool captured_ = false;  // the interface took the current press
+    bool downSinceFixedStep_ = false;
+    bool upSinceFixedStep_ = false;
 };
 
 }  // namespace engine

@@ -338,13 +338,12 @@ void Autoplay::Steer() {
         const engine::Vector3 s = camera->WorldToScreenPoint(carPos);
         input_.QueuePointerDown({s.x, s.y});
         pointerDown_ = true;
-        waitFrames_ = 2;  // the press is latched next frame and taken in that frame's fixed step, if it has one
+        waitFrames_ = 2;  // the press is latched next frame and taken by the first fixed step from then on
         return;
     }
-    // The car takes a press in its fixed step, so a press latched in a frame
-    // without one never grabs it (at 60 fps one frame in six has none), and a
-    // held finger then steers nothing: the car has no drag plane. Lift the
-    // finger and press again, as a player whose car does not follow would.
+    // A press that did not grab the car (its touch ray found nothing) leaves
+    // it without a drag plane, and a held finger then steers nothing. Lift
+    // the finger and press again, as a player whose car does not follow would.
     if (car->objPlane.normal == engine::Vector3::zero()) {
         ReleasePointer();
         return;

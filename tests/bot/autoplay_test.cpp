@@ -72,7 +72,7 @@ TEST_F(AutoplayTest, RunModeDrivesLevelOneFromPlayToTheLevelCompletePopup) {
 }
 
 // The car reads a press in its fixed step, which some frames do not have (at
-// 60 fps one in six, at 144 fps most): the bot must still get hold of it.
+// 60 fps one in six, at 144 fps most): the press must still reach it.
 // Levels from every grade mix, up to the longest road of 10 blocks.
 struct RoadCase {
     int level = 1;

@@ -253,6 +253,48 @@ TEST_F(InputTest, AKeyQueuedDuringAFrameIsDownInTheNextOne) {
 // ---------------------------------------------------------------------------
 // Which system the statics read
 
+// What the fixed steps read, one entry a step.
+class FixedProbe final : public engine::Cloneable<FixedProbe, engine::Behaviour> {
+public:
+    explicit FixedProbe(std::vector<Seen>* steps) : steps_(steps) {}
+    void FixedUpdate() override { steps_->push_back(Read()); }
+
+private:
+    std::vector<Seen>* steps_ = nullptr;
+};
+
+// A frame shorter than the fixed step runs none (at 60 frames a second one in six); the press or release it
+// latched still reaches the next fixed step, and only that one, while Update keeps seeing each frame as it is.
+TEST(InputSystems, AFixedStepSeesTheTransitionsOfFramesWithoutOne) {
+    engine::Engine engine;
+    InputSystem input;
+    engine.AddSystem(&input);
+    std::vector<Seen> steps;
+    engine.CreateObject("Probe")->AddComponent<FixedProbe>(&steps);
+    const double step = engine.clock().fixedDeltaTime;
+    engine.RunFrame(step);  // the first frame: the probe starts
+    steps.clear();
+
+    input.QueuePointerDown({5, 6});
+    engine.RunFrame(step * 0.25);  // no fixed step
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(Input::GetMouseButtonDown()) << "the frame itself sees its press";
+    engine.RunFrame(step * 0.75);  // one fixed step, two frames after the press
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0], (Seen{true, true, false, {5, 6}, ""})) << "the step takes the press";
+    EXPECT_FALSE(Input::GetMouseButtonDown()) << "outside the step, this frame has no press of its own";
+    engine.RunFrame(step);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1], (Seen{false, true, false, {5, 6}, ""})) << "once taken, a hold";
+
+    input.QueuePointerUp({7, 8});
+    engine.RunFrame(step * 0.25);
+    engine.RunFrame(step * 0.75);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[2], (Seen{false, false, true, {7, 8}, ""})) << "a release likewise";
+    engine.RemoveSystem(&input);
+}
+
 TEST(InputSystems, TheStaticsReadTheNewestLiveSystemAndNothingWithoutOne) {
     auto older = std::make_unique<InputSystem>();
     older->QueueKey(Key::Space);

@@ -44,6 +44,18 @@ TEST_F(SteeringTest, PressFixesTheDragPlaneAndGrabOffsetAndBrakesByAtMost500Time
     }
 }
 
+// A press latched in a frame too short for a physics step (one in six at 60 frames a second) is taken by the
+// next frame's step: the finger grabs the car instead of holding nothing.
+TEST_F(SteeringTest, APressInAFrameWithoutAStepIsTakenByTheNextStep) {
+    BuildRunning({0.0f, 0.3f, 6.0f});
+    PressAt(carPosition() + Vector3{1.5f, 0.0f, 2.0f});
+    FrameWithoutStep();
+    EXPECT_EQ(car().objPlane.normal, Vector3::zero()) << "no step, nothing taken yet";
+    Frame();
+    EXPECT_EQ(car().objPlane.normal, Vector3::up()) << "the press fixed the drag plane";
+    EXPECT_TRUE(Near(car().m0, {-1.5f, 0.0f, -2.0f}, 2e-3f));
+}
+
 TEST_F(SteeringTest, PressWhoseTouchRayHitsNoColliderSetsNothing) {
     BuildRunning();
     // Nothing under the finger: neither the road nor the camera's volume answers a ray.
