@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "bench/bench_dir.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision_groups.h"
@@ -62,25 +63,6 @@ constexpr float kStep = 0.02f;              // the engine's fixed step
 constexpr int kWarmUpFrames = 180;          // 3 s into the run: the car is on the road's first block
 constexpr int kRecordedFrames = 10 * kFps;  // the poses the bare world replays
 constexpr double kStartLimit = 30.0;        // game seconds to get from a scene load to a run
-
-// A data folder of the benchmark's own, removed with it.
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrun-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The game as `zestrun --headless --seed 7` runs it, on a fresh data folder
 // holding `preset` (integers under their keys, as earlier runs would leave them).
@@ -127,7 +109,7 @@ public:
     }
 
 private:
-    TempDataDir dir_;  // outlives the application: the store closes first
+    bench::BenchDir dir_;  // outlives the application: the store closes first
     std::string error_;
     std::unique_ptr<Application> app_;
 };

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "bench/bench_dir.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
@@ -28,26 +29,9 @@
 
 namespace {
 
-// A data folder of the benchmark's own, removed with it.
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrun-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A returning player's game, headless, started and one frame in.
 struct Game {
-    TempDataDir dir;
+    bench::BenchDir dir;
     std::unique_ptr<zestrun::Application> app;
     std::string error;
 

@@ -1,4 +1,4 @@
-// What the store benchmarks share: a temporary folder per run, and a bare
+// What the store benchmarks share: a temporary folder per run (bench_dir.h), and a bare
 // SQLite upsert set up exactly like SqliteStore's database (same pragmas,
 // same table, same statement), the baseline a save is measured against.
 #pragma once
@@ -13,30 +13,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "bench/bench_dir.h"
 #include "engine/core/log.h"
 
 namespace bench {
-
-// A fresh temporary folder for one benchmark run, removed with its database when it goes.
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrun-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-
-    std::filesystem::path DbPath() const { return path_ / "zestrun.db"; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Ends the benchmark with an error if anything logged one (a failed write would look fast).
 inline void FailOnLoggedErrors(benchmark::State& state) {
