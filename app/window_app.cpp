@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/application.h"
+#include "app/icon_verb.h"
 #include "app/share_chooser.h"
 #include "engine/core/log.h"
 #include "engine/platform/console.h"
@@ -159,6 +160,7 @@ int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const 
             {{"rect", {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}},
              {"screen", {screen.x, screen.y}}});
     });
+    AddIconVerb(console, app, fixedFrame);
     AddGameVerbs(console, {
                               .input = [&app] { return app.input(); },
                               .runFrame = fixedFrame,
