@@ -59,7 +59,10 @@ if(ZESTRUN_TESTS)
   # Installs into a temporary folder and plays the installed copy from /, out of reach of this tree.
   add_test(NAME packaging.installed_game
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/installed_game.sh ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
-  set_tests_properties(packaging.installed_game PROPERTIES TIMEOUT 300)
+  # The package cpack makes, in a temporary folder: its fields, its files and its program.
+  add_test(NAME packaging.debian_package
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/packaging/debian_package.sh ${CMAKE_BINARY_DIR} ${CMAKE_CPACK_COMMAND})
+  set_tests_properties(packaging.installed_game packaging.debian_package PROPERTIES TIMEOUT 300)
   # The manual page lists what --help lists.
   target_compile_definitions(test_packaging PRIVATE ZESTRUN_MAN_PAGE="${CMAKE_BINARY_DIR}/zestrun.6")
 endif()
