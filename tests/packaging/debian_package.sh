@@ -7,13 +7,7 @@ set -euo pipefail
 
 build="$1"
 cpack="${2:-cpack}"
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/zestrun-package.XXXXXX")"
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 || {
     cat "$tmp/cpack.log" >&2
@@ -47,5 +41,4 @@ readelf -S "$game" | grep -q '\.debug_info' && fail "the packaged program still 
     fail "the packaged program did not play: $(cat "$tmp/out" "$tmp/err")"
 grep -qx "ASSETS: reading $tmp/root/usr/share/zestrun/assets" "$tmp/err" || fail "$(grep ASSETS "$tmp/err")"
 
-[ "$failures" = 0 ] || exit 1
-echo "$(basename "$deb") depends on $depends"
+finish "$(basename "$deb") depends on $depends"

@@ -8,13 +8,7 @@ set -euo pipefail
 
 build="$1"
 cmake="${2:-cmake}"
-tmp="$(mktemp -d "${TMPDIR:-/tmp}/zestrun-installed.XXXXXX")"
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 
 DESTDIR="$tmp/root" "$cmake" --install "$build" --prefix /usr >/dev/null
 prefix="$tmp/root/usr"
@@ -36,7 +30,9 @@ for size in 48 64 128 256 512; do
         fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
     fi
 done
-desktop-file-validate "$prefix/share/applications/com.zestrun.game.desktop" || fail "desktop-file-validate"
+# Its hints count too: an entry without a main category would show up only in a catch-all menu.
+hints="$(desktop-file-validate "$prefix/share/applications/com.zestrun.game.desktop" 2>&1)" && [ -z "$hints" ] ||
+    fail "desktop-file-validate: $hints"
 appstreamcli validate --no-net "$prefix/share/metainfo/com.zestrun.game.metainfo.xml" >/dev/null ||
     fail "appstreamcli validate: $(appstreamcli validate --no-net "$prefix/share/metainfo/com.zestrun.game.metainfo.xml")"
 grep -qx 'Icon=zestrun' "$prefix/share/applications/com.zestrun.game.desktop" || fail "the desktop entry's icon"
@@ -80,5 +76,4 @@ grep -q '^ASSETS: reading' "$tmp/err" && fail "it read assets from elsewhere: $(
     fail "ZESTRUN_ASSETS: $(cat "$tmp/err")"
 grep -qx "ASSETS: reading $assets.away" "$tmp/err" || fail "ZESTRUN_ASSETS was not read: $(grep '^ASSETS' "$tmp/err")"
 
-[ "$failures" = 0 ] || exit 1
-echo "the installed game reads $assets"
+finish "the installed game reads $assets"
