@@ -18,11 +18,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X server: its display number comes back on a pipe once it is ready.
-exec 3<> >(:)
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A private X server on a display nobody uses: Xvfb writes its number into the pipe once it is ready.
+mkfifo "$tmp/display"
+Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb=$!
-read -r -t 10 display <&3 || { echo "render_icon: Xvfb did not start" >&2; exit 1; }
+read -r -t 10 display <"$tmp/display" || { echo "render_icon: Xvfb did not start" >&2; exit 1; }
 
 for size in "${sizes[@]}"; do
     echo "icon $car $size $root/packaging/icons/zestrun-$size.png"

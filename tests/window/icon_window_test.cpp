@@ -1,6 +1,7 @@
 // The window's verb `icon CAR SIZE FILE` under Xvfb: the picture tools/render_icon.sh installs as the game's
 // icon. It must be the asked size, the car painted in the test theme's car colour over a transparent
-// background, and a bad car, size or file must be refused with the reason, never written half.
+// background, and a bad car, size or file must be refused with the reason, never written half. The icon
+// committed in packaging/icons must still be what the verb draws.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -43,13 +44,10 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
     ASSERT_TRUE(server.Start(error)) << error;
     TempDir dir;
     const std::vector<Command> commands = {
-        {"icon 0 64 DIR/car0.png", nullptr},
-        {"icon 3 128 DIR/car3.png", nullptr},
-        {"icon 6 64 DIR/none.png", "no car 6: the cars are 0 to 5"},
-        {"icon -1 64 DIR/none.png", "no car -1"},
-        {"icon 0 8 DIR/none.png", "the size is 16 to 1024 pixels, not 8"},
-        {"icon 0 64", "usage: icon CAR SIZE FILE"},
-        {"icon 0 64 DIR/no/such/folder/x.png", "cannot write"},
+        {"icon 0 64 DIR/car0.png", nullptr},        {"icon 0 128 DIR/installed.png", nullptr},
+        {"icon 3 128 DIR/car3.png", nullptr},       {"icon 6 64 DIR/none.png", "no car 6: the cars are 0 to 5"},
+        {"icon -1 64 DIR/none.png", "no car -1"},   {"icon 0 8 DIR/none.png", "the size is 16 to 1024 pixels, not 8"},
+        {"icon 0 64", "usage: icon CAR SIZE FILE"}, {"icon 0 64 DIR/no/such/folder/x.png", "cannot write"},
     };
     std::string script;
     for (const Command& c : commands) {
@@ -89,6 +87,17 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
             EXPECT_EQ(TransparentShare(icon, x, y, x + corner, y + corner), 1.0) << file << " corner " << x << "," << y;
         EXPECT_GT(icon.Share(0.25, 0.25, 0.75, 0.75, paint), 0.1) << file << ": the painted body";
     }
+
+    // The committed icon is what the cars and the renderer draw today.
+    const std::filesystem::path committed =
+        std::filesystem::path(ZESTRUN_SOURCE_ASSETS).parent_path() / "packaging" / "icons" / "zestrun-128.png";
+    Screenshot now, shipped;
+    ASSERT_TRUE(Screenshot::Load(dir.path() / "installed.png", now)) << IMG_GetError();
+    ASSERT_TRUE(Screenshot::Load(committed, shipped)) << committed << ": " << IMG_GetError();
+    ASSERT_EQ(shipped.width, now.width);
+    ASSERT_EQ(shipped.height, now.height);
+    EXPECT_LT(now.Changed(shipped, 0, 0, 1, 1), 0.02)
+        << committed << " is out of date: the cars or the renderer changed; run tools/render_icon.sh and commit it";
 }
 
 }  // namespace
