@@ -24,6 +24,9 @@
 
 namespace zestrun {
 
+// The exit code of a game that found no assets folder (assets_folder.h lists the places it tries).
+inline constexpr int kExitNoAssets = 3;
+
 class Application final {
 public:
     explicit Application(Options options);
@@ -31,8 +34,11 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Opens the data, builds the first scene and runs its first frame.
+    // Opens the data, builds the first scene and runs its first frame. The assets folder is looked for at the
+    // first start only (and logged once); a restart reads the same folder again.
     bool Start(std::string& error);
+    // The program's exit code after a failed Start: kExitNoAssets when no folder held the assets, else 1.
+    int startFailureCode() const { return assetsFolder_.empty() ? kExitNoAssets : 1; }
     void Stop();
     bool Restart(std::string& error);  // Stop(), then Start() on the same data folder
 
@@ -49,6 +55,7 @@ public:
 private:
     Options options_;
     std::filesystem::path dataDir_;
+    std::filesystem::path assetsFolder_;  // found at the first start
     GameAssets assets_;
     std::unique_ptr<engine::SqliteStore> store_;
     std::unique_ptr<engine::InputSystem> input_;  // outlive the engine: it calls them as it ends

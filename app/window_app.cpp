@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/application.h"
+#include "app/icon_verb.h"
 #include "app/share_chooser.h"
 #include "engine/core/log.h"
 #include "engine/platform/console.h"
@@ -159,6 +160,7 @@ int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const 
             {{"rect", {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}},
              {"screen", {screen.x, screen.y}}});
     });
+    AddIconVerb(console, app, fixedFrame);
     AddGameVerbs(console, {
                               .input = [&app] { return app.input(); },
                               .runFrame = fixedFrame,
@@ -203,7 +205,7 @@ int RunWindowed(const Options& options) {
     Application app(options);
     if (!app.Start(error)) {
         std::cerr << "zestrun: " << error << "\n";
-        return 1;
+        return app.startFailureCode();
     }
     // Links open in the desktop's browser and shares in the window's own chooser.
     engine::DesktopOs os;

@@ -16,6 +16,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libgles-dev libegl-dev
   xvfb xdotool imagemagick
   libcurl4-openssl-dev libcpp-httplib-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

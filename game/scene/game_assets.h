@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "game/flow/color_themes.h"
 #include "game/level/road_content.h"
+#include "game/scene/assets_folder.h"
 #include "game/scene/game_settings.h"
 #include "game/shop/car_models.h"
 #include "game/state/player_data.h"
@@ -33,12 +34,9 @@ struct GameAssets {
     std::vector<engine::AudioClipRef> worldMusic = DefaultWorldMusic();
 };
 
-// The assets folder: $ZESTRUN_ASSETS when set, else assets/ beside the
-// program or in ../share/zestrun, else the source tree's.
-std::filesystem::path FindAssetsFolder();
-
-// Reads every asset the scene needs; false with a one-line error naming the
-// file. An empty `settingsFile` means the assets folder's settings.json.
-bool LoadGameAssets(GameAssets& out, const std::filesystem::path& settingsFile, std::string& error);
+// Reads every asset the scene needs from `folder` (assets_folder.h finds it); false with a one-line error naming
+// the file. An empty `settingsFile` means the assets folder's settings.json.
+bool LoadGameAssets(GameAssets& out, const std::filesystem::path& folder, const std::filesystem::path& settingsFile,
+                    std::string& error);
 
 }  // namespace zestrun

@@ -1,7 +1,6 @@
 #include "engine/platform/window/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include "engine/platform/window/gl_api.h"
 #include "engine/platform/window/frustum.h"
 #include "engine/platform/window/gl_program.h"
+#include "engine/platform/window/png_file.h"
 #include "engine/platform/window/primitives.h"
 #include "engine/platform/window/ui_painter.h"
 #include "engine/render/camera.h"
@@ -622,15 +622,8 @@ std::vector<unsigned char> Renderer::ReadPixels(int& width, int& height) const {
 
 bool Renderer::SavePng(const std::filesystem::path& file, std::string& error) const {
     int w = 0, h = 0;
-    std::vector<unsigned char> pixels = ReadPixels(w, h);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!ok) error = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
-    SDL_FreeSurface(surface);
+    const std::vector<unsigned char> pixels = ReadPixels(w, h);
+    const bool ok = WritePng(file, w, h, pixels.data(), error);
     if (ok) Log("RENDER", "screenshot " + file.string());
     return ok;
 }

@@ -1,0 +1,103 @@
+// The window's verb `icon CAR SIZE FILE` under Xvfb: the picture tools/render_icon.sh installs as the game's
+// icon. It must be the asked size, the car painted in the test theme's car colour over a transparent
+// background, and a bad car, size or file must be refused with the reason, never written half. The icon
+// committed in packaging/icons must still be what the verb draws.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_process.h"
+#include "tests/support/screenshot.h"
+#include "tests/window/x_server.h"
+
+namespace {
+
+using testing_support::FindXvfb;
+using testing_support::RunProcess;
+using testing_support::Screenshot;
+using testing_support::TempDir;
+using testing_support::XServer;
+
+struct Command {
+    std::string line;   // "DIR" stands for the test's folder
+    const char* error;  // a fragment of the refusal; null when it answers ok
+};
+
+double TransparentShare(const Screenshot& s, int x0, int y0, int x1, int y1) {
+    int clear = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) clear += s.rgba[static_cast<std::size_t>((y * s.width + x) * 4 + 3)] == 0;
+    return static_cast<double>(clear) / ((x1 - x0) * (y1 - y0));
+}
+
+TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
+    if (FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the icon is not tested";
+    XServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    TempDir dir;
+    const std::vector<Command> commands = {
+        {"icon 0 64 DIR/car0.png", nullptr},        {"icon 0 128 DIR/installed.png", nullptr},
+        {"icon 3 128 DIR/car3.png", nullptr},       {"icon 6 64 DIR/none.png", "no car 6: the cars are 0 to 5"},
+        {"icon -1 64 DIR/none.png", "no car -1"},   {"icon 0 8 DIR/none.png", "the size is 16 to 1024 pixels, not 8"},
+        {"icon 0 64", "usage: icon CAR SIZE FILE"}, {"icon 0 64 DIR/no/such/folder/x.png", "cannot write"},
+    };
+    std::string script;
+    for (const Command& c : commands) {
+        std::string line = c.line;
+        if (const std::size_t at = line.find("DIR"); at != std::string::npos) line.replace(at, 3, dir.str());
+        script += line + "\n";
+    }
+    std::ofstream(dir.path() / "script.txt") << script;
+    const auto run = RunProcess(
+        ZESTRUN_BINARY,
+        {"--data-dir", (dir.path() / "data").string(), "--seed", "4", "--script", (dir.path() / "script.txt").string()},
+        "", {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+    EXPECT_EQ(run.exitCode, 1) << "some commands were refused" << run.err;
+    const std::vector<std::string> answers = run.lines();
+    ASSERT_EQ(answers.size(), commands.size()) << run.out << run.err;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const nlohmann::json answer = nlohmann::json::parse(answers[i], nullptr, false);
+        ASSERT_TRUE(answer.is_object()) << answers[i];
+        EXPECT_EQ(answer["ok"], commands[i].error == nullptr) << commands[i].line << ": " << answers[i];
+        if (commands[i].error) {
+            EXPECT_NE(answer.value("error", "").find(commands[i].error), std::string::npos)
+                << commands[i].line << ": " << answers[i];
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.png"));
+
+    // The test theme's car colour, [255, 214, 10] in assets/themes.json, as the light leaves it.
+    const auto paint = testing_support::Lit(nlohmann::json::array({1.0, 214 / 255.0, 10 / 255.0, 1.0}), 0.5f);
+    for (const auto& [file, size] : {std::pair{"car0.png", 64}, std::pair{"car3.png", 128}}) {
+        Screenshot icon;
+        ASSERT_TRUE(Screenshot::Load(dir.path() / file, icon)) << file << ": " << IMG_GetError();
+        EXPECT_EQ(icon.width, size) << file;
+        EXPECT_EQ(icon.height, size) << file;
+        const int corner = size / 8;
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{size - corner, 0}, std::pair{0, size - corner},
+                                   std::pair{size - corner, size - corner}})
+            EXPECT_EQ(TransparentShare(icon, x, y, x + corner, y + corner), 1.0) << file << " corner " << x << "," << y;
+        EXPECT_GT(icon.Share(0.25, 0.25, 0.75, 0.75, paint), 0.1) << file << ": the painted body";
+    }
+
+    // The committed icon is what the cars and the renderer draw today.
+    const std::filesystem::path committed =
+        std::filesystem::path(ZESTRUN_SOURCE_ASSETS).parent_path() / "packaging" / "icons" / "zestrun-128.png";
+    Screenshot now, shipped;
+    ASSERT_TRUE(Screenshot::Load(dir.path() / "installed.png", now)) << IMG_GetError();
+    ASSERT_TRUE(Screenshot::Load(committed, shipped)) << committed << ": " << IMG_GetError();
+    ASSERT_EQ(shipped.width, now.width);
+    ASSERT_EQ(shipped.height, now.height);
+    EXPECT_LT(now.Changed(shipped, 0, 0, 1, 1), 0.02)
+        << committed << " is out of date: the cars or the renderer changed; run tools/render_icon.sh and commit it";
+}
+
+}  // namespace
