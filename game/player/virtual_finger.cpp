@@ -1,0 +1,80 @@
+#include "game/player/virtual_finger.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/platform/input.h"
+#include "engine/render/camera.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/popup.h"
+#include "game/player/player_control.h"
+
+namespace zestrun {
+namespace {
+
+using engine::Input;
+using engine::Vector3;
+
+float RigZ(const PlayerControl& car) { return car.CamParent ? car.CamParent->transform().position().z : 0.0f; }
+
+engine::Vector2 ScreenOf(const engine::Camera& camera, Vector3 world) {
+    const Vector3 p = camera.WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+bool RunIsDriven() {
+    const GameManager* gm = GameManager::instance.get();
+    if (!gm || !gm->isGameRunning) return false;
+    return !(gm->PausePanel && gm->PausePanel->gameObject() && Popup::IsOpen(*gm->PausePanel->gameObject()));
+}
+
+void VirtualFinger::Update() {
+    engine::InputSystem* input = engine::InputSystem::current();
+    const auto* car = GetComponent<PlayerControl>();
+    const engine::Vector2 axis = Input::SteerAxis();
+    const bool steering = axis.x != 0.0f || axis.y != 0.0f;
+    if (!input || !car || !engine::Camera::main() || !RunIsDriven() || !steering) {
+        Lift();
+        return;
+    }
+    const Input::PointerState pointer = Input::RawPointer();
+    if (down_ && latched_ && !pointer.held) down_ = false;  // a real finger took the pointer and let go
+    if (down_ && !latched_) latched_ = pointer.held;
+    if (!down_) {
+        if (pointer.held || input->queuedPointerEvents() > 0) return;  // a real finger is on the screen
+        Press(*car);
+        return;
+    }
+    Move(*car, axis);
+}
+
+void VirtualFinger::Lift() {
+    if (!down_) return;
+    down_ = false;
+    if (engine::InputSystem* input = engine::InputSystem::current()) input->QueuePointerUp(Input::mousePosition());
+}
+
+void VirtualFinger::Press(const PlayerControl& car) {
+    // On the car itself: the touch ray meets its collider, and the grab offset comes out as nothing.
+    const Vector3 p = car.transform().position();
+    at_ = {p.x, p.y, p.z - RigZ(car)};
+    engine::InputSystem::current()->QueuePointerDown(ScreenOf(*engine::Camera::main(), p));
+    down_ = true;
+    latched_ = false;
+}
+
+void VirtualFinger::Move(const PlayerControl& car, engine::Vector2 axis) {
+    // Held a steady lead ahead of the car: the drag's gain is 3 across and 2
+    // along, so a lead of S / 3 and S / 2 drives the car at S from its first
+    // step, as a quick finger does, and a bound or the window's edge (where
+    // the finger cannot follow) slows it to a stop there.
+    const Vector3 p = car.transform().position();
+    const float rigZ = RigZ(car);
+    at_.x = std::clamp(p.x + axis.x * acrossSpeed / 3.0f, car.MinX, car.MaxX);
+    at_.z = std::clamp(p.z - rigZ + axis.y * alongSpeed / 2.0f, car.minBallCamDistance, car.maxBallCamDistance);
+    engine::InputSystem::current()->QueuePointerMove(ScreenOf(*engine::Camera::main(), {at_.x, at_.y, rigZ + at_.z}));
+}
+
+}  // namespace zestrun
