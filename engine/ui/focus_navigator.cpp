@@ -73,7 +73,14 @@ Selectable* FocusNavigator::focused() {
     return focus_.get();
 }
 
+bool FocusNavigator::ShowRing() {
+    if (ring_) return false;
+    ring_ = focused() != nullptr;
+    return ring_;
+}
+
 void FocusNavigator::Step(int by) {
+    if (ShowRing()) return;
     const std::vector<Selectable*> order = Order();
     if (order.empty()) {
         focus_ = nullptr;
@@ -88,9 +95,9 @@ void FocusNavigator::Step(int by) {
 }
 
 void FocusNavigator::Move(Direction direction) {
+    if (ShowRing()) return;
     Selectable* from = focused();
     if (!from) return;
-    ring_ = true;
     const bool horizontal = direction == Direction::Left || direction == Direction::Right;
     const float sign = direction == Direction::Right || direction == Direction::Down ? 1.0f : -1.0f;
     if (auto* slider = dynamic_cast<Slider*>(from); slider && horizontal) {

@@ -17,7 +17,8 @@
 //   - Enter and the gamepad's A press the focused control, as a tap would.
 // The ring that shows the focus is drawn once a key has moved or used it,
 // and hidden again by a press of the pointer (a player using a finger does
-// not need it). The lookups run only when a key asks or the focus is lost,
+// not need it). While it is hidden, the first Tab or arrow only shows it,
+// so the player sees where the focus is before it moves. The lookups run only when a key asks or the focus is lost,
 // never as a walk of the scene every frame.
 #pragma once
 
@@ -57,6 +58,8 @@ public:
     bool ringVisible() const { return ring_; }
 
 private:
+    bool ShowRing();  // the first key only shows where the focus is; true when it did that
+
     Engine& engine_;
     Handle<Selectable> focus_;
     bool ring_ = false;

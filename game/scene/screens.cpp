@@ -6,6 +6,7 @@
 #include "engine/anim/clips.h"
 #include "engine/core/engine.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
@@ -67,7 +68,9 @@ void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::H
     gm.Startpanel = start;
     ui.Label(start, "Title", "ZESTRUN", kTop, {0, -330}, {1000, 200}, 170, UiStyle::kPaper, true);
     gm.LevelText = ui.Label(start, "LevelText", "Level 1", kTop, {0, -500}, {800, 100}, 72, UiStyle::kPaper, true);
-    ui.Button(start, "Play", "PLAY", {0.5f, 0.3f}, {0, 0}, {600, 190}, UiStyle::kPrimary, Bind(h, &GameManager::Play));
+    ui.Button(start, "Play", "PLAY", {0.5f, 0.3f}, {0, 0}, {600, 190}, UiStyle::kPrimary, Bind(h, &GameManager::Play))
+        ->gameObject()
+        ->AddComponent<engine::FocusFirst>();  // the keys and the gamepad start on Play
     const Vector2 row{0.5f, 0.13f};
     ui.Button(start, "OpenShopPanel", "SHOP", row, {-375, 0}, {230, 130}, UiStyle::kAccent,
               Bind(h, &GameManager::OpenShopPanel));
