@@ -9,6 +9,7 @@
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/vibration_manager.h"
+#include "game/flow/accessibility_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/popup.h"
 #include "game/flow/slider_script.h"
@@ -51,6 +52,39 @@ engine::GameObject* Card(UiKit& ui, engine::GameObject* popup, const std::string
     engine::GameObject* card = ui.Panel(popup, "Card", kCenter, {0, 0}, size, UiStyle::kCard, 56.0f)->gameObject();
     ui.Label(card, "Title", title, kTop, {0, -110}, {size.x - 80, 120}, 76, UiStyle::kInk, true);
     return card;
+}
+
+// A two-state toggle like the vibration's: a knob as its first child, "On" and "Off" moving it.
+engine::Button* Toggle(UiKit& ui, engine::GameObject* card, const std::string& name, const std::string& label,
+                       float y, std::function<void()> flip) {
+    ui.Label(card, name + "Label", label, kTop, {-140, y}, {440, 70}, 42);
+    engine::Button* toggle = ui.Button(card, name, "", kTop, {200, y}, {200, 100}, UiStyle::kGood, std::move(flip));
+    engine::GameObject* knob =
+        ui.Panel(toggle->gameObject(), "Knob", kCenter, {0, 0}, {84, 84}, UiStyle::kPaper, 42)->gameObject();
+    knob->transform().SetAsFirstSibling();
+    Animate(toggle->gameObject(),
+            Controller({engine::Move("On", "Knob", AnimProperty::AnchoredPosition, {35, 0}, {-35, 0}, 0.2f),
+                        engine::Move("Off", "Knob", AnimProperty::AnchoredPosition, {-35, 0}, {35, 0}, 0.2f)},
+                       {{"On", "On"}, {"Off", "Off"}}));
+    return toggle;
+}
+
+// The colour-blind and reduced-motion toggles below the vibration's, wired to the scene's manager.
+void AccessibilityToggles(UiKit& ui, engine::GameObject* card) {
+    auto* manager = card->engine().FindObjectOfType<AccessibilityManager>();
+    const engine::Handle<AccessibilityManager> h = manager;
+    auto call = [h](void (AccessibilityManager::*op)()) {
+        return [h, op] {
+            if (h) (h.get()->*op)();
+        };
+    };
+    engine::Button* colourBlind = Toggle(ui, card, "ToggleColourBlind", "COLOUR-BLIND", -780,
+                                         call(&AccessibilityManager::ToggleColourBlind));
+    engine::Button* reducedMotion = Toggle(ui, card, "ToggleReducedMotion", "REDUCED MOTION", -900,
+                                           call(&AccessibilityManager::ToggleReducedMotion));
+    if (!manager) return;
+    manager->ColourBlindToggle = colourBlind;
+    manager->ReducedMotionToggle = reducedMotion;
 }
 
 void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h) {
@@ -116,7 +150,7 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
             engine::Handle<PlayerControl> car) {
     // Settings: volume, next track, vibration, privacy policy.
     engine::GameObject* settings = ui.PopupPanel(canvas, "SettingsPanel");
-    engine::GameObject* card = Card(ui, settings, "SETTINGS", {900, 1100});
+    engine::GameObject* card = Card(ui, settings, "SETTINGS", {900, 1340});
     ui.Label(card, "MusicLabel", "VOLUME", kTop, {0, -250}, {700, 70}, 50);
     gm.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -340}, {700, 60});
     gm.VolumeSlider->onValueChanged.AddListener([h](float) {
@@ -137,7 +171,8 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
     // The scene's vibration manager places the knob at its start and plays the toggle's animation.
     if (auto* vibration = toggle->gameObject()->engine().FindObjectOfType<VibrationManager>())
         vibration->VibrationToggle = toggle;
-    ui.Button(card, "OpenPrivacyPolicy", "PRIVACY POLICY", kTop, {0, -830}, {560, 110}, UiStyle::kInk,
+    AccessibilityToggles(ui, card);
+    ui.Button(card, "OpenPrivacyPolicy", "PRIVACY POLICY", kTop, {0, -1070}, {560, 110}, UiStyle::kInk,
               Bind(h, &GameManager::OpenPrivacyPolicy));
     ui.Button(card, "CloseSettingsPanel", "CLOSE", {0.5f, 0.0f}, {0, 110}, {400, 120}, UiStyle::kDanger,
               Bind(h, &GameManager::CloseSettingsPanel));
