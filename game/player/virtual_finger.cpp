@@ -41,13 +41,15 @@ void VirtualFinger::Update() {
     }
     const Input::PointerState pointer = Input::RawPointer();
     if (down_ && latched_ && !pointer.held) down_ = false;  // a real finger took the pointer and let go
-    if (down_ && !latched_) latched_ = pointer.held;
+    // The press must reach a physics step where the finger went down: the
+    // grab offset is taken there, and a frame may have no step.
+    if (down_ && !latched_) latched_ = pointer.held && !input->pointerDownForFixedStep();
     if (!down_) {
         if (pointer.held || input->queuedPointerEvents() > 0) return;  // a real finger is on the screen
         Press(*car);
         return;
     }
-    Move(*car, axis);
+    if (latched_) Move(*car, axis);
 }
 
 void VirtualFinger::Lift() {
@@ -63,17 +65,27 @@ void VirtualFinger::Press(const PlayerControl& car) {
     engine::InputSystem::current()->QueuePointerDown(ScreenOf(*engine::Camera::main(), p));
     down_ = true;
     latched_ = false;
+    pushed_ = {};
 }
 
 void VirtualFinger::Move(const PlayerControl& car, engine::Vector2 axis) {
-    // Held a steady lead ahead of the car: the drag's gain is 3 across and 2
-    // along, so a lead of S / 3 and S / 2 drives the car at S from its first
-    // step, as a quick finger does, and a bound or the window's edge (where
-    // the finger cannot follow) slows it to a stop there.
+    // While an axis is pushed the finger is held a steady lead ahead of the
+    // car: the drag's gain is 3 across and 2 along, so a lead of S / 3 and
+    // S / 2 drives the car at S from its first step, as a quick finger does,
+    // and a bound or the window's edge (where the finger cannot follow) slows
+    // it to a stop there. When an axis is let go the finger stops on the car
+    // that way, and rests there on the glass (in the rig's frame).
     const Vector3 p = car.transform().position();
     const float rigZ = RigZ(car);
-    at_.x = std::clamp(p.x + axis.x * acrossSpeed / 3.0f, car.MinX, car.MaxX);
-    at_.z = std::clamp(p.z - rigZ + axis.y * alongSpeed / 2.0f, car.minBallCamDistance, car.maxBallCamDistance);
+    if (axis.x != 0.0f)
+        at_.x = std::clamp(p.x + axis.x * acrossSpeed / 3.0f, car.MinX, car.MaxX);
+    else if (pushed_.x != 0.0f)
+        at_.x = p.x;
+    if (axis.y != 0.0f)
+        at_.z = std::clamp(p.z - rigZ + axis.y * alongSpeed / 2.0f, car.minBallCamDistance, car.maxBallCamDistance);
+    else if (pushed_.y != 0.0f)
+        at_.z = p.z - rigZ;
+    pushed_ = axis;
     engine::InputSystem::current()->QueuePointerMove(ScreenOf(*engine::Camera::main(), {at_.x, at_.y, rigZ + at_.z}));
 }
 

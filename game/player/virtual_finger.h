@@ -7,11 +7,13 @@
 // across the road (left and right) and along it (up and down). The car's
 // drag model (PlayerControl) steers by it unchanged: the drag plane and the
 // grab offset come from the press, the car follows the finger, the bounds
-// hold it. Letting go of the input lifts the finger. The finger stays a
-// steady lead ahead of the car, the lead that drives it at the tuned speed
-// (scaled by the stick's deflection), and never past the road's sides or the
-// forward window, so a bound reached does not wind it up. A real finger on
-// the screen wins: the
+// hold it. Letting go of every input lifts the finger. While an axis is
+// pushed the finger stays a steady lead ahead of the car that way, the lead
+// that drives it at the tuned speed (scaled by the stick's deflection), and
+// never past the road's sides or the forward window, so a bound reached does
+// not wind it up; on the other axis it rests where the car stopped, riding
+// on with the camera as a finger on the glass does. A real finger on the
+// screen wins: the
 // virtual one stays off it, and gives way as soon as the pointer is taken.
 //
 // Its events are queued during Update and latched by the next frame, as the
@@ -44,9 +46,10 @@ private:
     void Press(const PlayerControl& car);
     void Move(const PlayerControl& car, engine::Vector2 axis);
 
-    bool down_ = false;     // the virtual finger is on the screen
-    bool latched_ = false;  // its press has reached a frame
-    engine::Vector3 at_{};  // the finger on the drag plane: x world, y world, z from the rig
+    bool down_ = false;         // the virtual finger is on the screen
+    bool latched_ = false;      // its press has reached a frame
+    engine::Vector3 at_{};      // the finger on the drag plane: x world, y world, z from the rig
+    engine::Vector2 pushed_{};  // the axis the previous move followed
 };
 
 }  // namespace zestrun
