@@ -16,7 +16,7 @@ FocusNavigator* gCurrent = nullptr;
 
 constexpr float kRowShare = 0.02f;      // centres this close in height (share of the screen) read as one row
 constexpr float kSliderStep = 0.1f;     // share of a slider's range that Left and Right move it by
-constexpr float kOffAxisWeight = 2.0f;  // an arrow prefers the control straight that way
+constexpr float kOffAxisWeight = 0.5f;  // an arrow prefers the control straight that way, but not far before near
 
 bool Reachable(const Engine& engine, Selectable& control) {
     if (!control.IsInteractable()) return false;

@@ -58,7 +58,7 @@ engine::GameObject* Card(UiKit& ui, engine::GameObject* popup, const std::string
 engine::Button* Toggle(UiKit& ui, engine::GameObject* card, const std::string& name, const std::string& label,
                        float y, std::function<void()> flip) {
     ui.Label(card, name + "Label", label, kTop, {-140, y}, {440, 70}, 42);
-    engine::Button* toggle = ui.Button(card, name, "", kTop, {200, y}, {200, 100}, UiStyle::kGood, std::move(flip));
+    engine::Button* toggle = ui.Button(card, name, "", kTop, {200, y}, {200, 90}, UiStyle::kGood, std::move(flip));
     engine::GameObject* knob =
         ui.Panel(toggle->gameObject(), "Knob", kCenter, {0, 0}, {84, 84}, UiStyle::kPaper, 42)->gameObject();
     knob->transform().SetAsFirstSibling();
@@ -78,9 +78,9 @@ void AccessibilityToggles(UiKit& ui, engine::GameObject* card) {
             if (h) (h.get()->*op)();
         };
     };
-    engine::Button* colourBlind = Toggle(ui, card, "ToggleColourBlind", "COLOUR-BLIND", -780,
+    engine::Button* colourBlind = Toggle(ui, card, "ToggleColourBlind", "COLOUR-BLIND", -635,
                                          call(&AccessibilityManager::ToggleColourBlind));
-    engine::Button* reducedMotion = Toggle(ui, card, "ToggleReducedMotion", "REDUCED MOTION", -900,
+    engine::Button* reducedMotion = Toggle(ui, card, "ToggleReducedMotion", "REDUCED MOTION", -740,
                                            call(&AccessibilityManager::ToggleReducedMotion));
     if (!manager) return;
     manager->ColourBlindToggle = colourBlind;
@@ -150,16 +150,16 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
             engine::Handle<PlayerControl> car) {
     // Settings: volume, next track, vibration, privacy policy.
     engine::GameObject* settings = ui.PopupPanel(canvas, "SettingsPanel");
-    engine::GameObject* card = Card(ui, settings, "SETTINGS", {900, 1340});
-    ui.Label(card, "MusicLabel", "VOLUME", kTop, {0, -250}, {700, 70}, 50);
-    gm.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -340}, {700, 60});
+    engine::GameObject* card = Card(ui, settings, "SETTINGS", {900, 1080});
+    ui.Label(card, "MusicLabel", "VOLUME", kTop, {0, -215}, {700, 70}, 50);
+    gm.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -290}, {700, 60});
     gm.VolumeSlider->onValueChanged.AddListener([h](float) {
         if (h) h->SetVolume();
     });
-    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {0, -500}, {560, 130}, UiStyle::kAccent,
+    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {0, -405}, {560, 110}, UiStyle::kAccent,
               Bind(h, &GameManager::ChangeMusic));
-    ui.Label(card, "VibrationLabel", "VIBRATION", kTop, {-120, -660}, {400, 70}, 50);
-    engine::Button* toggle = ui.Button(card, "ToggleViberations", "", kTop, {200, -660}, {200, 100},
+    ui.Label(card, "VibrationLabel", "VIBRATION", kTop, {-120, -530}, {400, 70}, 50);
+    engine::Button* toggle = ui.Button(card, "ToggleViberations", "", kTop, {200, -530}, {200, 90},
                                        UiStyle::kGood, Bind(h, &GameManager::ToggleViberations));
     engine::GameObject* knob = ui.Panel(toggle->gameObject(), "Knob", kCenter, {0, 0}, {84, 84}, UiStyle::kPaper, 42)
                                    ->gameObject();
@@ -172,9 +172,9 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
     if (auto* vibration = toggle->gameObject()->engine().FindObjectOfType<VibrationManager>())
         vibration->VibrationToggle = toggle;
     AccessibilityToggles(ui, card);
-    ui.Button(card, "OpenPrivacyPolicy", "PRIVACY POLICY", kTop, {0, -1070}, {560, 110}, UiStyle::kInk,
+    ui.Button(card, "OpenPrivacyPolicy", "PRIVACY POLICY", kTop, {0, -860}, {560, 100}, UiStyle::kInk,
               Bind(h, &GameManager::OpenPrivacyPolicy));
-    ui.Button(card, "CloseSettingsPanel", "CLOSE", {0.5f, 0.0f}, {0, 110}, {400, 120}, UiStyle::kDanger,
+    ui.Button(card, "CloseSettingsPanel", "CLOSE", {0.5f, 0.0f}, {0, 85}, {400, 110}, UiStyle::kDanger,
               Bind(h, &GameManager::CloseSettingsPanel));
     gm.SettingsPanel = settings;
 
