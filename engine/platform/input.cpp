@@ -41,6 +41,27 @@ bool NameToIndex(const std::array<std::string_view, N>& names, std::string_view 
     return false;
 }
 
+// The flag of an enum's entry in a table of flags; false past its end.
+template <std::size_t N, class E>
+bool FlagOf(const std::array<bool, N>& flags, E e) {
+    const auto index = static_cast<std::size_t>(e);
+    return index < N && flags[index];
+}
+
+// Sets the flag of an enum's entry; nothing past the table's end.
+template <std::size_t N, class E>
+void SetFlag(std::array<bool, N>& flags, E e, bool on) {
+    const auto index = static_cast<std::size_t>(e);
+    if (index < N) flags[index] = on;
+}
+
+// The name of an enum's entry; "" past the table's end.
+template <std::size_t N, class E>
+std::string_view NameOf(const std::array<std::string_view, N>& names, E e) {
+    const auto index = static_cast<std::size_t>(e);
+    return index < N ? names[index] : std::string_view{};
+}
+
 // -1, 0 or 1 from a pair of opposite held inputs.
 float Pair(bool minus, bool plus) { return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f); }
 
@@ -126,10 +147,7 @@ Vector2 Input::mousePosition() {
 bool Input::multiTouchEnabled() { return gMultiTouch; }
 void Input::setMultiTouchEnabled(bool enabled) { gMultiTouch = enabled; }
 
-std::string_view Input::KeyName(Key key) {
-    const auto index = static_cast<std::size_t>(key);
-    return index < kKeyNames.size() ? kKeyNames[index] : std::string_view{};
-}
+std::string_view Input::KeyName(Key key) { return NameOf(kKeyNames, key); }
 
 bool Input::KeyFromName(std::string_view name, Key& out) {
     std::size_t i = 0;
@@ -138,10 +156,7 @@ bool Input::KeyFromName(std::string_view name, Key& out) {
     return true;
 }
 
-std::string_view Input::PadButtonName(PadButton button) {
-    const auto index = static_cast<std::size_t>(button);
-    return index < kPadNames.size() ? kPadNames[index] : std::string_view{};
-}
+std::string_view Input::PadButtonName(PadButton button) { return NameOf(kPadNames, button); }
 
 bool Input::PadButtonFromName(std::string_view name, PadButton& out) {
     std::size_t i = 0;
@@ -163,27 +178,16 @@ InputSystem::~InputSystem() { std::erase(Live(), this); }
 
 InputSystem* InputSystem::current() { return Live().empty() ? nullptr : Live().back(); }
 
-void InputSystem::QueueKey(Key key) {
-    const auto index = static_cast<std::size_t>(key);
-    if (index < kKeyCount) queuedKeys_[index] = true;
-}
+void InputSystem::QueueKey(Key key) { SetFlag(queuedKeys_, key, true); }
 
-void InputSystem::SetKeyHeld(Key key, bool held) {
-    const auto index = static_cast<std::size_t>(key);
-    if (index < kKeyCount) heldKeys_[index] = held;
-}
+void InputSystem::SetKeyHeld(Key key, bool held) { SetFlag(heldKeys_, key, held); }
 
 void InputSystem::QueuePadButton(PadButton button) {
-    const auto index = static_cast<std::size_t>(button);
-    if (index >= kPadCount) return;
-    queuedPad_[index] = true;
+    SetFlag(queuedPad_, button, true);
     if (button == PadButton::B) QueueKey(Key::Escape);  // the back key, whatever reads it
 }
 
-void InputSystem::SetPadButtonHeld(PadButton button, bool held) {
-    const auto index = static_cast<std::size_t>(button);
-    if (index < kPadCount) heldPad_[index] = held;
-}
+void InputSystem::SetPadButtonHeld(PadButton button, bool held) { SetFlag(heldPad_, button, held); }
 
 void InputSystem::SetPadStick(Vector2 stick) {
     auto axis = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); };
@@ -246,24 +250,9 @@ void InputSystem::FixedStep(float) {
     upSinceFixedStep_ = false;
 }
 
-bool InputSystem::keyDown(Key key) const {
-    const auto index = static_cast<std::size_t>(key);
-    return index < kKeyCount && latchedKeys_[index];
-}
-
-bool InputSystem::keyHeld(Key key) const {
-    const auto index = static_cast<std::size_t>(key);
-    return index < kKeyCount && latchedHeld_[index];
-}
-
-bool InputSystem::padButtonDown(PadButton button) const {
-    const auto index = static_cast<std::size_t>(button);
-    return index < kPadCount && latchedPad_[index];
-}
-
-bool InputSystem::padButtonHeld(PadButton button) const {
-    const auto index = static_cast<std::size_t>(button);
-    return index < kPadCount && latchedPadHeld_[index];
-}
+bool InputSystem::keyDown(Key key) const { return FlagOf(latchedKeys_, key); }
+bool InputSystem::keyHeld(Key key) const { return FlagOf(latchedHeld_, key); }
+bool InputSystem::padButtonDown(PadButton button) const { return FlagOf(latchedPad_, button); }
+bool InputSystem::padButtonHeld(PadButton button) const { return FlagOf(latchedPadHeld_, button); }
 
 }  // namespace engine
