@@ -23,7 +23,7 @@ public:
     explicit Material(std::string name, Color color = Color::White()) : name(std::move(name)), color(color) {}
 
     std::string name;
-    Color color;                                    // the main colour
+    Color color;                                       // the main colour
     MaterialPattern pattern = MaterialPattern::Plain;  // drawn over the colour
 
     std::shared_ptr<Material> CopyForInstance() const {

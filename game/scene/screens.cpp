@@ -55,8 +55,8 @@ engine::GameObject* Card(UiKit& ui, engine::GameObject* popup, const std::string
 }
 
 // A two-state toggle like the vibration's: a knob as its first child, "On" and "Off" moving it.
-engine::Button* Toggle(UiKit& ui, engine::GameObject* card, const std::string& name, const std::string& label,
-                       float y, std::function<void()> flip) {
+engine::Button* Toggle(UiKit& ui, engine::GameObject* card, const std::string& name, const std::string& label, float y,
+                       std::function<void()> flip) {
     ui.Label(card, name + "Label", label, kTop, {-140, y}, {440, 70}, 42);
     engine::Button* toggle = ui.Button(card, name, "", kTop, {200, y}, {200, 90}, UiStyle::kGood, std::move(flip));
     engine::GameObject* knob =
@@ -78,8 +78,8 @@ void AccessibilityToggles(UiKit& ui, engine::GameObject* card) {
             if (h) (h.get()->*op)();
         };
     };
-    engine::Button* colourBlind = Toggle(ui, card, "ToggleColourBlind", "COLOUR-BLIND", -635,
-                                         call(&AccessibilityManager::ToggleColourBlind));
+    engine::Button* colourBlind =
+        Toggle(ui, card, "ToggleColourBlind", "COLOUR-BLIND", -635, call(&AccessibilityManager::ToggleColourBlind));
     engine::Button* reducedMotion = Toggle(ui, card, "ToggleReducedMotion", "REDUCED MOTION", -740,
                                            call(&AccessibilityManager::ToggleReducedMotion));
     if (!manager) return;
