@@ -253,7 +253,9 @@ WindowEvents Window::PumpEvents(InputSystem* input, Engine* engine) {
                 if (input) input->QueuePointerUp(mouse(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                // Only a drag moves the pointer: a mouse resting over the window must not pull
+                // the finger of the keys or the gamepad away while they steer.
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
                 if (input) input->QueuePointerMove(mouse(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
