@@ -71,14 +71,17 @@ void VirtualFinger::Press(const PlayerControl& car) {
 void VirtualFinger::Move(const PlayerControl& car, engine::Vector2 axis) {
     // While an axis is pushed the finger is held a steady lead ahead of the
     // car: the drag's gain is 3 across and 2 along, so a lead of S / 3 and
-    // S / 2 drives the car at S from its first step, as a quick finger does,
-    // and a bound or the window's edge (where the finger cannot follow) slows
-    // it to a stop there. When an axis is let go the finger stops on the car
-    // that way, and rests there on the glass (in the rig's frame).
+    // S / 2 drives the car at S from its first step, as a quick finger does.
+    // Across, the finger may reach past the road's side, as a finger may: the
+    // car meets the side at speed and the bound holds it there. Along, it
+    // stays inside the forward window (on the screen, in front of the camera),
+    // so the car slows to a stop at the window's edges. When an axis is let go
+    // the finger stops on the car that way, and rests there on the glass (in
+    // the rig's frame).
     const Vector3 p = car.transform().position();
     const float rigZ = RigZ(car);
     if (axis.x != 0.0f)
-        at_.x = std::clamp(p.x + axis.x * acrossSpeed / 3.0f, car.MinX, car.MaxX);
+        at_.x = p.x + axis.x * acrossSpeed / 3.0f;
     else if (pushed_.x != 0.0f)
         at_.x = p.x;
     if (axis.y != 0.0f)

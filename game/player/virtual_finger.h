@@ -9,11 +9,11 @@
 // grab offset come from the press, the car follows the finger, the bounds
 // hold it. Letting go of every input lifts the finger. While an axis is
 // pushed the finger stays a steady lead ahead of the car that way, the lead
-// that drives it at the tuned speed (scaled by the stick's deflection), and
-// never past the road's sides or the forward window, so a bound reached does
-// not wind it up; on the other axis it rests where the car stopped, riding
-// on with the camera as a finger on the glass does. A real finger on the
-// screen wins: the
+// that drives it at the tuned speed (scaled by the stick's deflection); it
+// follows the car rather than running on, so a bound reached does not wind
+// it up, and along the road it stays inside the forward window. On the
+// other axis it rests where the car stopped, riding on with the camera as a
+// finger on the glass does. A real finger on the screen wins: the
 // virtual one stays off it, and gives way as soon as the pointer is taken.
 //
 // Its events are queued during Update and latched by the next frame, as the
