@@ -110,6 +110,28 @@ TEST_F(KeySteeringTest, EachInputMovesTheCarAsADragThatWayWould) {
     }
 }
 
+TEST_F(KeySteeringTest, TheCarAnswersAtTheTunedSpeedWithinAFewFrames) {
+    const auto* finger = Car().GetComponent<VirtualFinger>();
+    struct Push {
+        const char* what;
+        engine::Key key;
+        float vx, vz;  // the velocity expected a few frames in
+    };
+    const Push pushes[] = {{"Right", engine::Key::Right, finger->acrossSpeed, 0.0f},
+                           {"Left", engine::Key::Left, -finger->acrossSpeed, 0.0f},
+                           {"Up", engine::Key::Up, 0.0f, finger->alongSpeed}};
+    for (const Push& p : pushes) {
+        SCOPED_TRACE(p.what);
+        Input().SetKeyHeld(p.key, true);
+        Do("frames 6");  // the press reaches a physics step, then the speed builds in two
+        const Vector3 v = Car().GetComponent<engine::RigidBody>()->velocity();
+        EXPECT_NEAR(v.x, p.vx, 0.5f);
+        EXPECT_NEAR(v.z, p.vz, 1.5f);  // along, the rig's pull adds a little
+        Input().SetKeyHeld(p.key, false);
+        Do("wait 0.3");
+    }
+}
+
 TEST_F(KeySteeringTest, TheRulesOfTheDragStillHold) {
     // Held against a side for long: the road's bound holds the car, as it holds a dragged one.
     Do("hold Right 1.5");
