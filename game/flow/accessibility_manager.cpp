@@ -44,6 +44,12 @@ void AccessibilityManager::Start() {
     PlaceKnob(ReducedMotionToggle.get(), isReducedMotionOn());
 }
 
+void AccessibilityManager::OnDestroy() {
+    if (instance.get() != this) return;  // a newer manager has taken over
+    engine::Accessibility::setColourBlind(false);
+    engine::Accessibility::setReducedMotion(false);
+}
+
 void AccessibilityManager::ToggleColourBlind() {
     Flip(kColourBlindKey, ColourBlindToggle.get());
     Apply();

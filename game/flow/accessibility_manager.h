@@ -10,7 +10,8 @@
 // its first child is the knob, placed for the stored value when the manager
 // starts, and its animation has the triggers "On" and "Off".
 //
-// One per scene; the newest registers.
+// One per scene; the newest registers. When the game ends (the last manager
+// goes) the engine-wide answers go back to off.
 #pragma once
 
 #include <string_view>
@@ -36,8 +37,9 @@ public:
     static bool isColourBlindOn();  // the stored setting
     static bool isReducedMotionOn();
 
-    void Awake() override;  // registers; the stored settings reach the engine and the material
-    void Start() override;  // places the knobs
+    void Awake() override;      // registers; the stored settings reach the engine and the material
+    void Start() override;      // places the knobs
+    void OnDestroy() override;  // the engine's answers go back to off with the game that set them
     void ToggleColourBlind();
     void ToggleReducedMotion();
 

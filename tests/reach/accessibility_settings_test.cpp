@@ -78,6 +78,8 @@ TEST_F(AccessibilitySettingsTest, ColourBlindStripesTheCarAndItsBlocksButNotTheC
     EXPECT_EQ(GameManager::instance->ObstacleMaterial->pattern, engine::MaterialPattern::Plain);
     EXPECT_EQ(GameManager::instance->PlayerMaterial->CopyForInstance()->pattern, engine::MaterialPattern::Stripes)
         << "a block's own copy, made when it is bumped, keeps the stripes";
+    app_->Stop();
+    EXPECT_FALSE(engine::Accessibility::colourBlind()) << "the game that set it has gone";
 }
 
 TEST_F(AccessibilitySettingsTest, ReducedMotionLeavesTheCameraStillAtACrash) {
