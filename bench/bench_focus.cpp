@@ -10,38 +10,14 @@
 //                     screen's controls are found and ordered again.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
-
-#include "app/application.h"
-#include "bench/bench_dir.h"
-#include "engine/core/log.h"
-#include "engine/platform/data_dir.h"
-#include "engine/platform/sqlite_store.h"
+#include "bench/bench_game.h"
 #include "engine/ui/focus_navigator.h"
 
 namespace {
 
-struct Game {
-    bench::BenchDir dir;
-    std::unique_ptr<zestrun::Application> app;
-    std::string error;
-
-    Game() {
-        engine::SetLogToStderr(false);
-        if (!engine::EnsureDataDir(dir.path(), error)) return;
-        if (auto store = engine::SqliteStore::Open(engine::StoreFile(dir.path()), error))
-            store->SetInt("NewUser", 1);
-        else
-            return;
-        zestrun::Options options;
-        options.headless = true;
-        options.dataDir = dir.path();
-        options.seed = 7;
-        options.adsOffline = true;  // no interstitial over the menu
-        app = std::make_unique<zestrun::Application>(options);
-        if (!app->Start(error)) app.reset();
-    }
+// No interstitial over the menu: every ad request fails as with no network.
+struct Game : bench::Game {
+    Game() : bench::Game(true) {}
 };
 
 void BM_MenuFrame(benchmark::State& state) {
