@@ -4,8 +4,9 @@
 //                     menu (the whole engine frame: input, the controls, the
 //                     behaviours, physics, audio), with no key in use.
 //   BM_MenuFrameRing  the same frame with the ring shown, plus the lookup the
-//                     painter makes to draw it (the focused control checked
-//                     against what a finger at its centre would press).
+//                     painter makes to draw it (the focused control checked,
+//                     every few frames, against what a finger at its centre
+//                     would press).
 //   BM_TabFrame       a frame in which Tab moves the focus: the topmost
 //                     screen's controls are found and ordered again.
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ void BM_MenuFrameRing(benchmark::State& state) {
     if (!focus->ringVisible()) return state.SkipWithError("Tab did not show the ring");
     for (auto _ : state) {
         game.app->RunFixedFrame();
-        benchmark::DoNotOptimize(focus->focused());
+        benchmark::DoNotOptimize(focus->ringTarget());
     }
 }
 

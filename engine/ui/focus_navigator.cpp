@@ -14,9 +14,10 @@ namespace {
 
 FocusNavigator* gCurrent = nullptr;
 
-constexpr float kRowShare = 0.02f;      // centres this close in height (share of the screen) read as one row
-constexpr float kSliderStep = 0.1f;     // share of a slider's range that Left and Right move it by
-constexpr float kOffAxisWeight = 0.5f;  // an arrow prefers the control straight that way, but not far before near
+constexpr float kRowShare = 0.02f;          // centres this close in height (share of the screen) read as one row
+constexpr float kSliderStep = 0.1f;         // share of a slider's range that Left and Right move it by
+constexpr std::int64_t kRecheckFrames = 6;  // the ring's full check of the focus, once in so many frames
+constexpr float kOffAxisWeight = 0.5f;      // an arrow prefers the control straight that way, but not far before near
 
 bool Reachable(const Engine& engine, Selectable& control) {
     if (!control.IsInteractable()) return false;
@@ -65,7 +66,14 @@ std::vector<Selectable*> FocusNavigator::Order() const {
     return order;
 }
 
+Selectable* FocusNavigator::ringTarget() {
+    Selectable* f = focus_.get();
+    if (f && f->IsInteractable() && engine_.clock().frameCount - checkedFrame_ < kRecheckFrames) return f;
+    return focused();
+}
+
 Selectable* FocusNavigator::focused() {
+    checkedFrame_ = engine_.clock().frameCount;
     if (Selectable* f = focus_.get(); f && Reachable(engine_, *f)) return f;
     const std::vector<Selectable*> order = Order();
     focus_ = order.empty() ? nullptr : order.front();

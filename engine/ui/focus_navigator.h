@@ -22,6 +22,7 @@
 // never as a walk of the scene every frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -50,7 +51,11 @@ public:
 
     void BeginFrame() override;
 
-    Selectable* focused();                   // the focused control, kept on the topmost screen
+    Selectable* focused();  // the focused control, kept on the topmost screen
+    // What the ring is drawn round, once a frame: the focused control, checked
+    // in full only every few frames (a popup covering it is seen within a
+    // tenth of a second or so), so drawing it walks no screen each frame.
+    Selectable* ringTarget();
     std::vector<Selectable*> Order() const;  // the topmost screen's controls in focus order
     void Step(int by);                       // Tab (+1) and Shift+Tab (-1)
     void Move(Direction direction);          // the arrow keys
@@ -63,6 +68,7 @@ private:
     Engine& engine_;
     Handle<Selectable> focus_;
     bool ring_ = false;
+    std::int64_t checkedFrame_ = -1;  // the frame of the last full check of the focus
 };
 
 }  // namespace engine

@@ -17,7 +17,7 @@ namespace engine {
 void UiPainter::FocusRing() {
     FocusNavigator* navigator = FocusNavigator::current();
     if (!navigator || !navigator->ringVisible()) return;
-    const Selectable* focused = navigator->focused();
+    const Selectable* focused = navigator->ringTarget();
     const Canvas* canvas = focused ? CanvasOf(*focused->gameObject()) : nullptr;
     if (!canvas) return;
     const Rect r = WorldRectOf(*focused->gameObject());
