@@ -10,6 +10,7 @@
 #include "engine/platform/os_services.h"
 #include "engine/platform/prefs.h"
 #include "game/audio/sound_bank.h"
+#include "game/player/virtual_finger.h"
 #include "game/scene/game_scene.h"
 
 namespace zestrun {
@@ -57,6 +58,8 @@ bool Application::Start(std::string& error) {
     engine_ = std::make_unique<engine::Engine>();
     input_ = std::make_unique<engine::InputSystem>();
     uiInput_ = std::make_unique<engine::UiInput>(*engine_);
+    focus_ = std::make_unique<engine::FocusNavigator>(*engine_);
+    focus_->arrowsSteer = RunIsDriven;
     physics_ = std::make_unique<engine::PhysicsWorld>();
     // Headless runs never touch a sound card: the loopback device renders what would be heard.
     audio_ = std::make_unique<engine::AudioSystem>(
@@ -66,6 +69,7 @@ bool Application::Start(std::string& error) {
     autoplay_->setMode(autoplayMode_);
     engine_->AddSystem(input_.get());     // first: every phase sees this frame's input
     engine_->AddSystem(uiInput_.get());   // then the controls under the pointer
+    engine_->AddSystem(focus_.get());     // then the focused control, after a tap has had its turn
     engine_->AddSystem(physics_.get());   // the fixed steps
     engine_->AddSystem(audio_.get());     // the sources, as the frame left them
     engine_->AddSystem(autoplay_.get());  // last: the bot's hand acts on what this frame shows
@@ -86,6 +90,7 @@ void Application::Stop() {
     autoplay_.reset();
     audio_.reset();
     physics_.reset();
+    focus_.reset();
     uiInput_.reset();
     input_.reset();
     engine::Analytics::Close();

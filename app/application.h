@@ -18,6 +18,7 @@
 #include "engine/platform/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/sqlite_store.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_input.h"
 #include "game/bot/autoplay.h"
 #include "game/scene/game_assets.h"
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<engine::SqliteStore> store_;
     std::unique_ptr<engine::InputSystem> input_;  // outlive the engine: it calls them as it ends
     std::unique_ptr<engine::UiInput> uiInput_;
+    std::unique_ptr<engine::FocusNavigator> focus_;  // the controls worked from the keys and the gamepad
     std::unique_ptr<engine::PhysicsWorld> physics_;
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<Autoplay> autoplay_;

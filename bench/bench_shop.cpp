@@ -17,7 +17,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "bench/bench_dir.h"
+#include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_dir.h"
@@ -30,25 +30,7 @@
 namespace {
 
 // A returning player's game, headless, started and one frame in.
-struct Game {
-    bench::BenchDir dir;
-    std::unique_ptr<zestrun::Application> app;
-    std::string error;
-
-    Game() {
-        engine::SetLogToStderr(false);
-        if (!engine::EnsureDataDir(dir.path(), error)) return;
-        if (auto store = engine::SqliteStore::Open(engine::StoreFile(dir.path()), error))
-            store->SetInt("NewUser", 1);
-        else
-            return;
-        zestrun::Options options;
-        options.headless = true;
-        options.dataDir = dir.path();
-        options.seed = 7;
-        app = std::make_unique<zestrun::Application>(options);
-        if (!app->Start(error)) app.reset();
-    }
+struct Game : bench::Game {
     // Reloads the scene and runs its first frame.
     void Reload() {
         app->engine().LoadScene(std::string(zestrun::kGameScene));

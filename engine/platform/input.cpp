@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -19,13 +20,56 @@ const InputSystem* Current() { return Live().empty() ? nullptr : Live().back(); 
 
 bool gMultiTouch = true;
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {"Escape", "Space", "A",
-                                                                                          "Q",      "F3",    "F12"};
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
+    "Escape", "Space", "A", "Q", "F3", "F12", "Left", "Right", "Up", "Down", "Enter", "Tab", "BackTab"};
+constexpr std::array<std::string_view, static_cast<std::size_t>(PadButton::Count)> kPadNames = {
+    "A", "B", "Start", "DpadLeft", "DpadRight", "DpadUp", "DpadDown"};
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
+}
+
+template <std::size_t N>
+bool NameToIndex(const std::array<std::string_view, N>& names, std::string_view name, std::size_t& out) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (EqualsIgnoreCase(name, names[i])) {
+            out = i;
+            return true;
+        }
+    return false;
+}
+
+// The flag of an enum's entry in a table of flags; false past its end.
+template <std::size_t N, class E>
+bool FlagOf(const std::array<bool, N>& flags, E e) {
+    const auto index = static_cast<std::size_t>(e);
+    return index < N && flags[index];
+}
+
+// Sets the flag of an enum's entry; nothing past the table's end.
+template <std::size_t N, class E>
+void SetFlag(std::array<bool, N>& flags, E e, bool on) {
+    const auto index = static_cast<std::size_t>(e);
+    if (index < N) flags[index] = on;
+}
+
+// The name of an enum's entry; "" past the table's end.
+template <std::size_t N, class E>
+std::string_view NameOf(const std::array<std::string_view, N>& names, E e) {
+    const auto index = static_cast<std::size_t>(e);
+    return index < N ? names[index] : std::string_view{};
+}
+
+// -1, 0 or 1 from a pair of opposite held inputs.
+float Pair(bool minus, bool plus) { return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f); }
+
+// The stick past its dead zone, rescaled so that steering starts from zero at the zone's edge.
+float PastDeadZone(float v) {
+    const float a = std::fabs(v);
+    if (a <= Input::kStickDeadZone) return 0.0f;
+    return std::copysign((a - Input::kStickDeadZone) / (1.0f - Input::kStickDeadZone), v);
 }
 
 }  // namespace
@@ -36,6 +80,32 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 bool Input::GetKeyDown(Key key) {
     const InputSystem* s = Current();
     return s && s->keyDown(key);
+}
+bool Input::GetKey(Key key) {
+    const InputSystem* s = Current();
+    return s && s->keyHeld(key);
+}
+bool Input::GetPadButtonDown(PadButton button) {
+    const InputSystem* s = Current();
+    return s && s->padButtonDown(button);
+}
+bool Input::GetPadButton(PadButton button) {
+    const InputSystem* s = Current();
+    return s && s->padButtonHeld(button);
+}
+Vector2 Input::padStick() {
+    const InputSystem* s = Current();
+    return s ? s->padStick() : Vector2{};
+}
+Vector2 Input::SteerAxis() {
+    const Vector2 stick = padStick();
+    const float x = Pair(GetKey(Key::Left) || GetPadButton(PadButton::DpadLeft),
+                         GetKey(Key::Right) || GetPadButton(PadButton::DpadRight)) +
+                    PastDeadZone(stick.x);
+    const float y = Pair(GetKey(Key::Down) || GetPadButton(PadButton::DpadDown),
+                         GetKey(Key::Up) || GetPadButton(PadButton::DpadUp)) +
+                    PastDeadZone(stick.y);
+    return {std::clamp(x, -1.0f, 1.0f), std::clamp(y, -1.0f, 1.0f)};
 }
 namespace {
 bool InFixedStep() {
@@ -77,18 +147,22 @@ Vector2 Input::mousePosition() {
 bool Input::multiTouchEnabled() { return gMultiTouch; }
 void Input::setMultiTouchEnabled(bool enabled) { gMultiTouch = enabled; }
 
-std::string_view Input::KeyName(Key key) {
-    const auto index = static_cast<std::size_t>(key);
-    return index < kKeyNames.size() ? kKeyNames[index] : std::string_view{};
-}
+std::string_view Input::KeyName(Key key) { return NameOf(kKeyNames, key); }
 
 bool Input::KeyFromName(std::string_view name, Key& out) {
-    for (std::size_t i = 0; i < kKeyNames.size(); ++i)
-        if (EqualsIgnoreCase(name, kKeyNames[i])) {
-            out = static_cast<Key>(i);
-            return true;
-        }
-    return false;
+    std::size_t i = 0;
+    if (!NameToIndex(kKeyNames, name, i)) return false;
+    out = static_cast<Key>(i);
+    return true;
+}
+
+std::string_view Input::PadButtonName(PadButton button) { return NameOf(kPadNames, button); }
+
+bool Input::PadButtonFromName(std::string_view name, PadButton& out) {
+    std::size_t i = 0;
+    if (!NameToIndex(kPadNames, name, i)) return false;
+    out = static_cast<PadButton>(i);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -102,9 +176,22 @@ InputSystem::InputSystem() {
 
 InputSystem::~InputSystem() { std::erase(Live(), this); }
 
-void InputSystem::QueueKey(Key key) {
-    const auto index = static_cast<std::size_t>(key);
-    if (index < kKeyCount) queuedKeys_[index] = true;
+InputSystem* InputSystem::current() { return Live().empty() ? nullptr : Live().back(); }
+
+void InputSystem::QueueKey(Key key) { SetFlag(queuedKeys_, key, true); }
+
+void InputSystem::SetKeyHeld(Key key, bool held) { SetFlag(heldKeys_, key, held); }
+
+void InputSystem::QueuePadButton(PadButton button) {
+    SetFlag(queuedPad_, button, true);
+    if (button == PadButton::B) QueueKey(Key::Escape);  // the back key, whatever reads it
+}
+
+void InputSystem::SetPadButtonHeld(PadButton button, bool held) { SetFlag(heldPad_, button, held); }
+
+void InputSystem::SetPadStick(Vector2 stick) {
+    auto axis = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); };
+    stick_ = {axis(stick.x), axis(stick.y)};
 }
 
 bool InputSystem::TakeQueuedKey(Key key) {
@@ -130,6 +217,11 @@ void InputSystem::QueuePointerUp(Vector2 screenPixels) { pointerQueue_.push_back
 void InputSystem::BeginFrame() {
     latchedKeys_ = queuedKeys_;
     queuedKeys_.fill(false);
+    latchedHeld_ = heldKeys_;
+    latchedPad_ = queuedPad_;
+    queuedPad_.fill(false);
+    latchedPadHeld_ = heldPad_;
+    latchedStick_ = stick_;
 
     downThisFrame_ = false;
     upThisFrame_ = false;
@@ -158,9 +250,9 @@ void InputSystem::FixedStep(float) {
     upSinceFixedStep_ = false;
 }
 
-bool InputSystem::keyDown(Key key) const {
-    const auto index = static_cast<std::size_t>(key);
-    return index < kKeyCount && latchedKeys_[index];
-}
+bool InputSystem::keyDown(Key key) const { return FlagOf(latchedKeys_, key); }
+bool InputSystem::keyHeld(Key key) const { return FlagOf(latchedHeld_, key); }
+bool InputSystem::padButtonDown(PadButton button) const { return FlagOf(latchedPad_, button); }
+bool InputSystem::padButtonHeld(PadButton button) const { return FlagOf(latchedPadHeld_, button); }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Input: the primary pointer and the few keys the game reads.
+// Input: the primary pointer, the few keys the game reads, and a gamepad.
 //
 // The platform (the window's event loop, or the headless console) feeds
 // events between frames; at the start of each frame the input system
@@ -25,6 +25,16 @@
 //     otherwise be lost with it.
 // Events queued during a frame are latched by the next one.
 //
+// Held keys and gamepad buttons: a key that is held (SetKeyHeld, from the
+// window's key-down and key-up, or the console's `hold`) reads GetKey from
+// the frame that latched the hold until the frame that latched the let-go.
+// The gamepad's left stick is a position held until changed (X right, Y
+// forward, each -1 to 1). A button's press reads GetPadButtonDown for one
+// frame; the B button is the phone's back key too (it queues Escape).
+//
+// SteerAxis is what the car's virtual finger follows: the arrow keys, the
+// d-pad and the stick (outside its dead zone) added up, each axis -1 to 1.
+//
 // The statics read the one live InputSystem (the most recently made one
 // still alive); with none, every query reads false or zero.
 #pragma once
@@ -39,14 +49,22 @@
 
 namespace engine {
 
-enum class Key : std::uint8_t { Escape, Space, A, Q, F3, F12, Count };
+enum class Key : std::uint8_t { Escape, Space, A, Q, F3, F12, Left, Right, Up, Down, Enter, Tab, BackTab, Count };
+
+// The gamepad's buttons the game reads (SDL's game-controller layout).
+enum class PadButton : std::uint8_t { A, B, Start, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
 
 struct Input {
-    static bool GetKeyDown(Key key);   // pressed since the previous frame
-    static bool GetMouseButtonDown();  // the primary pointer went down this frame
-    static bool GetMouseButton();      // the primary pointer is held
-    static bool GetMouseButtonUp();    // the primary pointer went up this frame
-    static Vector2 mousePosition();    // pixels, origin top-left
+    static bool GetKeyDown(Key key);                 // pressed since the previous frame
+    static bool GetKey(Key key);                     // held in this frame
+    static bool GetPadButtonDown(PadButton button);  // pressed since the previous frame
+    static bool GetPadButton(PadButton button);      // held in this frame
+    static Vector2 padStick();                       // the left stick as latched, dead zone not applied
+    static Vector2 SteerAxis();                      // keys, d-pad and stick: x across, y along, each -1 to 1
+    static bool GetMouseButtonDown();                // the primary pointer went down this frame
+    static bool GetMouseButton();                    // the primary pointer is held
+    static bool GetMouseButtonUp();                  // the primary pointer went up this frame
+    static Vector2 mousePosition();                  // pixels, origin top-left
 
     // The interface takes a press that lands on a modal screen (a prompt that
     // must take every tap): from its down frame until the frame after its up,
@@ -66,9 +84,15 @@ struct Input {
     static bool multiTouchEnabled();
     static void setMultiTouchEnabled(bool enabled);
 
-    // Names at the console's boundary: "Escape", "Space", "A", "Q", "F3", "F12".
+    // Names at the console's boundary: "Escape", "Space", "A", "Q", "F3", "F12",
+    // "Left", "Right", "Up", "Down", "Enter", "Tab", "BackTab" (Shift+Tab).
     static std::string_view KeyName(Key key);                  // "" for Key::Count
     static bool KeyFromName(std::string_view name, Key& out);  // case-insensitive
+    // "A", "B", "Start", "DpadLeft", "DpadRight", "DpadUp", "DpadDown".
+    static std::string_view PadButtonName(PadButton button);               // "" for PadButton::Count
+    static bool PadButtonFromName(std::string_view name, PadButton& out);  // case-insensitive
+
+    static constexpr float kStickDeadZone = 0.25f;  // stick travel that steers nothing (a worn stick rests off centre)
 };
 
 // The platform's side: events queued between frames, latched at BeginFrame.
@@ -79,7 +103,15 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
+    // The live system the statics read (null with none): where game code that acts
+    // as a hand (the car's virtual finger) queues its events.
+    static InputSystem* current();
+
     void QueueKey(Key key);
+    void SetKeyHeld(Key key, bool held);    // latched at the next BeginFrame
+    void QueuePadButton(PadButton button);  // a press; B queues Escape as well
+    void SetPadButtonHeld(PadButton button, bool held);
+    void SetPadStick(Vector2 stick);  // clamped to [-1, 1] per axis; NaN reads as 0
     // Takes back a key queued since the previous frame, so the game never sees
     // it (an overlay of the window answered it). True when one was queued.
     bool TakeQueuedKey(Key key);
@@ -91,6 +123,10 @@ public:
 
     // The latched state of the current frame (what the statics read).
     bool keyDown(Key key) const;
+    bool keyHeld(Key key) const;
+    bool padButtonDown(PadButton button) const;
+    bool padButtonHeld(PadButton button) const;
+    Vector2 padStick() const { return latchedStick_; }
     void FixedStep(float seconds) override;  // after the behaviours' step: their transitions are taken
 
     bool pointerDown() const { return downThisFrame_; }
@@ -111,11 +147,20 @@ private:
         Vector2 position;
     };
     static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+    static constexpr std::size_t kPadCount = static_cast<std::size_t>(PadButton::Count);
 
     std::array<bool, kKeyCount> queuedKeys_{};   // since the previous BeginFrame
     std::array<bool, kKeyCount> latchedKeys_{};  // down in the current frame
-    std::vector<PointerEvent> pointerQueue_;     // in arrival order; consecutive moves merged
-    Vector2 position_;                           // latched pointer position
+    std::array<bool, kKeyCount> heldKeys_{};     // as the platform last said
+    std::array<bool, kKeyCount> latchedHeld_{};  // held in the current frame
+    std::array<bool, kPadCount> queuedPad_{};
+    std::array<bool, kPadCount> latchedPad_{};
+    std::array<bool, kPadCount> heldPad_{};
+    std::array<bool, kPadCount> latchedPadHeld_{};
+    Vector2 stick_;                           // as the platform last said
+    Vector2 latchedStick_;                    // in the current frame
+    std::vector<PointerEvent> pointerQueue_;  // in arrival order; consecutive moves merged
+    Vector2 position_;                        // latched pointer position
     bool held_ = false;
     bool downThisFrame_ = false;
     bool upThisFrame_ = false;

@@ -4,6 +4,9 @@
 // changes every object drawn with it (the colour themes rely on this). A
 // renderer that asks for its own material gets a copy named
 // "<material> (Instance)" that no longer follows the shared one.
+//
+// A pattern drawn over the colour (the colour-blind mode's stripes) belongs
+// to the material as well, and a copy keeps it.
 #pragma once
 
 #include <memory>
@@ -13,15 +16,20 @@
 
 namespace engine {
 
+enum class MaterialPattern { Plain, Stripes };
+
 class Material final {
 public:
     explicit Material(std::string name, Color color = Color::White()) : name(std::move(name)), color(color) {}
 
     std::string name;
-    Color color;  // the main colour
+    Color color;                                       // the main colour
+    MaterialPattern pattern = MaterialPattern::Plain;  // drawn over the colour
 
     std::shared_ptr<Material> CopyForInstance() const {
-        return std::make_shared<Material>(name + " (Instance)", color);
+        auto copy = std::make_shared<Material>(name + " (Instance)", color);
+        copy->pattern = pattern;
+        return copy;
     }
 };
 

@@ -113,9 +113,11 @@ void AddFlowVerbs(engine::Console& console, const GameVerbContext& context) {
         slider->setValue(static_cast<float>(v));
         return ConsoleReply::Value(slider->value());
     });
-    console.Add("key", "key Escape|Space|A|Q", [context](const ConsoleArgs& a) {
+    static constexpr const char* kKeyUsage = "key Escape|Space|A|Q|Enter|Tab|BackTab|Left|Right|Up|Down";
+    console.Add("key", kKeyUsage, [context](const ConsoleArgs& a) {
         engine::Key key{};
-        if (a.size() != 1 || !engine::Input::KeyFromName(a[0], key)) return ConsoleReply::Fail("usage: key Escape|Space|A|Q");
+        if (a.size() != 1 || !engine::Input::KeyFromName(a[0], key))
+            return ConsoleReply::Fail(std::string("usage: ") + kKeyUsage);
         engine::InputSystem* input = context.input();
         if (!input) return ConsoleReply::Fail("no input system is running");
         input->QueueKey(key);

@@ -128,6 +128,7 @@ void GameManager::Update() {
     if (Input::GetKeyDown(Key::Space)) TestChooseRandomColors();
     if (Input::GetKeyDown(Key::A)) setCurrentLevelNumber(70);
     if (Input::GetKeyDown(Key::Q)) NextLevel();
+    if (Input::GetPadButtonDown(engine::PadButton::Start)) PauseButton();
     if (!Input::GetKeyDown(Key::Escape)) return;
 
     // The phone's back key: the first that applies, and only that one.
@@ -149,7 +150,18 @@ void GameManager::Update() {
 
 void GameManager::OnApplicationPause(bool paused) {
     engine::LogGame(std::string("OnApplicationPause : ") + (paused ? "True" : "False"));
-    if (!paused || !isGameRunning) return;
+    if (paused) PauseRun();
+}
+
+void GameManager::PauseButton() {
+    if (PausePanel && Popup::IsOpen(*PausePanel->gameObject()))
+        ContinueAfterPause();
+    else
+        PauseRun();
+}
+
+void GameManager::PauseRun() {
+    if (!isGameRunning) return;
     Invoke(kUpdateCoinsCounterText, 1.0f);
     if (camController)
         if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(false);

@@ -102,6 +102,7 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    void PauseButton();  // the gamepad's Start: pauses a run, or continues a paused one
 
     // Called by the car, the ad controllers and the coins.
     engine::Routine LevelFinished();
@@ -168,6 +169,7 @@ private:
     engine::Routine OnGameOver();
     engine::Routine LoadLevel(float seconds);
 
+    void PauseRun();  // the pause popup over a run, the rig stopped
     void OpenStartPanel();
     void OpenCoinCounter();
     void ChooseRandomColors();

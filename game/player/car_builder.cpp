@@ -13,6 +13,7 @@
 #include "game/player/cam_controller.h"
 #include "game/player/object_shake.h"
 #include "game/player/player_control.h"
+#include "game/player/virtual_finger.h"
 
 namespace zestrun {
 namespace {
@@ -153,6 +154,7 @@ CarRefs BuildCarAndRig(engine::Engine& engine, const engine::MaterialRef& player
     car->setTag("Player");
     car->transform().setLocalPosition(kCarStart);
     car->AddComponent<PlayerControl>()->CamParent = refs.rig;
+    car->AddComponent<VirtualFinger>();  // the keys and the gamepad steer through the same drag
     auto* body = car->AddComponent<engine::RigidBody>();
     // No gravity: the car keeps the height it was placed at (the drag pulls it back there), whether or not
     // the road under it has a collider; the locks keep contacts from yawing or tipping it.

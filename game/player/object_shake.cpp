@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/platform/accessibility.h"
 
 namespace zestrun {
 namespace {
@@ -21,7 +22,7 @@ engine::Quaternion Normalised(engine::Quaternion q) {
 }  // namespace
 
 void ObjectShake::Shake() {
-    if (isShakeing) return;
+    if (isShakeing || engine::Accessibility::reducedMotion()) return;  // reduced motion: the camera keeps still
     if (auto* animator = GetComponent<engine::Animator>()) animator->setEnabled(false);
     isShakeing = true;
     // Relative to the parent: the camera rides on the rig, which coasts on

@@ -9,6 +9,7 @@
 // the ball of the current intensity, turned by a jittered rotation, and the
 // intensity drops by `shake_decay`: per frame, not per second, so the
 // defaults shake for 150 frames. The camera is not put back afterwards.
+// With reduced motion on (engine::Accessibility) there is no shake at all.
 #pragma once
 
 #include "engine/core/behaviour.h"

@@ -6,6 +6,7 @@
 #include "game/ads/ad_scene.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
+#include "game/flow/accessibility_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/level/road_content.h"
 #include "game/level/road_manager.h"
@@ -31,6 +32,8 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
     soundManager->musicSource = sound->AddComponent<engine::AudioSource>();
     soundManager->WorldMusic = assets.worldMusic;
     engine.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
+    engine.CreateObject("AccessibilityManager")->AddComponent<AccessibilityManager>()->PlayerMaterial =
+        assets.playerMaterial;
     BuildAdObjects(engine, assets.settings.ads);
     // The road is laid at scene start, before the progress bar (made later)
     // reads where the finish is.

@@ -6,6 +6,7 @@
 #include "game/flow/flow_verbs.h"
 #include "game/level/level_verbs.h"
 #include "game/player/player_verbs.h"
+#include "game/player/reach_verbs.h"
 #include "game/remote/remote_verbs.h"
 #include "game/shop/shop_verbs.h"
 #include "game/state/state_verbs.h"
@@ -17,6 +18,7 @@ void AddGameVerbs(engine::Console& console, const GameVerbContext& context) {
     AddFlowVerbs(console, context);
     AddBotVerbs(console, context);
     AddPlayerVerbs(console);
+    AddReachVerbs(console, context);
     AddLevelVerbs(console);
     AddAudioVerbs(console);
     AddRemoteVerbs(console, context);

@@ -6,8 +6,10 @@
 #include "engine/anim/clips.h"
 #include "engine/core/engine.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/focus_navigator.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/vibration_manager.h"
+#include "game/flow/accessibility_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/popup.h"
 #include "game/flow/slider_script.h"
@@ -52,6 +54,39 @@ engine::GameObject* Card(UiKit& ui, engine::GameObject* popup, const std::string
     return card;
 }
 
+// A two-state toggle like the vibration's: a knob as its first child, "On" and "Off" moving it.
+engine::Button* Toggle(UiKit& ui, engine::GameObject* card, const std::string& name, const std::string& label, float y,
+                       std::function<void()> flip) {
+    ui.Label(card, name + "Label", label, kTop, {-140, y}, {440, 70}, 42);
+    engine::Button* toggle = ui.Button(card, name, "", kTop, {200, y}, {200, 90}, UiStyle::kGood, std::move(flip));
+    engine::GameObject* knob =
+        ui.Panel(toggle->gameObject(), "Knob", kCenter, {0, 0}, {84, 84}, UiStyle::kPaper, 42)->gameObject();
+    knob->transform().SetAsFirstSibling();
+    Animate(toggle->gameObject(),
+            Controller({engine::Move("On", "Knob", AnimProperty::AnchoredPosition, {35, 0}, {-35, 0}, 0.2f),
+                        engine::Move("Off", "Knob", AnimProperty::AnchoredPosition, {-35, 0}, {35, 0}, 0.2f)},
+                       {{"On", "On"}, {"Off", "Off"}}));
+    return toggle;
+}
+
+// The colour-blind and reduced-motion toggles below the vibration's, wired to the scene's manager.
+void AccessibilityToggles(UiKit& ui, engine::GameObject* card) {
+    auto* manager = card->engine().FindObjectOfType<AccessibilityManager>();
+    const engine::Handle<AccessibilityManager> h = manager;
+    auto call = [h](void (AccessibilityManager::*op)()) {
+        return [h, op] {
+            if (h) (h.get()->*op)();
+        };
+    };
+    engine::Button* colourBlind =
+        Toggle(ui, card, "ToggleColourBlind", "COLOUR-BLIND", -635, call(&AccessibilityManager::ToggleColourBlind));
+    engine::Button* reducedMotion = Toggle(ui, card, "ToggleReducedMotion", "REDUCED MOTION", -740,
+                                           call(&AccessibilityManager::ToggleReducedMotion));
+    if (!manager) return;
+    manager->ColourBlindToggle = colourBlind;
+    manager->ReducedMotionToggle = reducedMotion;
+}
+
 void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h) {
     engine::GameObject* start = ui.Layer(canvas, "Startpanel");
     // "Open" is the resting pose: the menu comes back in it when the settings
@@ -67,7 +102,9 @@ void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::H
     gm.Startpanel = start;
     ui.Label(start, "Title", "ZESTRUN", kTop, {0, -330}, {1000, 200}, 170, UiStyle::kPaper, true);
     gm.LevelText = ui.Label(start, "LevelText", "Level 1", kTop, {0, -500}, {800, 100}, 72, UiStyle::kPaper, true);
-    ui.Button(start, "Play", "PLAY", {0.5f, 0.3f}, {0, 0}, {600, 190}, UiStyle::kPrimary, Bind(h, &GameManager::Play));
+    ui.Button(start, "Play", "PLAY", {0.5f, 0.3f}, {0, 0}, {600, 190}, UiStyle::kPrimary, Bind(h, &GameManager::Play))
+        ->gameObject()
+        ->AddComponent<engine::FocusFirst>();  // the keys and the gamepad start on Play
     const Vector2 row{0.5f, 0.13f};
     ui.Button(start, "OpenShopPanel", "SHOP", row, {-375, 0}, {230, 130}, UiStyle::kAccent,
               Bind(h, &GameManager::OpenShopPanel));
@@ -113,16 +150,16 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
             engine::Handle<PlayerControl> car) {
     // Settings: volume, next track, vibration, privacy policy.
     engine::GameObject* settings = ui.PopupPanel(canvas, "SettingsPanel");
-    engine::GameObject* card = Card(ui, settings, "SETTINGS", {900, 1100});
-    ui.Label(card, "MusicLabel", "VOLUME", kTop, {0, -250}, {700, 70}, 50);
-    gm.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -340}, {700, 60});
+    engine::GameObject* card = Card(ui, settings, "SETTINGS", {900, 1080});
+    ui.Label(card, "MusicLabel", "VOLUME", kTop, {0, -215}, {700, 70}, 50);
+    gm.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -290}, {700, 60});
     gm.VolumeSlider->onValueChanged.AddListener([h](float) {
         if (h) h->SetVolume();
     });
-    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {0, -500}, {560, 130}, UiStyle::kAccent,
+    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {0, -405}, {560, 110}, UiStyle::kAccent,
               Bind(h, &GameManager::ChangeMusic));
-    ui.Label(card, "VibrationLabel", "VIBRATION", kTop, {-120, -660}, {400, 70}, 50);
-    engine::Button* toggle = ui.Button(card, "ToggleViberations", "", kTop, {200, -660}, {200, 100},
+    ui.Label(card, "VibrationLabel", "VIBRATION", kTop, {-120, -530}, {400, 70}, 50);
+    engine::Button* toggle = ui.Button(card, "ToggleViberations", "", kTop, {200, -530}, {200, 90},
                                        UiStyle::kGood, Bind(h, &GameManager::ToggleViberations));
     engine::GameObject* knob = ui.Panel(toggle->gameObject(), "Knob", kCenter, {0, 0}, {84, 84}, UiStyle::kPaper, 42)
                                    ->gameObject();
@@ -134,9 +171,10 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
     // The scene's vibration manager places the knob at its start and plays the toggle's animation.
     if (auto* vibration = toggle->gameObject()->engine().FindObjectOfType<VibrationManager>())
         vibration->VibrationToggle = toggle;
-    ui.Button(card, "OpenPrivacyPolicy", "PRIVACY POLICY", kTop, {0, -830}, {560, 110}, UiStyle::kInk,
+    AccessibilityToggles(ui, card);
+    ui.Button(card, "OpenPrivacyPolicy", "PRIVACY POLICY", kTop, {0, -860}, {560, 100}, UiStyle::kInk,
               Bind(h, &GameManager::OpenPrivacyPolicy));
-    ui.Button(card, "CloseSettingsPanel", "CLOSE", {0.5f, 0.0f}, {0, 110}, {400, 120}, UiStyle::kDanger,
+    ui.Button(card, "CloseSettingsPanel", "CLOSE", {0.5f, 0.0f}, {0, 85}, {400, 110}, UiStyle::kDanger,
               Bind(h, &GameManager::CloseSettingsPanel));
     gm.SettingsPanel = settings;
 

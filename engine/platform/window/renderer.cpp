@@ -34,6 +34,14 @@ constexpr int kMeshKinds = 5;
 constexpr int kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, colour
 constexpr std::size_t kMaxParticles = 4000;
 
+// The mesh shader draws opaque surfaces, so a colour's alpha is free to carry
+// the material's pattern: kPatternStripes for stripes, else the alpha itself.
+constexpr float kPatternStripes = 2.0f;
+
+float PatternCode(const Material* material, float alpha) {
+    return material && material->pattern == MaterialPattern::Stripes ? kPatternStripes : alpha;
+}
+
 // Per instance: the model matrix in attributes 2..5, the normal matrix in 6..8, the colour in 9.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -49,11 +57,13 @@ layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vPattern;
 out vec4 vColor;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vWorld = world.xyz;
+    vPattern = mat3(aModel0.xyz, aModel1.xyz, aModel2.xyz) * aPosition;  // moves and turns with the object
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
@@ -64,6 +74,7 @@ void main() {
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vPattern;
 in vec4 vColor;
 uniform vec3 uLightDirection;
 uniform vec3 uCameraPosition;
@@ -78,6 +89,13 @@ void main() {
     vec3 toEye = normalize(uCameraPosition - vWorld);
     float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * 0.12;
     vec3 lit = vColor.rgb * (ambient + wrapped * vec3(0.52, 0.50, 0.47)) + rim;
+    // The colour-blind mode's stripes (a material's pattern rides in the colour's alpha, see kPatternStripes):
+    // diagonal bands, dark on a light colour and light on a dark one.
+    if (vColor.a > 1.5) {
+        float band = step(0.5, fract(dot(vPattern, vec3(1.0, 1.0, 0.6)) * 2.2));
+        float light = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+        lit = mix(lit, light > 0.45 ? lit * 0.3 : mix(lit, vec3(1.0), 0.75), band);
+    }
     float fog = smoothstep(uFog.x, uFog.y, distance(uCameraPosition, vWorld));
     fragColor = vec4(mix(lit, uFogColor.rgb, fog), 1.0);
 }
@@ -324,7 +342,8 @@ struct Renderer::Impl {
             const auto kind = static_cast<std::size_t>(r->mesh);
             const float reach = meshRadius[kind] * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
             if (!frustum.SphereVisible(p, reach)) continue;
-            const Color c = r->drawnMaterial() ? r->drawnMaterial()->color : Color::White();
+            Color c = r->drawnMaterial() ? r->drawnMaterial()->color : Color::White();
+            c.a = PatternCode(r->drawnMaterial().get(), c.a);
             auto inverse = [](float v) { return std::fabs(v) > 1e-5f ? 1.0f / v : 1e5f; };
             std::vector<float>& out = instances[kind];
             const Vector3 m0 = cols[0] * s.x, m1 = cols[1] * s.y, m2 = cols[2] * s.z;

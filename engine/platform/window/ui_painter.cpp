@@ -499,6 +499,7 @@ void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStat
         const float above = parent ? CanvasGroup::EffectiveAlpha(*parent->gameObject()) : 1.0f;
         Visit(root, ui_layout::CanvasFrame(*canvas), canvas->scaleFactor(), above);
     }
+    FocusRing();
     if (!overlay.empty()) {
         const float px = std::max(14.0f, static_cast<float>(Screen::height()) / 60.0f);
         const float width = static_cast<float>(Screen::width()) - 16.0f;

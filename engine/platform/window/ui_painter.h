@@ -72,6 +72,7 @@ private:
     };
 
     void Visit(const GameObject& object, const ui_layout::LayoutFrame& frame, float scale, float alpha);
+    void FocusRing();  // the focused control's ring, when the keys are in use (focus_ring.cpp)
     void RoundedRect(const PixelRect& r, float radius, Color color);
     bool DrawPicture(const PixelRect& r, const Image& image, float radius, Color color);  // false: no such picture
     void Coin(float cx, float cy, float diameter, float alpha);

@@ -11,39 +11,15 @@
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 #include "engine/platform/vibration.h"
+#include "engine/platform/window/gamepad.h"
 #include "engine/platform/window/gl_api.h"
 #include "engine/platform/window/pointer_map.h"
 #include "engine/render/screen.h"
 
 namespace engine {
 
-// The device vibration on the desktop: a rumble of the first connected game
-// controller. With none connected a vibration is only counted.
-class ControllerRumble final : public VibrationBackend {
-public:
-    ~ControllerRumble() override { Close(); }
-    void Open(int deviceIndex) {
-        if (controller_ || !SDL_IsGameController(deviceIndex)) return;
-        controller_ = SDL_GameControllerOpen(deviceIndex);
-        if (controller_) Log("WINDOW", std::string("vibrations rumble ") + SDL_GameControllerName(controller_));
-    }
-    void Removed(SDL_JoystickID id) {
-        if (controller_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == id) Close();
-    }
-    void Close() {
-        if (controller_) SDL_GameControllerClose(controller_);
-        controller_ = nullptr;
-    }
-    void Vibrate(int milliseconds) override {
-        if (controller_) SDL_GameControllerRumble(controller_, 0x7fff, 0xbfff, static_cast<Uint32>(milliseconds));
-    }
-
-private:
-    SDL_GameController* controller_ = nullptr;
-};
-
 struct Window::Impl {
-    ControllerRumble rumble;
+    Gamepad gamepad;  // also the vibration motor
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Uint64 lastCounter = 0;
@@ -75,6 +51,25 @@ bool KeyOf(SDL_Keycode code, Key& key) {
         case SDLK_F12:
             key = Key::F12;
             return true;
+        case SDLK_LEFT:
+            key = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            key = Key::Right;
+            return true;
+        case SDLK_UP:
+            key = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            key = Key::Down;
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            key = Key::Enter;
+            return true;
+        case SDLK_TAB:
+            key = Key::Tab;
+            return true;
         default:
             return false;
     }
@@ -93,8 +88,8 @@ SDL_GLContext TryContext(SDL_Window* window, int profile, int major, int minor) 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 Window::~Window() {
-    if (Vibration::backend() == &impl_->rumble) Vibration::SetBackend(nullptr);
-    impl_->rumble.Close();
+    if (Vibration::backend() == &impl_->gamepad) Vibration::SetBackend(nullptr);
+    impl_->gamepad.Close();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -120,7 +115,7 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     // Game controllers are optional: without them a vibration is only counted.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) Vibration::SetBackend(&impl_->rumble);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) Vibration::SetBackend(&impl_->gamepad);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -192,10 +187,11 @@ WindowEvents Window::PumpEvents(InputSystem* input, Engine* engine) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_CONTROLLERDEVICEADDED:
-                impl_->rumble.Open(e.cdevice.which);
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                impl_->rumble.Removed(e.cdevice.which);
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                impl_->gamepad.Handle(e, input);
                 break;
             case SDL_QUIT:
                 out.quit = true;
@@ -230,9 +226,20 @@ WindowEvents Window::PumpEvents(InputSystem* input, Engine* engine) {
                 if (e.key.repeat) break;
                 Key key{};
                 if (!KeyOf(e.key.keysym.sym, key)) break;
+                if (key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) key = Key::BackTab;
                 if (key == Key::F12) out.screenshot = true;
                 if (key == Key::F3) out.frameTimes = true;
-                if (input) input->QueueKey(key);
+                if (input) {
+                    input->QueueKey(key);
+                    input->SetKeyHeld(key, true);
+                }
+                break;
+            }
+            case SDL_KEYUP: {
+                Key key{};
+                if (!KeyOf(e.key.keysym.sym, key) || !input) break;
+                input->SetKeyHeld(key, false);
+                if (key == Key::Tab) input->SetKeyHeld(Key::BackTab, false);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -246,7 +253,9 @@ WindowEvents Window::PumpEvents(InputSystem* input, Engine* engine) {
                 if (input) input->QueuePointerUp(mouse(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                // Only a drag moves the pointer: a mouse resting over the window must not pull
+                // the finger of the keys or the gamepad away while they steer.
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !impl_->mouseDown) break;
                 if (input) input->QueuePointerMove(mouse(e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:

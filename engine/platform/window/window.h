@@ -5,7 +5,8 @@
 // SDL_GL_GetProcAddress. Screen::SetSize follows the drawable size (pixels,
 // so high-DPI displays get their full resolution). PumpEvents turns SDL's
 // events into the engine's: the left mouse button and the first finger into
-// the primary pointer, the keys the game reads, focus loss and minimising
+// the primary pointer, the keys the game reads (held while down), the
+// gamepad's buttons and stick (gamepad.h), focus loss and minimising
 // into the application pause, closing into quitting. The real clock of the
 // windowed game is read here and nowhere else.
 #pragma once
