@@ -225,9 +225,12 @@ void Engine::FlushDestroyed() {
     std::erase_if(pendingStart_, [](const Behaviour* b) { return b->destroyRequested(); });
     for (const auto& o : objects_) {
         auto& comps = o->components_;
-        for (const auto& c : comps)
+        for (const auto& c : comps) {
             if (c->destroyRequested_)
                 for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
+            // One attached to an object already going was never marked: it goes all the same.
+            if (c->destroyRequested_ || o->destroyRequested_) registry_.Remove(*c);
+        }
         if (!o->destroyRequested_) std::erase_if(comps, [](const auto& c) { return c->destroyRequested_; });
     }
     for (const auto& o : objects_)
@@ -250,13 +253,14 @@ void Engine::CarryOutSceneLoad() {
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
     GameObject* o = objects_.back().get();
+    o->creationOrder_ = nextOrder_++;
     if (parent) o->transform().SetParent(parent, KeepWorld::No);
     return o;
 }
 
 GameObject* Engine::CreateTemplate(std::string name) {
     GameObject* o = CreateObject(std::move(name));
-    o->template_ = true;
+    o->SetTemplate(true);
     return o;
 }
 
@@ -266,6 +270,7 @@ GameObject* Engine::CopyTree(const GameObject& source, Transform* parent, CloneM
     map.Add(&source, copy);
     copy->tag_ = source.tag_;
     copy->activeSelf_ = source.activeSelf_;
+    copy->RefreshActiveInHierarchy();
     Transform& t = copy->transform();
     t.localPosition_ = source.transform_.localPosition_;
     t.localRotation_ = source.transform_.localRotation_;
@@ -289,7 +294,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     ++deferAwake_;  // the copy wakes up whole, not component by component
     GameObject* root = CopyTree(original, nullptr, map, copies);
     root->name_ += "(Clone)";
-    root->template_ = false;
+    root->SetTemplate(false);
     for (Component* c : copies) c->OnCloned(map);
     if (parent) root->transform().SetParent(parent, KeepWorld::No);
     --deferAwake_;
@@ -343,6 +348,7 @@ GameObject* Engine::FindIncludingInactive(std::string_view name) const {
 // Lifecycle
 
 void Engine::OnComponentAdded(Component& component) {
+    registry_.Add(component);
     for (EngineSystem* s : systems_) s->OnComponentAdded(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;

@@ -48,32 +48,16 @@ int Balance() {
 
 bool IsOpen(const engine::Handle<engine::GameObject>& panel) { return panel && Popup::IsOpen(*panel); }
 
-// The car, the obstacles and the coins in play, found in one pass over the
-// scene: the bot looks every frame, and a lookup by type costs a pass (and a
-// dynamic_cast per component) for each kind. The three classes are final, so
-// their exact type identifies them.
+// The car, the obstacles and the coins in play, from the engine's registries.
 struct RoadView {
     const PlayerControl* car = nullptr;
-    std::vector<const ObstacleScript*> obstacles;
-    std::vector<const CoinScript*> coins;
+    std::vector<ObstacleScript*> obstacles;
+    std::vector<CoinScript*> coins;
 };
 
 RoadView Look(const engine::Engine& e) {
-    RoadView view;
-    for (const auto& o : e.objects()) {
-        if (o->destroyRequested() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            if (c->destroyRequested()) continue;
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(ObstacleScript))
-                view.obstacles.push_back(static_cast<const ObstacleScript*>(c.get()));
-            else if (type == typeid(CoinScript))
-                view.coins.push_back(static_cast<const CoinScript*>(c.get()));
-            else if (type == typeid(PlayerControl) && !view.car)
-                view.car = static_cast<const PlayerControl*>(c.get());
-        }
-    }
-    return view;
+    return {e.FindObjectOfType<PlayerControl>(), e.FindObjectsOfType<ObstacleScript>(),
+            e.FindObjectsOfType<CoinScript>()};
 }
 
 // Where an obstacle is on the road: its extent in x and z (world units) of
