@@ -134,6 +134,9 @@ struct Actor {
     std::uint8_t appliedLocks = 0xFF;
     Pose written;  // the body's pose as the world last took or wrote it
     Pose placed;   // the object's pose when its own collision objects were placed
+    Pose seen;                     // the object's pose and scale at the last sync,
+    Vector3 seenScale{};           // taken when its transform's pose version
+    std::uint64_t seenVersion = 0; // was this one (0: take them anew)
     Vector3 velocityBefore{};
     bool activeBefore = false;
 
@@ -400,7 +403,13 @@ void PhysicsWorld::Impl::Sync(Actor& a) {
     RigidBody* rb = a.rbHandle.get();
     if (rb && rb->destroyRequested()) rb = nullptr;
     const bool live = !o.destroyRequested() && o.activeInHierarchy();
-    const Vector3 scale = live ? o.transform().lossyScale() : a.builtScale;
+    // Placement and scale are composed from the parents only when something above moved.
+    if (live && o.transform().poseVersion() != a.seenVersion) {
+        a.seen = PoseOf(o);
+        a.seenScale = o.transform().lossyScale();
+        a.seenVersion = o.transform().poseVersion();
+    }
+    const Vector3 scale = live ? a.seenScale : a.builtScale;
 
     bool rebuild = a.dirty || live != a.builtLive || (rb != nullptr) != a.builtWithBody || scale != a.builtScale;
     if (rb && live && !rebuild) {
@@ -415,7 +424,7 @@ void PhysicsWorld::Impl::Sync(Actor& a) {
     }
     if (!live) return;
 
-    const Pose pose = PoseOf(o);
+    const Pose pose = a.seen;
     if (a.bodyInWorld()) {
         ApplySettings(a, *rb);
         if (!(pose == a.written)) {
