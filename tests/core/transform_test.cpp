@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -240,6 +242,66 @@ TEST_P(EulerRoundTrip, EulerAnglesGiveBackTheSameRotation) {
         EXPECT_LT(AngleGap(back.x, c.back.x), 0.01f) << back.x;
         EXPECT_LT(AngleGap(back.y, c.back.y), 0.01f) << back.y;
         EXPECT_LT(AngleGap(back.z, c.back.z), 0.01f) << back.z;
+    }
+}
+
+// The pose version: whatever may move a transform in the world gives it and
+// everything below it a new version; reading, and changes elsewhere, do not.
+TEST_F(CoreTest, ThePoseVersionChangesWithEveryMoveOfItOrAParent) {
+    engine::GameObject* root = engine.CreateObject("Root");
+    engine::GameObject* child = engine.CreateObject("Child", &root->transform());
+    engine::GameObject* grandchild = engine.CreateObject("Grandchild", &child->transform());
+    engine::GameObject* other = engine.CreateObject("Other");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;  // the grandchild's placement may have changed
+    };
+    const Case cases[] = {
+        {"the root's local position",
+         [&] {
+             root->transform().setLocalPosition({1, 0, 0});
+         },
+         true},
+        {"the child's local rotation",
+         [&] {
+             child->transform().setLocalEulerAngles({0, 30, 0});
+         },
+         true},
+        {"the root's scale",
+         [&] {
+             root->transform().setLocalScale({2, 2, 2});
+         },
+         true},
+        {"its own world position",
+         [&] {
+             grandchild->transform().setPosition({0, 1, 0});
+         },
+         true},
+        {"its own world rotation",
+         [&] {
+             grandchild->transform().setRotation(Quaternion::Euler({0, 0, 10}));
+         },
+         true},
+        {"the child moved under another parent", [&] { child->transform().SetParent(&other->transform()); }, true},
+        {"the new parent's position",
+         [&] {
+             other->transform().setLocalPosition({0, 0, 5});
+         },
+         true},
+        {"the old parent's position",
+         [&] {
+             root->transform().setLocalPosition({3, 0, 0});
+         },
+         false},
+        {"world values read", [&] { (void)grandchild->transform().position(), (void)child->transform().lossyScale(); },
+         false},
+        {"the sibling order", [&] { child->transform().SetAsFirstSibling(); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = grandchild->transform().poseVersion();
+        c.change();
+        EXPECT_EQ(grandchild->transform().poseVersion() != before, c.moves) << c.what;
     }
 }
 
