@@ -423,15 +423,22 @@ private:
         return shapes_.back().get();
     }
 
-    // Configured as the engine configures it: Bullet's sphere-box test for
-    // spheres against boxes, bounds refreshed only for what is awake or moved.
+    // Configured as the engine configures it: pools of 512 manifolds and
+    // algorithms, Bullet's sphere-box test for spheres against boxes, bounds
+    // refreshed only for what is awake or moved.
     struct Configured {
         Configured() {
             boxSphere.m_swapped = true;
             dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
             dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         }
-        btDefaultCollisionConfiguration configuration;
+        static btDefaultCollisionConstructionInfo Pools() {  // the engine's pool sizes
+            btDefaultCollisionConstructionInfo info;
+            info.m_defaultMaxPersistentManifoldPoolSize = 512;
+            info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+            return info;
+        }
+        btDefaultCollisionConfiguration configuration{Pools()};
         btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
         btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
         btCollisionDispatcher dispatcher{&configuration};

@@ -186,6 +186,16 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Bullet keeps pools of contact manifolds and collision algorithms, 4096 of
+// each by default (3.6 MB). A level has a few hundred pairs near each other at
+// most; past a pool's size Bullet allocates each further one on its own.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 std::vector<PhysicsWorld*>& Worlds() {
     static std::vector<PhysicsWorld*> worlds;
     return worlds;
@@ -225,7 +235,7 @@ struct PhysicsWorld::Impl {
     void Collect();
 
     // Declared in construction order; the world goes first.
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
