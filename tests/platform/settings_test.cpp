@@ -1,6 +1,7 @@
 // Settings: every kind of error gets its own clear line, on real files in a
 // fresh folder per test; typed reads refuse values of another type.
 #include "engine/platform/settings.h"
+#include "tests/support/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,15 +21,6 @@ using ::testing::StartsWith;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    SettingsTest() {
-        std::string pattern = (fs::temp_directory_path() / "zestrun-settings-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-    }
-    ~SettingsTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
 
     fs::path Write(const std::string& name, const std::string& text) const {
         const fs::path file = dir / name;
@@ -36,7 +28,8 @@ protected:
         return file;
     }
 
-    fs::path dir;
+    testing_support::TempDir temp_{"zestrun-settings"};
+    fs::path dir = temp_.path();
     Settings settings;
     std::string error;
 };
