@@ -90,6 +90,9 @@ public:
         return found;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Rises whenever an object becomes active or inactive in the hierarchy:
+    // who keeps what depends on activation looks again only when it moved.
+    std::uint64_t activationEpoch() const { return activationEpoch_; }
 
     // Scenes.
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -180,6 +183,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     mutable ComponentRegistry registry_;                // filled as types are first looked up
+    std::uint64_t activationEpoch_ = 0;
     std::uint64_t nextOrder_ = 1;                        // creation order of objects, attach order of components
     std::vector<Behaviour*> behaviours_;                 // creation order
     std::vector<Behaviour*> pendingStart_;

@@ -15,6 +15,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool active = activeSelf_ && !template_ && (!parent || parent->gameObject()->activeInHierarchy_);
     if (active == activeInHierarchy_) return;  // nothing below changes either
     activeInHierarchy_ = active;
+    ++engine_->activationEpoch_;
     for (Transform* child : transform_.children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 

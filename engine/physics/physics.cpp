@@ -122,7 +122,8 @@ struct Actor {
     std::vector<Slot*> bodySlots;               // the body's colliders, in compound child order
     BulletBody backend;
 
-    bool dirty = true;  // components came or went: remake at the next sync
+    bool dirty = true;     // components came or went: remake at the next sync
+    bool dormant = false;  // out of the world at the last sync, and nothing to compare
     bool builtLive = false;
     bool builtWithBody = false;
     bool kinematic = false;
@@ -247,6 +248,12 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<Actor>> actors;  // in the order they came: the world's order
+    // The actors that are not dormant, in the same order. Templates and
+    // inactive objects are most of the scene's colliders; they are looked at
+    // again only when components come or go or something's activation moves.
+    std::vector<Actor*> watched;
+    bool lookAtAll = true;
+    std::uint64_t seenEpoch = 0;
     std::unordered_map<const GameObject*, Actor*> byObject;
     ContactBook book;
     Engine* engine = nullptr;
@@ -285,6 +292,7 @@ void PhysicsWorld::Impl::Adopt(Component& c) {
         a.rbHandle = rb;
         a.rb = rb;
         a.dirty = true;
+        lookAtAll = true;
         return;
     }
     for (const auto& s : a.slots)
@@ -303,6 +311,7 @@ void PhysicsWorld::Impl::Adopt(Component& c) {
     collider->backend = slot.get();
     a.slots.push_back(std::move(slot));
     a.dirty = true;
+    lookAtAll = true;
 }
 
 Actor& PhysicsWorld::Impl::ActorFor(GameObject& o) {
@@ -316,6 +325,7 @@ Actor& PhysicsWorld::Impl::ActorFor(GameObject& o) {
     Actor& ref = *a;
     actors.push_back(std::move(a));
     byObject[&o] = &ref;
+    lookAtAll = true;
     return ref;
 }
 
@@ -327,6 +337,8 @@ void PhysicsWorld::Impl::DropActor(Actor& a) {
         if (Collider* c = s->handle.get()) c->backend = nullptr;
     }
     if (const auto it = byObject.find(a.object); it != byObject.end() && it->second == &a) byObject.erase(it);
+    std::erase(watched, &a);
+    lookAtAll = true;
     std::erase_if(actors, [&a](const auto& p) { return p.get() == &a; });
 }
 
@@ -375,14 +387,36 @@ void PhysicsWorld::Impl::SyncAll(Vector3 worldGravity, bool ray) {
                 a->body->activate(true);
             }
     }
-    for (std::size_t i = 0; i < actors.size();) {
-        Actor& a = *actors[i];
+    const Engine* e = engine ? engine : Engine::Current();
+    const std::uint64_t epoch = e ? e->activationEpoch() : 0;
+    if (lookAtAll || epoch != seenEpoch) {
+        lookAtAll = false;
+        seenEpoch = epoch;
+        watched.clear();
+        for (std::size_t i = 0; i < actors.size();) {
+            Actor& a = *actors[i];
+            if (!a.handle) {
+                DropActor(a);  // its object went while this world was not told
+                continue;
+            }
+            Sync(a);
+            if (!a.dormant) watched.push_back(&a);
+            ++i;
+        }
+        lookAtAll = false;  // dropping an actor above asked for it
+        return;
+    }
+    for (std::size_t i = 0; i < watched.size();) {
+        Actor& a = *watched[i];
         if (!a.handle) {
-            DropActor(a);  // its object went while this world was not told
+            DropActor(a);  // its object went while this world was not told; it leaves `watched` too
             continue;
         }
         Sync(a);
-        ++i;
+        if (a.dormant)
+            watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));  // out until activation moves
+        else
+            ++i;
     }
 }
 
@@ -413,6 +447,10 @@ void PhysicsWorld::Impl::Sync(Actor& a) {
     RigidBody* rb = a.rbHandle.get();
     if (rb && rb->destroyRequested()) rb = nullptr;
     const bool live = !o.destroyRequested() && o.activeInHierarchy();
+    // Out of the world and staying out (a template, an inactive object): its
+    // colliders count as off whatever their sizes, so there is nothing to compare.
+    a.dormant = !live && !a.builtLive && !a.dirty && (rb != nullptr) == a.builtWithBody;
+    if (a.dormant) return;
     // Placement and scale are composed from the parents only when something above moved.
     if (live && o.transform().poseVersion() != a.seenVersion) {
         a.seen = PoseOf(o);
@@ -685,6 +723,7 @@ void PhysicsWorld::OnComponentRemoved(Component& component) {
         a.rb = nullptr;
         a.rbHandle = {};
         a.dirty = true;
+        impl_->lookAtAll = true;
     } else if (auto* c = dynamic_cast<Collider*>(&component)) {
         const auto slot = std::find_if(a.slots.begin(), a.slots.end(), [c](const auto& s) { return s->collider == c; });
         if (slot == a.slots.end()) return;
@@ -696,6 +735,7 @@ void PhysicsWorld::OnComponentRemoved(Component& component) {
         c->backend = nullptr;
         a.slots.erase(slot);
         a.dirty = true;
+        impl_->lookAtAll = true;
     } else {
         return;
     }
