@@ -70,12 +70,13 @@ void Engine::RunFrame(double realSeconds) {
 
 template <class Fn>
 void Engine::ForEachLiveBehaviour(Fn&& fn) {
-    // Behaviours added during the walk wait for the next frame (their Start
-    // has not run); the list only grows until FlushDestroyed, so indices hold.
-    const std::size_t count = behaviours_.size();
+    // Only behaviours whose Start has run, in creation order: those added
+    // during the walk wait for the next frame, templates' never come. The list
+    // changes only between phases (starts, FlushDestroyed), so indices hold.
+    const std::size_t count = started_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour& b = *behaviours_[i];
-        if (b.started_ && IsLive(b)) fn(b);
+        Behaviour& b = *started_[i];
+        if (IsLive(b)) fn(b);
     }
 }
 
@@ -93,6 +94,8 @@ void Engine::RunPendingStarts() {
             continue;
         }
         b->started_ = true;
+        auto after = [](const Behaviour* x, const Behaviour* y) { return x->attachOrder() < y->attachOrder(); };
+        started_.insert(std::upper_bound(started_.begin(), started_.end(), b, after), b);
         b->Start();
     }
     pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
@@ -223,6 +226,7 @@ void Engine::FlushDestroyed() {
     // 3. Out of the lists, then out of memory: children before parents.
     std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyRequested(); });
     std::erase_if(pendingStart_, [](const Behaviour* b) { return b->destroyRequested(); });
+    std::erase_if(started_, [](const Behaviour* b) { return b->destroyRequested(); });
     for (const auto& o : objects_) {
         auto& comps = o->components_;
         for (const auto& c : comps) {

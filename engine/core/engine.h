@@ -187,6 +187,7 @@ private:
     std::uint64_t nextOrder_ = 1;                        // creation order of objects, attach order of components
     std::vector<Behaviour*> behaviours_;                 // creation order
     std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> started_;  // those whose Start has run, in creation order: the frame's phases walk these
     std::vector<Call> calls_;   // a heap on (dueTime, order), so a frame looks only at the calls due
     std::vector<Call> dueNow_;  // the calls of this frame's delayed-call phase
     std::size_t nextDue_ = 0;   // dueNow_ from here on has not run yet
