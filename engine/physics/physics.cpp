@@ -135,9 +135,10 @@ struct Actor {
     std::uint8_t appliedLocks = 0xFF;
     Pose written;  // the body's pose as the world last took or wrote it
     Pose placed;   // the object's pose when its own collision objects were placed
-    Pose seen;                     // the object's pose and scale at the last sync,
-    Vector3 seenScale{};           // taken when its transform's pose version
-    std::uint64_t seenVersion = 0; // was this one (0: take them anew)
+    // The object's pose and scale as last taken, at its transform's pose version `seenVersion` (0: none yet).
+    Pose seen;
+    Vector3 seenScale{};
+    std::uint64_t seenVersion = 0;
     Vector3 velocityBefore{};
     bool activeBefore = false;
 

@@ -290,7 +290,8 @@ TEST_F(PhysicsTest, CollidersLongOutOfTheWorldComeInWhenTheyBecomeActive) {
         std::function<void(GameObject* holder, GameObject* wall, engine::BoxCollider* box)> bringIn;
     };
     const Case cases[] = {
-        {"the parent switched on", [](GameObject* holder, GameObject*, engine::BoxCollider*) { holder->SetActive(true); }},
+        {"the parent switched on",
+         [](GameObject* holder, GameObject*, engine::BoxCollider*) { holder->SetActive(true); }},
         {"moved out from under the inactive parent",
          [](GameObject*, GameObject* wall, engine::BoxCollider*) { wall->transform().SetParent(nullptr); }},
         {"resized while out, then the parent on",

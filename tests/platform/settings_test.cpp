@@ -1,7 +1,6 @@
 // Settings: every kind of error gets its own clear line, on real files in a
 // fresh folder per test; typed reads refuse values of another type.
 #include "engine/platform/settings.h"
-#include "tests/support/temp_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +11,8 @@
 #include <string>
 #include <variant>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,7 +22,6 @@ using ::testing::StartsWith;
 
 class SettingsTest : public ::testing::Test {
 protected:
-
     fs::path Write(const std::string& name, const std::string& text) const {
         const fs::path file = dir / name;
         std::ofstream(file, std::ios::binary) << text;
