@@ -14,10 +14,23 @@ bool Before(const Component* a, const Component* b) {
     return oa != ob ? oa < ob : a->attachOrder() < b->attachOrder();
 }
 
+void InsertSorted(std::vector<Component*>& m, Component& c) {
+    if (m.empty() || Before(m.back(), &c))
+        m.push_back(&c);  // the usual case: a new object's component comes last
+    else
+        m.insert(std::upper_bound(m.begin(), m.end(), &c, Before), &c);
+}
+
+void EraseSorted(std::vector<Component*>& m, Component& c) {
+    const auto it = std::lower_bound(m.begin(), m.end(), &c, Before);
+    if (it != m.end() && *it == &c) m.erase(it);
+}
+
 }  // namespace
 
-const std::vector<Component*>& ComponentRegistry::List(std::size_t index, Matcher matches,
-                                                       const std::vector<std::unique_ptr<GameObject>>& objects) {
+const std::vector<Component*>& ComponentRegistry::Active(std::size_t index, Matcher matches,
+                                                         const std::vector<std::unique_ptr<GameObject>>& objects,
+                                                         std::uint64_t activationEpoch) {
     if (index >= lists_.size()) lists_.resize(index + 1);
     Entry& entry = lists_[index];
     if (!entry.matches) {
@@ -26,25 +39,29 @@ const std::vector<Component*>& ComponentRegistry::List(std::size_t index, Matche
             for (const auto& c : o->components())
                 if (matches(*c)) entry.members.push_back(c.get());
     }
-    return entry.members;
+    if (!entry.activeMade || entry.activeEpoch != activationEpoch) {
+        entry.active.clear();
+        for (Component* c : entry.members)
+            if (c->gameObject()->activeInHierarchy()) entry.active.push_back(c);
+        entry.activeEpoch = activationEpoch;
+        entry.activeMade = true;
+    }
+    return entry.active;
 }
 
 void ComponentRegistry::Add(Component& c) {
     for (Entry& entry : lists_) {
         if (!entry.matches || !entry.matches(c)) continue;
-        auto& m = entry.members;
-        if (m.empty() || Before(m.back(), &c))
-            m.push_back(&c);  // the usual case: a new object's component comes last
-        else
-            m.insert(std::upper_bound(m.begin(), m.end(), &c, Before), &c);
+        InsertSorted(entry.members, c);
+        // One on an inactive object joins `active` when an activation moves the epoch.
+        if (c.gameObject()->activeInHierarchy()) InsertSorted(entry.active, c);
     }
 }
 
 void ComponentRegistry::Remove(Component& c) {
     for (Entry& entry : lists_) {
-        auto& m = entry.members;
-        const auto it = std::lower_bound(m.begin(), m.end(), &c, Before);
-        if (it != m.end() && *it == &c) m.erase(it);
+        EraseSorted(entry.members, c);
+        EraseSorted(entry.active, c);
     }
 }
 

@@ -7,8 +7,11 @@
 // it is attached, and leaves them just before it is deleted. Each list is in
 // scene order, the order a walk over the objects would meet them: objects in
 // creation order, then the components of one object in the order they were
-// added. Membership says nothing of activation or destruction requests: the
-// engine's look-ups skip what is inactive or about to go, as a walk would.
+// added. Beside all its members, each list keeps those on objects active in
+// the hierarchy, made again whenever the engine's activation epoch has moved
+// (objects switch rarely: a few frames a minute), so that a look-up does not
+// step over the templates' components. The engine's look-ups still skip what
+// is inactive or about to go, as a walk would.
 #pragma once
 
 #include <cstddef>
@@ -37,11 +40,13 @@ public:
         return dynamic_cast<const T*>(&c) != nullptr;
     }
 
-    // The components that are a T, in scene order; `objects` fills the list
-    // the first time it is asked for.
+    // The components that are a T on objects active in the hierarchy at
+    // `activationEpoch` (and maybe a few more), in scene order; `objects`
+    // fills the list the first time it is asked for.
     template <class T>
-    const std::vector<Component*>& Of(const std::vector<std::unique_ptr<GameObject>>& objects) {
-        return List(IndexOf<T>(), &IsA<T>, objects);
+    const std::vector<Component*>& ActiveOf(const std::vector<std::unique_ptr<GameObject>>& objects,
+                                            std::uint64_t activationEpoch) {
+        return Active(IndexOf<T>(), &IsA<T>, objects, activationEpoch);
     }
 
     void Add(Component& c);     // just attached to its object
@@ -51,9 +56,13 @@ private:
     struct Entry {
         Matcher matches = nullptr;  // null: not asked for yet
         std::vector<Component*> members;
+        std::vector<Component*> active;  // the members on active objects, as of `activeEpoch`
+        std::uint64_t activeEpoch = 0;
+        bool activeMade = false;
     };
-    const std::vector<Component*>& List(std::size_t index, Matcher matches,
-                                        const std::vector<std::unique_ptr<GameObject>>& objects);
+    const std::vector<Component*>& Active(std::size_t index, Matcher matches,
+                                          const std::vector<std::unique_ptr<GameObject>>& objects,
+                                          std::uint64_t activationEpoch);
 
     static inline std::size_t nextIndex_ = 0;
     std::vector<Entry> lists_;

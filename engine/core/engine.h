@@ -77,7 +77,7 @@ public:
     // The first T of an active object for which `accept` holds.
     template <class T, class Accept>
     T* FindObjectOfType(Accept&& accept) const {
-        for (Component* c : registry_.Of<T>(objects_))
+        for (Component* c : registry_.ActiveOf<T>(objects_, activationEpoch_))
             if (IsFound(*c))
                 if (T* t = As<T>(c); accept(*t)) return t;
         return nullptr;
@@ -85,7 +85,7 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        for (Component* c : registry_.Of<T>(objects_))
+        for (Component* c : registry_.ActiveOf<T>(objects_, activationEpoch_))
             if (IsFound(*c)) found.push_back(As<T>(c));
         return found;
     }
