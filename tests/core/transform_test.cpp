@@ -254,49 +254,25 @@ TEST_F(CoreTest, ThePoseVersionChangesWithEveryMoveOfItOrAParent) {
     engine::GameObject* other = engine.CreateObject("Other");
     struct Case {
         const char* what;
-        std::function<void()> change;
         bool moves;  // the grandchild's placement may have changed
+        std::function<void()> change;
     };
+    engine::Transform& r = root->transform();
+    engine::Transform& c1 = child->transform();
+    engine::Transform& g = grandchild->transform();
+    const Vector3 x1{1, 0, 0}, turn{0, 30, 0}, twice{2, 2, 2}, up{0, 1, 0}, ahead{0, 0, 5}, x3{3, 0, 0};
+    const Quaternion roll = Quaternion::Euler({0, 0, 10});
     const Case cases[] = {
-        {"the root's local position",
-         [&] {
-             root->transform().setLocalPosition({1, 0, 0});
-         },
-         true},
-        {"the child's local rotation",
-         [&] {
-             child->transform().setLocalEulerAngles({0, 30, 0});
-         },
-         true},
-        {"the root's scale",
-         [&] {
-             root->transform().setLocalScale({2, 2, 2});
-         },
-         true},
-        {"its own world position",
-         [&] {
-             grandchild->transform().setPosition({0, 1, 0});
-         },
-         true},
-        {"its own world rotation",
-         [&] {
-             grandchild->transform().setRotation(Quaternion::Euler({0, 0, 10}));
-         },
-         true},
-        {"the child moved under another parent", [&] { child->transform().SetParent(&other->transform()); }, true},
-        {"the new parent's position",
-         [&] {
-             other->transform().setLocalPosition({0, 0, 5});
-         },
-         true},
-        {"the old parent's position",
-         [&] {
-             root->transform().setLocalPosition({3, 0, 0});
-         },
-         false},
-        {"world values read", [&] { (void)grandchild->transform().position(), (void)child->transform().lossyScale(); },
-         false},
-        {"the sibling order", [&] { child->transform().SetAsFirstSibling(); }, false},
+        {"the root's local position", true, [&] { r.setLocalPosition(x1); }},
+        {"the child's local rotation", true, [&] { c1.setLocalEulerAngles(turn); }},
+        {"the root's scale", true, [&] { r.setLocalScale(twice); }},
+        {"its own world position", true, [&] { g.setPosition(up); }},
+        {"its own world rotation", true, [&] { g.setRotation(roll); }},
+        {"the child moved under another parent", true, [&] { c1.SetParent(&other->transform()); }},
+        {"the new parent's position", true, [&] { other->transform().setLocalPosition(ahead); }},
+        {"the old parent's position", false, [&] { r.setLocalPosition(x3); }},
+        {"world values read", false, [&] { (void)g.position(), (void)c1.lossyScale(); }},
+        {"the sibling order", false, [&] { c1.SetAsFirstSibling(); }},
     };
     for (const Case& c : cases) {
         const std::uint64_t before = grandchild->transform().poseVersion();
