@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/audio/clip_baker.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/ads/ad_settings.h"
@@ -64,7 +65,9 @@ bool Application::Start(std::string& error) {
     // Headless runs never touch a sound card: the loopback device renders what would be heard.
     audio_ = std::make_unique<engine::AudioSystem>(
         *engine_, options_.headless ? engine::AudioOutput::Loopback : engine::AudioOutput::Device);
-    audio_->Preload(StartUpClips());
+    // The clips are made once per process, on a worker thread: the first
+    // frame does not wait for the ones it does not play yet.
+    if (!clipBaker_) clipBaker_ = std::make_unique<engine::ClipBaker>(StartUpClips());
     autoplay_ = std::make_unique<Autoplay>(*engine_, *input_);
     autoplay_->setMode(autoplayMode_);
     engine_->AddSystem(input_.get());     // first: every phase sees this frame's input

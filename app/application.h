@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_baker.h"
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
 #include "engine/physics/physics.h"
@@ -58,6 +59,7 @@ private:
     std::filesystem::path dataDir_;
     std::filesystem::path assetsFolder_;  // found at the first start
     GameAssets assets_;
+    std::unique_ptr<engine::ClipBaker> clipBaker_;  // the start-up clips, made beside the first frames
     std::unique_ptr<engine::SqliteStore> store_;
     std::unique_ptr<engine::InputSystem> input_;  // outlive the engine: it calls them as it ends
     std::unique_ptr<engine::UiInput> uiInput_;

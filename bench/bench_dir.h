@@ -2,34 +2,19 @@
 // it when it goes: each run starts from nothing, and no run leaves files.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
-#include <string>
-#include <system_error>
+
+#include "tests/support/temp_dir.h"
 
 namespace bench {
 
 class BenchDir {
 public:
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrun-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    BenchDir(const BenchDir&) = delete;
-    BenchDir& operator=(const BenchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path DbPath() const { return path_ / "zestrun.db"; }
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path DbPath() const { return dir_.path() / "zestrun.db"; }
 
 private:
-    std::filesystem::path path_;
+    testing_support::TempDir dir_{"zestrun-bench"};
 };
 
 }  // namespace bench

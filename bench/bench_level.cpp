@@ -2,11 +2,19 @@
 // bot playing, at 60 frames per second with the engine's 0.02 s fixed step
 // (five steps every six frames).
 //
-//   BM_Level301Frame       one frame of a run of level 301, the longest road
-//                          (10 blocks), the bot driving in mode On: the
-//                          frames from 3 s to 13 s into the run, over and
-//                          over (the game is started afresh, untimed, for
-//                          each pass; with the same seed it replays exactly).
+//   BM_LevelFrame/L        one frame of a run of level L, the bot driving in
+//                          mode On: the frames from 3 s to 13 s into the run,
+//                          over and over (the game is started afresh, untimed,
+//                          for each pass; with the same seed it replays
+//                          exactly). Levels 21, 101, 191 and 301 have roads of
+//                          3, 5, 7 and 10 blocks (301 is the longest road): the
+//                          growth of the frame with the road and its bodies.
+//   BM_Level301Bot         the bot's share of that frame, on its own: its
+//                          look at the scene and its choice of lane (what it
+//                          does at the start of every frame while it drives),
+//                          repeated on the scene of level 301 held 3 s into
+//                          the run. The engine's own cost per frame is
+//                          BM_LevelFrame/301 less this.
 //   BM_BareBulletLevel301  the physics alone of the same frames: a bare
 //                          btDiscreteDynamicsWorld holding every collider and
 //                          body of the live scene 3 s into the run (shape,
@@ -19,9 +27,12 @@
 //                          destroys (coins taken, obstacles the camera has
 //                          passed) leaves: the 10 s are recorded from the
 //                          live run once and replayed, each object placed
-//                          where it was whenever its pose changed. The ratio
-//                          of the two is what the engine and the game cost
-//                          on top of the physics.
+//                          where it was whenever its pose changed. Static
+//                          colliders and triggers sleep as the engine puts
+//                          them: awake only for the step after they were
+//                          placed or moved. The ratio of BM_LevelFrame/301 to
+//                          this is what the engine and the game cost on top
+//                          of the physics.
 //   BM_Level1Run           a whole first level: a fresh data folder, the
 //                          game started, `autoplay run`, frames until the run
 //                          ends; game_s_per_wall_s is the seconds of game
@@ -49,6 +60,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/sqlite_store.h"
+#include "game/bot/autoplay.h"
 #include "game/flow/game_manager.h"
 #include "game/level/road_manager.h"
 
@@ -114,10 +126,10 @@ private:
     std::unique_ptr<Application> app_;
 };
 
-// The game on level 301, a new layout, the bot driving: `kWarmUpFrames` into a run.
-std::unique_ptr<Game> Level301(benchmark::State& state) {
+// The game on `level`, a new layout, the bot driving: `kWarmUpFrames` into a run.
+std::unique_ptr<Game> LevelRun(benchmark::State& state, int level) {
     auto game = std::make_unique<Game>(std::initializer_list<std::pair<const char*, int>>{
-        {"NewUser", 1}, {"CurrentLevelNumber", 301}, {"NewRoad", 1}});
+        {"NewUser", 1}, {"CurrentLevelNumber", level}, {"NewRoad", 1}});
     if (!game->ok()) {
         state.SkipWithError(("the game did not start: " + game->error()).c_str());
         return nullptr;
@@ -131,8 +143,11 @@ std::unique_ptr<Game> Level301(benchmark::State& state) {
     return game;
 }
 
-void BM_Level301Frame(benchmark::State& state) {
-    std::unique_ptr<Game> game = Level301(state);
+constexpr int kLongestRoadLevel = 301;
+
+void BM_LevelFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    std::unique_ptr<Game> game = LevelRun(state, level);
     if (!game) return;
     const int blocks = zestrun::RoadManager::instance ? zestrun::RoadManager::instance->noOfRoads() : 0;
     const engine::PhysicsWorld* world = engine::PhysicsWorld::current();
@@ -143,7 +158,7 @@ void BM_Level301Frame(benchmark::State& state) {
         if (frame == kRecordedFrames) {
             state.PauseTiming();
             game.reset();  // before the next one: one game at a time
-            game = Level301(state);
+            game = LevelRun(state, level);
             frame = 0;
             state.ResumeTiming();
             if (!game) break;
@@ -154,6 +169,14 @@ void BM_Level301Frame(benchmark::State& state) {
     state.counters["blocks"] = blocks;
     state.counters["bodies"] = bodies;  // as the timed frames begin; the road thins out behind the camera
     state.counters["colliders"] = colliders;
+}
+
+void BM_Level301Bot(benchmark::State& state) {
+    const std::unique_ptr<Game> game = LevelRun(state, kLongestRoadLevel);
+    if (!game) return;
+    zestrun::Autoplay& bot = *game->app().autoplay();
+    // Its finger moves are merged while no frame takes them: the queue stays one long.
+    for (auto _ : state) bot.BeginFrame();
 }
 
 // ---------------------------------------------------------------------------
@@ -237,6 +260,8 @@ public:
         while (accumulator_ + 1e-9 >= kStep) {
             accumulator_ -= kStep;
             world_.stepSimulation(kStep, 0);
+            for (btCollisionObject* o : awake_) o->forceActivationState(ISLAND_SLEEPING);
+            awake_.clear();
             ++steps_;
         }
     }
@@ -342,6 +367,7 @@ private:
                                   (c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         object->setWorldTransform(Offset(a.pose, shaped.offset));
         world_.addCollisionObject(object.get(), group, MaskOf(group));
+        Wake(object.get());
         a.statics.push_back({object.get(), shaped.offset, group});
         objects_.push_back(std::move(object));
         ++colliders_;
@@ -363,7 +389,7 @@ private:
             s.object->setWorldTransform(Offset(pose, s.offset));
             s.object->setCollisionFlags((s.object->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                         btCollisionObject::CF_KINEMATIC_OBJECT);
-            s.object->activate(true);
+            Wake(s.object);
             world_.updateSingleAabb(s.object);
         }
     }
@@ -377,11 +403,18 @@ private:
                 world_.removeRigidBody(a.body);
         }
         for (const Static& s : a.statics) {
-            if (in)
+            if (in) {
                 world_.addCollisionObject(s.object, s.group, MaskOf(s.group));
-            else
+                Wake(s.object);
+            } else
                 world_.removeCollisionObject(s.object);
         }
+    }
+
+    // A static collider or trigger is awake for the step after it was placed, then sleeps.
+    void Wake(btCollisionObject* o) {
+        o->forceActivationState(ACTIVE_TAG);
+        awake_.push_back(o);
     }
 
     template <class Shape>
@@ -390,15 +423,22 @@ private:
         return shapes_.back().get();
     }
 
-    // Configured as the engine configures it: Bullet's sphere-box test for
-    // spheres against boxes, bounds refreshed only for what is awake or moved.
+    // Configured as the engine configures it: pools of 512 manifolds and
+    // algorithms, Bullet's sphere-box test for spheres against boxes, bounds
+    // refreshed only for what is awake or moved.
     struct Configured {
         Configured() {
             boxSphere.m_swapped = true;
             dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
             dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         }
-        btDefaultCollisionConfiguration configuration;
+        static btDefaultCollisionConstructionInfo Pools() {  // the engine's pool sizes
+            btDefaultCollisionConstructionInfo info;
+            info.m_defaultMaxPersistentManifoldPoolSize = 512;
+            info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+            return info;
+        }
+        btDefaultCollisionConfiguration configuration{Pools()};
         btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
         btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
         btCollisionDispatcher dispatcher{&configuration};
@@ -424,6 +464,7 @@ private:
     World bullet_{configured_};  // last: it lets go of the objects before they go
     btDiscreteDynamicsWorld& world_ = bullet_.world;
     std::vector<Actor> actors_;
+    std::vector<btCollisionObject*> awake_;  // static objects placed since the last step
     std::vector<std::vector<Seen>> recorded_;
     std::size_t frame_ = 0;
     double accumulator_ = 0.0;
@@ -435,7 +476,7 @@ private:
 void BM_BareBulletLevel301(benchmark::State& state) {
     BareScene bare;
     {
-        const std::unique_ptr<Game> game = Level301(state);
+        const std::unique_ptr<Game> game = LevelRun(state, kLongestRoadLevel);
         if (!game) return;
         bare.Capture(game->app().engine());
         for (int i = 0; i < kRecordedFrames; ++i) {
@@ -485,7 +526,8 @@ void BM_Level1Run(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_Level301Frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(21)->Arg(101)->Arg(191)->Arg(kLongestRoadLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Level301Bot)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletLevel301)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Run)->Unit(benchmark::kMillisecond)->UseRealTime();
 

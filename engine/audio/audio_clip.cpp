@@ -10,10 +10,15 @@ namespace engine {
 ClipSamples::ClipSamples(int sampleRate, std::size_t frames, Maker make)
     : sampleRate_(sampleRate), frames_(frames), make_(std::move(make)) {}
 
-ClipSamples::ClipSamples(Pcm pcm) : sampleRate_(pcm.sampleRate), frames_(pcm.samples.size()), pcm_(std::move(pcm)) {}
+ClipSamples::ClipSamples(Pcm pcm)
+    : sampleRate_(pcm.sampleRate), frames_(pcm.samples.size()), pcm_(std::move(pcm)), made_(true) {}
+
+bool ClipSamples::made() const { return made_.load(std::memory_order_acquire); }
 
 const Pcm& ClipSamples::pcm() const {
-    if (!pcm_) {
+    if (made()) return *pcm_;
+    std::call_once(once_, [this] {
+        if (pcm_) return;  // given whole at construction
         std::vector<float> made = make_ ? make_(sampleRate_, frames_) : std::vector<float>{};
         if (made.size() != frames_) {
             LogWarning("AUDIO", "a clip maker returned " + std::to_string(made.size()) + " samples instead of " +
@@ -23,7 +28,8 @@ const Pcm& ClipSamples::pcm() const {
         for (float& s : made) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
         pcm_ = Pcm{sampleRate_, std::move(made)};
         make_ = nullptr;
-    }
+        made_.store(true, std::memory_order_release);
+    });
     return *pcm_;
 }
 

@@ -6,12 +6,16 @@
 // the start. So the game's timing (an effect lives for its clip's length)
 // needs no samples, and a run without sound never makes any.
 //
-// Main thread only, like the rest of the engine.
+// A clip's samples may be made on another thread (see ClipBaker): the first
+// call to pcm() makes them once, whichever thread it comes from, and a call
+// meanwhile waits for them. Everything else is main thread only.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,15 +37,17 @@ public:
     explicit ClipSamples(Pcm pcm);  // already made
 
     const Pcm& pcm() const;  // makes them on the first call
-    bool made() const { return pcm_.has_value(); }
+    bool made() const;
     int sampleRate() const { return sampleRate_; }
     std::size_t frames() const { return frames_; }
 
 private:
     int sampleRate_ = 44100;
     std::size_t frames_ = 0;
-    mutable Maker make_;  // dropped once it has run
+    mutable std::once_flag once_;  // the samples are made exactly once, on whichever thread asks first
+    mutable Maker make_;           // dropped once it has run
     mutable std::optional<Pcm> pcm_;
+    mutable std::atomic<bool> made_{false};  // release/acquire: pcm_ is whole before it reads true
 };
 
 struct AudioClip {

@@ -7,6 +7,7 @@
 // template overrides OnCloned() and remaps them through the CloneMap.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -57,11 +58,13 @@ public:
     virtual void OnCloned(const CloneMap& map) {}
 
     bool destroyRequested() const { return destroyRequested_; }
+    std::uint64_t attachOrder() const { return attachOrder_; }  // rises with every component attached
 
 private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    std::uint64_t attachOrder_ = 0;
     bool destroyRequested_ = false;
 };
 

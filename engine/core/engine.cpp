@@ -70,12 +70,13 @@ void Engine::RunFrame(double realSeconds) {
 
 template <class Fn>
 void Engine::ForEachLiveBehaviour(Fn&& fn) {
-    // Behaviours added during the walk wait for the next frame (their Start
-    // has not run); the list only grows until FlushDestroyed, so indices hold.
-    const std::size_t count = behaviours_.size();
+    // Only behaviours whose Start has run, in creation order: those added
+    // during the walk wait for the next frame, templates' never come. The list
+    // changes only between phases (starts, FlushDestroyed), so indices hold.
+    const std::size_t count = started_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour& b = *behaviours_[i];
-        if (b.started_ && IsLive(b)) fn(b);
+        Behaviour& b = *started_[i];
+        if (IsLive(b)) fn(b);
     }
 }
 
@@ -93,6 +94,8 @@ void Engine::RunPendingStarts() {
             continue;
         }
         b->started_ = true;
+        auto after = [](const Behaviour* x, const Behaviour* y) { return x->attachOrder() < y->attachOrder(); };
+        started_.insert(std::upper_bound(started_.begin(), started_.end(), b, after), b);
         b->Start();
     }
     pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
@@ -223,11 +226,15 @@ void Engine::FlushDestroyed() {
     // 3. Out of the lists, then out of memory: children before parents.
     std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyRequested(); });
     std::erase_if(pendingStart_, [](const Behaviour* b) { return b->destroyRequested(); });
+    std::erase_if(started_, [](const Behaviour* b) { return b->destroyRequested(); });
     for (const auto& o : objects_) {
         auto& comps = o->components_;
-        for (const auto& c : comps)
+        for (const auto& c : comps) {
             if (c->destroyRequested_)
                 for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
+            // One attached to an object already going was never marked: it goes all the same.
+            if (c->destroyRequested_ || o->destroyRequested_) registry_.Remove(*c);
+        }
         if (!o->destroyRequested_) std::erase_if(comps, [](const auto& c) { return c->destroyRequested_; });
     }
     for (const auto& o : objects_)
@@ -250,13 +257,14 @@ void Engine::CarryOutSceneLoad() {
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
     GameObject* o = objects_.back().get();
+    o->creationOrder_ = nextOrder_++;
     if (parent) o->transform().SetParent(parent, KeepWorld::No);
     return o;
 }
 
 GameObject* Engine::CreateTemplate(std::string name) {
     GameObject* o = CreateObject(std::move(name));
-    o->template_ = true;
+    o->SetTemplate(true);
     return o;
 }
 
@@ -266,6 +274,7 @@ GameObject* Engine::CopyTree(const GameObject& source, Transform* parent, CloneM
     map.Add(&source, copy);
     copy->tag_ = source.tag_;
     copy->activeSelf_ = source.activeSelf_;
+    copy->RefreshActiveInHierarchy();
     Transform& t = copy->transform();
     t.localPosition_ = source.transform_.localPosition_;
     t.localRotation_ = source.transform_.localRotation_;
@@ -289,7 +298,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     ++deferAwake_;  // the copy wakes up whole, not component by component
     GameObject* root = CopyTree(original, nullptr, map, copies);
     root->name_ += "(Clone)";
-    root->template_ = false;
+    root->SetTemplate(false);
     for (Component* c : copies) c->OnCloned(map);
     if (parent) root->transform().SetParent(parent, KeepWorld::No);
     --deferAwake_;
@@ -343,6 +352,7 @@ GameObject* Engine::FindIncludingInactive(std::string_view name) const {
 // Lifecycle
 
 void Engine::OnComponentAdded(Component& component) {
+    registry_.Add(component);
     for (EngineSystem* s : systems_) s->OnComponentAdded(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
     if (!b) return;

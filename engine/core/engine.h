@@ -15,9 +15,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
@@ -64,25 +66,33 @@ public:
     void Destroy(Component* component);
     void DontDestroyOnLoad(GameObject* object);  // a root object survives scene loads
 
-    // Lookups over live objects, in creation order.
+    // Lookups over live objects, in creation order. By type they are served
+    // from the component registry, not a walk over the scene.
     GameObject* Find(std::string_view name) const;  // active objects only
     GameObject* FindIncludingInactive(std::string_view name) const;
     template <class T>
     T* FindObjectOfType() const {
-        for (const auto& o : objects_)
-            if (!o->destroyRequested_ && o->activeInHierarchy())
-                if (T* t = o->GetComponent<T>()) return t;
+        return FindObjectOfType<T>([](const T&) { return true; });
+    }
+    // The first T of an active object for which `accept` holds.
+    template <class T, class Accept>
+    T* FindObjectOfType(Accept&& accept) const {
+        for (Component* c : registry_.ActiveOf<T>(objects_, activationEpoch_))
+            if (IsFound(*c))
+                if (T* t = As<T>(c); accept(*t)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        for (const auto& o : objects_)
-            if (!o->destroyRequested_ && o->activeInHierarchy())
-                for (T* t : o->GetComponents<T>()) found.push_back(t);
+        for (Component* c : registry_.ActiveOf<T>(objects_, activationEpoch_))
+            if (IsFound(*c)) found.push_back(As<T>(c));
         return found;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // Rises whenever an object becomes active or inactive in the hierarchy:
+    // who keeps what depends on activation looks again only when it moved.
+    std::uint64_t activationEpoch() const { return activationEpoch_; }
 
     // Scenes.
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -106,6 +116,20 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+
+    // A registry member as what it was listed for.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);  // an interface beside Component
+    }
+    // What a walk over the live objects would find: on an active object, neither about to go.
+    static bool IsFound(const Component& c) {
+        const GameObject* o = c.gameObject();
+        return !c.destroyRequested() && !o->destroyRequested_ && o->activeInHierarchy();
+    }
 
     struct Call {
         Handle<Behaviour> owner;
@@ -158,8 +182,12 @@ private:
     bool Park(RoutineSlot& slot);  // records the routine's new wait; false when it is over
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    mutable ComponentRegistry registry_;                // filled as types are first looked up
+    std::uint64_t activationEpoch_ = 0;
+    std::uint64_t nextOrder_ = 1;                        // creation order of objects, attach order of components
     std::vector<Behaviour*> behaviours_;                 // creation order
     std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> started_;  // those whose Start has run, in creation order: the frame's phases walk these
     std::vector<Call> calls_;   // a heap on (dueTime, order), so a frame looks only at the calls due
     std::vector<Call> dueNow_;  // the calls of this frame's delayed-call phase
     std::size_t nextDue_ = 0;   // dueNow_ from here on has not run yet

@@ -8,6 +8,7 @@
 // at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,12 +39,14 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as objects are switched, reparented and copied.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // A template is never active in the hierarchy: it exists to be copied.
     bool isTemplate() const { return template_; }
     bool destroyRequested() const { return destroyRequested_; }
+    std::uint64_t creationOrder() const { return creationOrder_; }  // rises with every object made
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -102,13 +105,17 @@ private:
     friend class Transform;
     void Attach(std::unique_ptr<Component> component);
     void OnHierarchyChanged(bool wasActiveInHierarchy);
+    void RefreshActiveInHierarchy();  // this object and everything below it
+    void SetTemplate(bool isTemplate);
 
     Engine* engine_ = nullptr;
     std::string name_;
     std::string tag_ = "Untagged";
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t creationOrder_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // it and all its parents are active, and none is a template
     bool template_ = false;
     bool survivesLoad_ = false;
     bool destroyRequested_ = false;

@@ -12,9 +12,14 @@ Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * 
 
 Vector3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
 
-void Transform::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::setRotation(Quaternion q) { localRotation_ = parent_ ? parent_->rotation().inverse() * q : q; }
+void Transform::setRotation(Quaternion q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
+
+void Transform::Moved() {
+    ++poseVersion_;
+    for (Transform* child : children_) child->Moved();
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     const Vector3 inParent = localPosition_ + localRotation_ * Scale(localScale_, local);
@@ -59,6 +64,7 @@ void Transform::SetParent(Transform* parent, KeepWorld keep) {
         auto safeDiv = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
         localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
     }
+    Moved();
     owner_->OnHierarchyChanged(wasActive);
 }
 

@@ -6,6 +6,7 @@
 // index). World values are composed from the parents on request.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -30,10 +31,19 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        Moved();
+    }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
+    void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::Euler(e)); }
 
     // World values.
     Vector3 position() const;
@@ -66,10 +76,17 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     bool IsChildOf(const Transform* other) const;  // true for itself too
 
+    // Changes whenever the world placement may have changed: a local value
+    // of this transform or of a parent was set, or the parent changed. Who
+    // keeps what it computed from the placement (the physics world) compares
+    // it instead of recomputing.
+    std::uint64_t poseVersion() const { return poseVersion_; }
+
 private:
     friend class GameObject;
     friend class Engine;
     void Detach();
+    void Moved();  // a new pose version for this transform and everything below it
 
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
@@ -77,6 +94,7 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
+    std::uint64_t poseVersion_ = 1;
 };
 
 }  // namespace engine

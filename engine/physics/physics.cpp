@@ -122,7 +122,8 @@ struct Actor {
     std::vector<Slot*> bodySlots;               // the body's colliders, in compound child order
     BulletBody backend;
 
-    bool dirty = true;  // components came or went: remake at the next sync
+    bool dirty = true;     // components came or went: remake at the next sync
+    bool dormant = false;  // out of the world at the last sync, and nothing to compare
     bool builtLive = false;
     bool builtWithBody = false;
     bool kinematic = false;
@@ -134,6 +135,10 @@ struct Actor {
     std::uint8_t appliedLocks = 0xFF;
     Pose written;  // the body's pose as the world last took or wrote it
     Pose placed;   // the object's pose when its own collision objects were placed
+    // The object's pose and scale as last taken, at its transform's pose version `seenVersion` (0: none yet).
+    Pose seen;
+    Vector3 seenScale{};
+    std::uint64_t seenVersion = 0;
     Vector3 velocityBefore{};
     bool activeBefore = false;
 
@@ -183,6 +188,16 @@ struct NearestRay final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Bullet keeps pools of contact manifolds and collision algorithms, 4096 of
+// each by default (3.6 MB). A level has a few hundred pairs near each other at
+// most; past a pool's size Bullet allocates each further one on its own.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 std::vector<PhysicsWorld*>& Worlds() {
     static std::vector<PhysicsWorld*> worlds;
     return worlds;
@@ -222,7 +237,7 @@ struct PhysicsWorld::Impl {
     void Collect();
 
     // Declared in construction order; the world goes first.
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
@@ -234,6 +249,12 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<Actor>> actors;  // in the order they came: the world's order
+    // The actors that are not dormant, in the same order. Templates and
+    // inactive objects are most of the scene's colliders; they are looked at
+    // again only when components come or go or something's activation moves.
+    std::vector<Actor*> watched;
+    bool lookAtAll = true;
+    std::uint64_t seenEpoch = 0;
     std::unordered_map<const GameObject*, Actor*> byObject;
     ContactBook book;
     Engine* engine = nullptr;
@@ -272,6 +293,7 @@ void PhysicsWorld::Impl::Adopt(Component& c) {
         a.rbHandle = rb;
         a.rb = rb;
         a.dirty = true;
+        lookAtAll = true;
         return;
     }
     for (const auto& s : a.slots)
@@ -290,6 +312,7 @@ void PhysicsWorld::Impl::Adopt(Component& c) {
     collider->backend = slot.get();
     a.slots.push_back(std::move(slot));
     a.dirty = true;
+    lookAtAll = true;
 }
 
 Actor& PhysicsWorld::Impl::ActorFor(GameObject& o) {
@@ -303,6 +326,7 @@ Actor& PhysicsWorld::Impl::ActorFor(GameObject& o) {
     Actor& ref = *a;
     actors.push_back(std::move(a));
     byObject[&o] = &ref;
+    lookAtAll = true;
     return ref;
 }
 
@@ -314,6 +338,8 @@ void PhysicsWorld::Impl::DropActor(Actor& a) {
         if (Collider* c = s->handle.get()) c->backend = nullptr;
     }
     if (const auto it = byObject.find(a.object); it != byObject.end() && it->second == &a) byObject.erase(it);
+    std::erase(watched, &a);
+    lookAtAll = true;
     std::erase_if(actors, [&a](const auto& p) { return p.get() == &a; });
 }
 
@@ -362,14 +388,36 @@ void PhysicsWorld::Impl::SyncAll(Vector3 worldGravity, bool ray) {
                 a->body->activate(true);
             }
     }
-    for (std::size_t i = 0; i < actors.size();) {
-        Actor& a = *actors[i];
+    const Engine* e = engine ? engine : Engine::Current();
+    const std::uint64_t epoch = e ? e->activationEpoch() : 0;
+    if (lookAtAll || epoch != seenEpoch) {
+        lookAtAll = false;
+        seenEpoch = epoch;
+        watched.clear();
+        for (std::size_t i = 0; i < actors.size();) {
+            Actor& a = *actors[i];
+            if (!a.handle) {
+                DropActor(a);  // its object went while this world was not told
+                continue;
+            }
+            Sync(a);
+            if (!a.dormant) watched.push_back(&a);
+            ++i;
+        }
+        lookAtAll = false;  // dropping an actor above asked for it
+        return;
+    }
+    for (std::size_t i = 0; i < watched.size();) {
+        Actor& a = *watched[i];
         if (!a.handle) {
-            DropActor(a);  // its object went while this world was not told
+            DropActor(a);  // its object went while this world was not told; it leaves `watched` too
             continue;
         }
         Sync(a);
-        ++i;
+        if (a.dormant)
+            watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));  // out until activation moves
+        else
+            ++i;
     }
 }
 
@@ -400,7 +448,17 @@ void PhysicsWorld::Impl::Sync(Actor& a) {
     RigidBody* rb = a.rbHandle.get();
     if (rb && rb->destroyRequested()) rb = nullptr;
     const bool live = !o.destroyRequested() && o.activeInHierarchy();
-    const Vector3 scale = live ? o.transform().lossyScale() : a.builtScale;
+    // Out of the world and staying out (a template, an inactive object): its
+    // colliders count as off whatever their sizes, so there is nothing to compare.
+    a.dormant = !live && !a.builtLive && !a.dirty && (rb != nullptr) == a.builtWithBody;
+    if (a.dormant) return;
+    // Placement and scale are composed from the parents only when something above moved.
+    if (live && o.transform().poseVersion() != a.seenVersion) {
+        a.seen = PoseOf(o);
+        a.seenScale = o.transform().lossyScale();
+        a.seenVersion = o.transform().poseVersion();
+    }
+    const Vector3 scale = live ? a.seenScale : a.builtScale;
 
     bool rebuild = a.dirty || live != a.builtLive || (rb != nullptr) != a.builtWithBody || scale != a.builtScale;
     if (rb && live && !rebuild) {
@@ -415,7 +473,7 @@ void PhysicsWorld::Impl::Sync(Actor& a) {
     }
     if (!live) return;
 
-    const Pose pose = PoseOf(o);
+    const Pose pose = a.seen;
     if (a.bodyInWorld()) {
         ApplySettings(a, *rb);
         if (!(pose == a.written)) {
@@ -666,6 +724,7 @@ void PhysicsWorld::OnComponentRemoved(Component& component) {
         a.rb = nullptr;
         a.rbHandle = {};
         a.dirty = true;
+        impl_->lookAtAll = true;
     } else if (auto* c = dynamic_cast<Collider*>(&component)) {
         const auto slot = std::find_if(a.slots.begin(), a.slots.end(), [c](const auto& s) { return s->collider == c; });
         if (slot == a.slots.end()) return;
@@ -677,6 +736,7 @@ void PhysicsWorld::OnComponentRemoved(Component& component) {
         c->backend = nullptr;
         a.slots.erase(slot);
         a.dirty = true;
+        impl_->lookAtAll = true;
     } else {
         return;
     }

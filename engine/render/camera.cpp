@@ -19,12 +19,9 @@ float TanHalfFov(float fieldOfView) { return std::tan(std::clamp(fieldOfView, kM
 Camera* Camera::main() {
     const Engine* engine = Engine::Current();
     if (!engine) return nullptr;
-    for (const auto& o : engine->objects()) {
-        if (o->destroyRequested() || !o->CompareTag("MainCamera") || !o->activeInHierarchy()) continue;
-        for (Camera* c : o->GetComponents<Camera>())
-            if (c->enabled()) return c;
-    }
-    return nullptr;
+    // The first enabled camera of the first active object tagged "MainCamera".
+    return engine->FindObjectOfType<Camera>(
+        [](const Camera& c) { return c.enabled() && c.gameObject()->CompareTag("MainCamera"); });
 }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }

@@ -235,7 +235,7 @@ engine::AudioClipRef EngineLoop() {
 }
 
 std::vector<engine::AudioClipRef> StartUpClips() {
-    return {BumpSound(), CrashSound(), FinishSound(), CoinSound(), ButtonClickSound(), EngineLoop()};
+    return {EngineLoop(), ButtonClickSound(), CoinSound(), BumpSound(), CrashSound(), FinishSound()};
 }
 
 std::vector<engine::AudioClipRef> WorldMusicTable() {

@@ -2,7 +2,7 @@
 // the engine loop and the music rotation.
 //
 // Each clip is defined at once and its samples are made the first time they
-// are needed (the audio system makes StartUpClips() at start-up, a music
+// are needed (StartUpClips() on a worker thread from start-up on, a music
 // track when it first plays; a run with no sound makes none). Clips are made
 // once per process and shared.
 //
@@ -45,8 +45,9 @@ void BalanceTo(std::vector<float>& samples, int sampleRate, double heard, double
 // The seven tracks of the music rotation, each a seamless loop.
 const std::vector<engine::AudioClipRef>& MusicLoops();
 
-// What the game plays from its first frame on: the four effects, the click and the engine loop. The audio
-// system makes these at start-up; a music track is made when it is first played (tens of milliseconds each).
+// What the game plays from its first frame on, in the order it first needs them: the engine loop, the
+// click, the four effects. They are made at start-up on a worker thread; a music track is made when it
+// is first played (tens of milliseconds each).
 std::vector<engine::AudioClipRef> StartUpClips();
 
 // WorldMusic of the sound manager: 0 bump, 1 crash, 2 finish, 3 coin, 4 to 10 the music, 11 the engine loop.

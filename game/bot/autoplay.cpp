@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
@@ -48,32 +49,16 @@ int Balance() {
 
 bool IsOpen(const engine::Handle<engine::GameObject>& panel) { return panel && Popup::IsOpen(*panel); }
 
-// The car, the obstacles and the coins in play, found in one pass over the
-// scene: the bot looks every frame, and a lookup by type costs a pass (and a
-// dynamic_cast per component) for each kind. The three classes are final, so
-// their exact type identifies them.
+// The car, the obstacles and the coins in play, from the engine's registries.
 struct RoadView {
     const PlayerControl* car = nullptr;
-    std::vector<const ObstacleScript*> obstacles;
-    std::vector<const CoinScript*> coins;
+    std::vector<ObstacleScript*> obstacles;
+    std::vector<CoinScript*> coins;
 };
 
 RoadView Look(const engine::Engine& e) {
-    RoadView view;
-    for (const auto& o : e.objects()) {
-        if (o->destroyRequested() || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components()) {
-            if (c->destroyRequested()) continue;
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(ObstacleScript))
-                view.obstacles.push_back(static_cast<const ObstacleScript*>(c.get()));
-            else if (type == typeid(CoinScript))
-                view.coins.push_back(static_cast<const CoinScript*>(c.get()));
-            else if (type == typeid(PlayerControl) && !view.car)
-                view.car = static_cast<const PlayerControl*>(c.get());
-        }
-    }
-    return view;
+    return {e.FindObjectOfType<PlayerControl>(), e.FindObjectsOfType<ObstacleScript>(),
+            e.FindObjectsOfType<CoinScript>()};
 }
 
 // Where an obstacle is on the road: its extent in x and z (world units) of
@@ -129,7 +114,7 @@ MovingGroup MovingGroupOf(const engine::GameObject& o) {
 // The obstacle's footprint at each look-ahead step, as a player who has
 // watched a moving group's rhythm expects it: the corners of its unit
 // primitive, carried along with the group's pose later in its clip.
-std::array<Footprint, kSteps> FootprintsOf(const engine::GameObject& o) {
+std::array<Footprint, kSteps> FootprintsOf(const engine::GameObject& o, const MovingGroup& group) {
     std::array<engine::Vector3, 8> corners{};
     std::size_t n = 0;
     for (const float cx : {-0.5f, 0.5f})
@@ -137,7 +122,6 @@ std::array<Footprint, kSteps> FootprintsOf(const engine::GameObject& o) {
             for (const float cz : {-0.5f, 0.5f}) corners[n++] = o.transform().TransformPoint({cx, cy, cz});
 
     std::array<Footprint, kSteps> path{};
-    const MovingGroup group = MovingGroupOf(o);
     if (!group.animator) {
         for (const engine::Vector3& c : corners) path[0].Add(c);
         path.fill(path[0]);
@@ -236,7 +220,38 @@ void Autoplay::EndRun(bool finished) {
     levelAtStart_ = 0;  // the next run's start is still to be seen
 }
 
-float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) const {
+// An obstacle that rides on no moving group keeps its footprint until its
+// transform moves; the others move along their clips every frame.
+struct Autoplay::Footprints {
+    struct Seen {
+        engine::Handle<engine::GameObject> object;  // null once the object is gone
+        std::uint64_t version = 0;                  // its transform's pose version then
+        std::array<Footprint, kSteps> path{};
+    };
+    static constexpr std::size_t kKept = 512;  // past this many, the gone ones are forgotten
+    std::unordered_map<const engine::GameObject*, Seen> seen;
+    std::array<Footprint, kSteps> moving{};  // a moving obstacle's, this frame
+
+    const std::array<Footprint, kSteps>& Of(const engine::GameObject& o) {
+        const MovingGroup group = MovingGroupOf(o);
+        if (group.animator) return moving = FootprintsOf(o, group);
+        if (seen.size() > kKept) std::erase_if(seen, [](const auto& e) { return !e.second.object; });
+        Seen& s = seen[&o];
+        if (s.object.get() != &o || s.version != o.transform().poseVersion()) {
+            s.object = engine::Handle<engine::GameObject>(const_cast<engine::GameObject*>(&o));
+            s.version = o.transform().poseVersion();
+            s.path = FootprintsOf(o, group);
+        }
+        return s.path;
+    }
+};
+
+Autoplay::Autoplay(engine::Engine& engine, engine::InputSystem& input)
+    : engine_(engine), input_(input), footprints_(std::make_unique<Footprints>()) {}
+
+Autoplay::~Autoplay() = default;
+
+float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
     const GameManager* gm = GameManager::instance.get();
     const RoadView view = Look(engine_);
     const PlayerControl* car = view.car;
@@ -252,16 +267,16 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) const {
     *nearestCrashX = carX;
     for (const ObstacleScript* obstacle : view.obstacles) {
         const engine::GameObject& o = *obstacle->gameObject();
-        const auto* renderer = o.GetComponent<engine::MeshRenderer>();
-        if (!renderer || !gm || renderer->sharedMaterial != gm->ObstacleMaterial) continue;  // bumped, not a crash
         const engine::Vector3 p = o.transform().position();
         const float dz = p.z - carZ;
         if (dz < -kLookBehind || dz > kLookAhead) continue;
+        const auto* renderer = o.GetComponent<engine::MeshRenderer>();
+        if (!renderer || !gm || renderer->sharedMaterial != gm->ObstacleMaterial) continue;  // bumped, not a crash
         if (dz > 0.0f && dz < nearest) {
             nearest = dz;
             *nearestCrashX = p.x;
         }
-        const std::array<Footprint, kSteps> path = FootprintsOf(o);
+        const std::array<Footprint, kSteps>& path = footprints_->Of(o);
         for (std::size_t i = 0; i < path.size(); ++i) {
             const Footprint& f = path[i];
             const float z = drive.z[i];

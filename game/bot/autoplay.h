@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ struct RunResult {
 
 class Autoplay final : public engine::EngineSystem {
 public:
-    Autoplay(engine::Engine& engine, engine::InputSystem& input) : engine_(engine), input_(input) {}
+    Autoplay(engine::Engine& engine, engine::InputSystem& input);
+    ~Autoplay() override;
 
     void setMode(AutoplayMode mode);
     AutoplayMode mode() const { return mode_; }
@@ -48,7 +50,7 @@ private:
 
     bool TapIfReady(const std::string& control);
     void Steer();
-    float ChooseLane(float carX, float carZ, float* nearestCrashX) const;
+    float ChooseLane(float carX, float carZ, float* nearestCrashX);
     void EndRun(bool finished);
     void ReleasePointer();
 
@@ -56,13 +58,15 @@ private:
     engine::InputSystem& input_;
     AutoplayMode mode_ = AutoplayMode::Off;
     Phase phase_ = Phase::Menu;
-    bool done_ = false;             // Run and Crash stop acting after one run
-    bool pointerDown_ = false;      // the bot's finger is on the screen
-    std::string tapping_;           // a control pressed last frame, released this frame
-    double runStart_ = 0.0;         // game time when the run began
+    bool done_ = false;         // Run and Crash stop acting after one run
+    bool pointerDown_ = false;  // the bot's finger is on the screen
+    std::string tapping_;       // a control pressed last frame, released this frame
+    double runStart_ = 0.0;     // game time when the run began
     int coinsAtStart_ = 0;
     int levelAtStart_ = 0;
-    int waitFrames_ = 0;            // a short pause between actions, as a hand has
+    int waitFrames_ = 0;  // a short pause between actions, as a hand has
+    struct Footprints;    // what it has seen of the obstacles, by object
+    std::unique_ptr<Footprints> footprints_;
 };
 
 }  // namespace zestrun

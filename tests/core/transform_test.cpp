@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -240,6 +242,42 @@ TEST_P(EulerRoundTrip, EulerAnglesGiveBackTheSameRotation) {
         EXPECT_LT(AngleGap(back.x, c.back.x), 0.01f) << back.x;
         EXPECT_LT(AngleGap(back.y, c.back.y), 0.01f) << back.y;
         EXPECT_LT(AngleGap(back.z, c.back.z), 0.01f) << back.z;
+    }
+}
+
+// The pose version: whatever may move a transform in the world gives it and
+// everything below it a new version; reading, and changes elsewhere, do not.
+TEST_F(CoreTest, ThePoseVersionChangesWithEveryMoveOfItOrAParent) {
+    engine::GameObject* root = engine.CreateObject("Root");
+    engine::GameObject* child = engine.CreateObject("Child", &root->transform());
+    engine::GameObject* grandchild = engine.CreateObject("Grandchild", &child->transform());
+    engine::GameObject* other = engine.CreateObject("Other");
+    struct Case {
+        const char* what;
+        bool moves;  // the grandchild's placement may have changed
+        std::function<void()> change;
+    };
+    engine::Transform& r = root->transform();
+    engine::Transform& c1 = child->transform();
+    engine::Transform& g = grandchild->transform();
+    const Vector3 x1{1, 0, 0}, turn{0, 30, 0}, twice{2, 2, 2}, up{0, 1, 0}, ahead{0, 0, 5}, x3{3, 0, 0};
+    const Quaternion roll = Quaternion::Euler({0, 0, 10});
+    const Case cases[] = {
+        {"the root's local position", true, [&] { r.setLocalPosition(x1); }},
+        {"the child's local rotation", true, [&] { c1.setLocalEulerAngles(turn); }},
+        {"the root's scale", true, [&] { r.setLocalScale(twice); }},
+        {"its own world position", true, [&] { g.setPosition(up); }},
+        {"its own world rotation", true, [&] { g.setRotation(roll); }},
+        {"the child moved under another parent", true, [&] { c1.SetParent(&other->transform()); }},
+        {"the new parent's position", true, [&] { other->transform().setLocalPosition(ahead); }},
+        {"the old parent's position", false, [&] { r.setLocalPosition(x3); }},
+        {"world values read", false, [&] { (void)g.position(), (void)c1.lossyScale(); }},
+        {"the sibling order", false, [&] { c1.SetAsFirstSibling(); }},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = grandchild->transform().poseVersion();
+        c.change();
+        EXPECT_EQ(grandchild->transform().poseVersion() != before, c.moves) << c.what;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "tests/physics/physics_fixture.h"
@@ -279,6 +280,57 @@ TEST_F(PhysicsTest, InactiveObjectsLeaveTheWorldAndComeBack) {
     engine::Destroy(group);
     Steps(1);
     EXPECT_EQ(world.colliderCount(), 0);
+}
+
+// Colliders that stayed out of the world for many steps (the world stops
+// looking at them) come in as soon as they are active, at their size then.
+TEST_F(PhysicsTest, CollidersLongOutOfTheWorldComeInWhenTheyBecomeActive) {
+    struct Case {
+        const char* how;
+        std::function<void(GameObject* holder, GameObject* wall, engine::BoxCollider* box)> bringIn;
+    };
+    const Case cases[] = {
+        {"the parent switched on",
+         [](GameObject* holder, GameObject*, engine::BoxCollider*) { holder->SetActive(true); }},
+        {"moved out from under the inactive parent",
+         [](GameObject*, GameObject* wall, engine::BoxCollider*) { wall->transform().SetParent(nullptr); }},
+        {"resized while out, then the parent on",
+         [](GameObject* holder, GameObject*, engine::BoxCollider* box) {
+             box->size = {1, 1, 4};
+             holder->SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        GameObject* holder = Object("Holder", Vector3::zero());
+        holder->SetActive(false);
+        GameObject* wall = Object("Wall", {0, 0, 10});
+        wall->transform().SetParent(&holder->transform());
+        engine::BoxCollider* box = AddBox(wall);
+        Steps(5);
+        EXPECT_EQ(world.colliderCount(), 0);
+        c.bringIn(holder, wall, box);
+        Steps(1);
+        EXPECT_EQ(world.colliderCount(), 1);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world.Raycast({0, 0, -10}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 20.0f - box->size.z * 0.5f, 1e-3f);
+        engine::Destroy(holder);
+        engine::Destroy(wall);
+        Steps(1);
+    }
+}
+
+// A template's child moved out of it becomes a live object, in the world.
+TEST_F(PhysicsTest, AChildTakenOutOfATemplateJoinsTheWorld) {
+    GameObject* prefab = engine.CreateTemplate("Block");
+    GameObject* wall = engine.CreateObject("Wall", &prefab->transform());
+    AddBox(wall);
+    Steps(5);
+    EXPECT_EQ(world.colliderCount(), 0);
+    wall->transform().SetParent(nullptr);
+    Steps(1);
+    EXPECT_EQ(world.colliderCount(), 1);
 }
 
 // A scene built before the world joined the engine is taken in whole.

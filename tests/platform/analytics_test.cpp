@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -26,9 +27,6 @@ using ::testing::IsEmpty;
 class AnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsTest() {
-        std::string pattern = (fs::temp_directory_path() / "zestrun-analytics-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
         file = dir / "analytics.jsonl";
         Analytics::Close();
         Analytics::TakeEvents();
@@ -37,8 +35,6 @@ protected:
     ~AnalyticsTest() override {
         Analytics::Close();
         Analytics::TakeEvents();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     static std::vector<std::string> Lines(const fs::path& path) {
@@ -55,7 +51,8 @@ protected:
         return warnings;
     }
 
-    fs::path dir;
+    testing_support::TempDir temp_{"zestrun-analytics"};
+    fs::path dir = temp_.path();
     fs::path file;
 };
 

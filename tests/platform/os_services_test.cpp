@@ -19,6 +19,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/desktop_os.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -225,16 +226,7 @@ TEST(LogSafe, EscapesControlsAndCutsOnCharacterBoundaries) {
 
 class DesktopOsTest : public OsServicesTest {
 protected:
-    DesktopOsTest() {
-        std::string pattern = (fs::temp_directory_path() / "zestrun-os-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-        record = dir / "opened.txt";
-    }
-    ~DesktopOsTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    DesktopOsTest() { record = dir / "opened.txt"; }
 
     // An opener that writes its argument count, each argument and whatever
     // it reads on standard input to `record`, says something on standard
@@ -259,7 +251,8 @@ protected:
         return ss.str();
     }
 
-    fs::path dir;
+    testing_support::TempDir temp_{"zestrun-os"};
+    fs::path dir = temp_.path();
     fs::path record;
 };
 

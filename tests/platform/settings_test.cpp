@@ -11,6 +11,8 @@
 #include <string>
 #include <variant>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,23 +22,14 @@ using ::testing::StartsWith;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    SettingsTest() {
-        std::string pattern = (fs::temp_directory_path() / "zestrun-settings-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        dir = pattern;
-    }
-    ~SettingsTest() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     fs::path Write(const std::string& name, const std::string& text) const {
         const fs::path file = dir / name;
         std::ofstream(file, std::ios::binary) << text;
         return file;
     }
 
-    fs::path dir;
+    testing_support::TempDir temp_{"zestrun-settings"};
+    fs::path dir = temp_.path();
     Settings settings;
     std::string error;
 };

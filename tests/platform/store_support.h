@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "tests/support/temp_dir.h"
 #include "engine/platform/sqlite_store.h"
 
 namespace store_support {
@@ -32,27 +33,7 @@ using engine::SqliteStore;
 
 constexpr int kSkipCode = 77;  // a child's exit code for "this case cannot be made here"
 
-// A fresh folder, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zestrun-store-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        if (made == nullptr) throw std::runtime_error("mkdtemp failed in " + fs::temp_directory_path().string());
-        path_ = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::TempDir;
 
 inline std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -21,29 +21,11 @@
 #include "game/state/coins_manager.h"
 #include "game/state/player_data.h"
 #include "game/state/player_data_manager.h"
+#include "tests/support/temp_dir.h"
 
 namespace zestrun::state_test {
 
-// A fresh folder, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zestrun-state-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 // A configured initial record whose every field differs from the fresh record,
 // so a test can tell which of the two a value came from.
