@@ -54,6 +54,7 @@ PixelTest Exactly(const nlohmann::json& c) {
 // The Play button's amber.
 bool Amber(int r, int g, int b) { return r > 225 && g > 150 && g < 215 && b < 70; }
 bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+bool Ink(int r, int g, int b) { return r < 70 && g < 70 && b < 90; }  // the dark captions on light faces
 
 class WindowUnderXvfb : public ::testing::Test {
 protected:
@@ -121,9 +122,9 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     EXPECT_GT(menu.Share(0.0, 0.25, 0.04, 0.3, background), 0.8) << "background " << clearColour.dump();
     // The car sits on it in the player's colour, and nowhere else is that colour.
     EXPECT_GT(menu.Share(0.38, 0.3, 0.62, 0.52, car), 0.04) << "car " << carColour.dump();
-    // The start menu: the amber Play button, its white caption inside it.
+    // The start menu: the amber Play button, its dark caption inside it.
     EXPECT_GT(menu.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.25);
-    EXPECT_GT(menu.Share(0.35, 0.66, 0.65, 0.73, White), 0.08) << "the PLAY caption";
+    EXPECT_GT(menu.Share(0.45, 0.665, 0.62, 0.71, Ink), 0.08) << "the PLAY caption";
 
     // Driving: the menu has gone, the road and the car are still there.
     EXPECT_LT(drive.Share(0.0, 0.0, 1.0, 1.0, Amber), 0.005);
@@ -251,7 +252,7 @@ TEST_F(WindowUnderXvfb, TheDesktopGlFallbackDrawsTheSameMenu) {
     Picture p;
     ASSERT_TRUE(Picture::Load(Shot("core.png"), p)) << IMG_GetError();
     EXPECT_GT(p.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.25) << "the Play button";
-    EXPECT_GT(p.Share(0.35, 0.66, 0.65, 0.73, White), 0.08) << "its caption, drawn through the text textures";
+    EXPECT_GT(p.Share(0.45, 0.665, 0.62, 0.71, Ink), 0.08) << "its caption, drawn through the text textures";
 }
 
 TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {

@@ -1,0 +1,11 @@
+#include "game/flow/close_gap.h"
+
+namespace zestrun {
+
+void CloseGap::Move(float offset) {
+    for (const auto& control : below)
+        if (control) control->anchoredPosition.y += offset - applied_;
+    applied_ = offset;
+}
+
+}  // namespace zestrun
