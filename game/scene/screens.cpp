@@ -155,7 +155,7 @@ HudScript* GameHud(UiKit& ui, engine::GameObject* canvas, GameManager& gm, const
 void SettingsRow(UiKit& ui, engine::GameObject* card, const std::string& name, const char* icon,
                  const std::string& text, float y) {
     ui.Icon(card, name + "Icon", icon, kTop, {-370, y}, 72, UiStyle::kAccent);
-    engine::Text* label = ui.Label(card, name, text, kTop, {-110, y}, {400, 80}, 50, UiStyle::kInk, true);
+    engine::Text* label = ui.Label(card, name, text, kTop, {-130, y}, {360, 80}, 50, UiStyle::kInk, true);
     label->align = engine::TextAlign::Left;
 }
 
@@ -247,14 +247,24 @@ engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, GameMan
                                          {680, 190}, UiStyle::kGood, [car] {
                                              if (car) car->OnContinue();
                                          });
-    // The caption and its icon move left to leave the countdown its own place at the right end, in a darker disc.
+    // The caption and its icon move left to leave the countdown its own place at the right end, in a darker
+    // disc; the caption's box ends before the disc.
+    constexpr float kDisc = 136, kDiscInset = 95;
     for (const char* part : {"Caption", "Icon"})
         if (auto* child = cont->transform().Find(part))
             child->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition.x -= 70;
-    ui.Panel(cont->gameObject(), "CountDownDisc", {1.0f, 0.5f}, {-95, 0}, {136, 136}, engine::Color{0, 0, 0, 0.25f}, 68)
+    if (auto* caption = cont->transform().Find("Caption")) {
+        auto* r = caption->gameObject()->GetComponent<engine::RectTransform>();
+        const float left = r->anchoredPosition.x - r->sizeDelta.x / 2;
+        const float right = cont->GetComponent<engine::RectTransform>()->sizeDelta.x / 2 - kDiscInset - kDisc / 2 - 12;
+        r->anchoredPosition.x = (left + right) / 2;
+        r->sizeDelta.x = right - left;
+    }
+    ui.Panel(cont->gameObject(), "CountDownDisc", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc},
+             engine::Color{0, 0, 0, 0.25f}, kDisc / 2)
         ->raycastTarget = false;
-    gm.CountDown =
-        ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-95, 0}, {136, 136}, 72, UiStyle::kPaper, true);
+    gm.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc}, 72,
+                            UiStyle::kPaper, true);
     gm.ContinueBtn = cont->gameObject();
     engine::GameObject* card = Card(ui, over, "GAME OVER", {860, 680});
     card->GetComponent<engine::RectTransform>()->anchoredPosition = {0, -130};
