@@ -266,6 +266,10 @@ TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {
     ASSERT_TRUE(Picture::Load(Shot("full.png"), p)) << IMG_GetError();
     EXPECT_EQ(p.width, 1280) << "the X screen is 1280 x 1024";
     EXPECT_EQ(p.height, 1024);
+    // Drawn over the whole screen, not the first window size in a corner of it: the far corner shows the game.
+    const auto unlit = [](int r, int g, int b) { return r < 8 && g < 8 && b < 8; };
+    EXPECT_LT(p.Share(0.6, 0.0, 1.0, 0.4, unlit), 0.2) << "the top right is drawn";
+    EXPECT_GT(p.Share(0.4, 0.65, 0.6, 0.72, Amber), 0.3) << "PLAY in the middle of the screen";
 }
 
 // The game as a person starts it: no script, the real clock, keys from the X server.
