@@ -1,9 +1,10 @@
 // CloseGap: a control that leaves no hole when it is hidden.
 //
-// On a control stacked above others in a column: while the control is
-// inactive, the controls listed in `below` move up by `shift` canvas units
-// into the room it leaves; when it shows again they go back. The positions
-// change only when the control is switched, never per frame.
+// On a control stacked in a column: while the control is inactive, the
+// controls listed in `below` move up by `shift` canvas units into the room
+// it leaves, and the panels listed in `shrink` (pinned at their top) lose
+// that much height; when it shows again they go back. The rectangles change
+// only when the control is switched, never per frame.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@ namespace zestrun {
 class CloseGap final : public engine::Cloneable<CloseGap, engine::Behaviour> {
 public:
     std::vector<engine::Handle<engine::RectTransform>> below;
+    std::vector<engine::Handle<engine::RectTransform>> shrink;
     float shift = 0.0f;
 
     void OnEnable() override { Move(0.0f); }

@@ -267,7 +267,9 @@ engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, GameMan
                             UiStyle::kPaper, true);
     gm.ContinueBtn = cont->gameObject();
     engine::GameObject* card = Card(ui, over, "GAME OVER", {860, 680});
-    card->GetComponent<engine::RectTransform>()->anchoredPosition = {0, -130};
+    auto* cardRect = card->GetComponent<engine::RectTransform>();
+    cardRect->pivot = {0.5f, 1.0f};  // pinned at its top: it grows downward when the buttons come
+    cardRect->anchoredPosition = {0, 210};
     // The level line keeps the card from standing empty while the offer holds the buttons back.
     hud->LevelLine = ui.Label(card, "GameOverLevel", "Level 1", kTop, {0, -230}, {700, 80}, 56, UiStyle::kMuted, true);
     gm.ReplayBtn = ui.IconButton(card, "ReplayBtn", engine::icons::kReplay, "REPLAY", {0.5f, 0.0f}, {0, 290},
@@ -276,6 +278,10 @@ engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, GameMan
     gm.ShopBtn = ui.IconButton(card, "ShopBtn", engine::icons::kShop, "SHOP", {0.5f, 0.0f}, {0, 110}, {420, 120},
                                UiStyle::kAccent, Bind(h, &GameManager::OpenShopPanel))
                      ->gameObject();
+    // While the continue offer holds the buttons back, the card keeps only its title and level.
+    auto* gap = gm.ReplayBtn->AddComponent<CloseGap>();
+    gap->shrink.emplace_back(cardRect);
+    gap->shift = 360.0f;
     gm.GameOverPanel = over;
     return over;
 }

@@ -81,6 +81,33 @@ TEST_F(InterfaceControlsTest, WithoutTheDoublingOfferTheNextOfferTakesItsPlace) 
     EXPECT_NE(doubling, more);
 }
 
+// While the continue offer holds the buttons back the game-over card keeps only its title and level, so it
+// never stands half empty; when they come it grows to hold them.
+TEST_F(InterfaceControlsTest, TheGameOverCardGrowsWhenItsButtonsCome) {
+    PresetReturningPlayer(3);
+    Launch();
+    CloseInterstitial();
+    PlayUntilRunning();
+    VideosLoaded(/*doubling=*/false, /*continuing=*/true);
+    Crash();
+    Do("wait 1");
+    ASSERT_TRUE(Active("ContinueBtn"));
+    ASSERT_FALSE(Active("ReplayBtn"));
+    const engine::Rect card = engine::WorldRectOf(*Object("GameOverLevel")->transform().parent()->gameObject());
+    const engine::Rect level = RectOf("GameOverLevel");
+    EXPECT_LT(card.y + 0.0f, level.y) << "the level line is the card's last";
+    EXPECT_LT(level.y - card.y, 120.0f) << "no empty room below it";
+    Do("wait 1.5");
+    ASSERT_TRUE(Active("ReplayBtn"));
+    const engine::Rect grown = engine::WorldRectOf(*Object("GameOverLevel")->transform().parent()->gameObject());
+    EXPECT_NEAR(grown.y + grown.height, card.y + card.height, 0.5f) << "its top stays";
+    for (const char* button : {"ReplayBtn", "ShopBtn"}) {
+        const engine::Rect r = RectOf(button);
+        EXPECT_GE(r.y, grown.y) << button;
+        EXPECT_LT(r.y + r.height, level.y) << button << " below the level line";
+    }
+}
+
 // Where no browser can be started, RATE and the privacy policy say so instead of doing nothing.
 TEST_F(InterfaceControlsTest, ALinkThatNothingCanOpenSaysSo) {
     PresetReturningPlayer(2);
