@@ -76,6 +76,13 @@ void CheckLayout(const engine::Engine& engine, const std::string& screen) {
         engine::Canvas::SetScreenSize(shape.width, shape.height);
         const std::vector<Drawn> drawn = WalkInterface(engine);
         ASSERT_FALSE(drawn.empty());
+        // For each element, the last backdrop of a covering layer drawn at or before it.
+        std::vector<std::ptrdiff_t> lastCover(drawn.size(), -1);
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const Drawn& d = drawn[k];
+            const bool cover = d.object == d.layer && Covers(*d.layer, d.canvas->rect());
+            lastCover[k] = cover ? static_cast<std::ptrdiff_t>(k) : k > 0 ? lastCover[k - 1] : -1;
+        }
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             const Drawn& a = drawn[i];
             if (a.scrolled) continue;  // clipped to its list
@@ -90,6 +97,7 @@ void CheckLayout(const engine::Engine& engine, const std::string& screen) {
                     IsWithin(*a.object, *b.object) || Decoration(a, b))
                     continue;
                 if (b.layer != a.layer && Covers(*b.layer, b.canvas->rect())) continue;
+                if (lastCover[j] > static_cast<std::ptrdiff_t>(i)) continue;  // a backdrop lies between them
                 EXPECT_FALSE(Overlap(a.rect, b.rect)) << Describe(a) << " and " << Describe(b) << " overlap";
             }
         }
@@ -192,6 +200,11 @@ TEST_F(InterfaceTest, ARunAndItsEnds) {
         {"level complete", [this] { Run(true), FinishLevel(), Do("wait 1.5"); }},
         {"level complete, reward banner",
          [this] { Run(true), FinishLevel(), Do("wait 1.5"), GrantTwentyFiveCoins(), Do("wait 0.5"); }},
+        {"a rewarded video over the level complete",
+         [this] {
+             UntilVideosLoad(), PlayUntilRunning(), FinishLevel(), Do("wait 1.5"), Do("tap ShowAdfor25Coins"),
+                 Do("wait 0.5");
+         }},
         {"level complete without videos", [this] { Run(false), FinishLevel(), Do("wait 1.5"); }},
         {"level complete and rate us",
          [this] { Run(true), FinishLevel(), Do("wait 1.5"), Gm().OpenRateUsPanel(), Do("wait 1"); }},

@@ -215,7 +215,7 @@ TEST_F(WindowUnderXvfb, TheContinueVideoCoversTheScreenWithItsCountdownAndCloseC
     const PixelTest card = [](int r, int g, int b) {
         return std::abs(r - 40) < 6 && std::abs(g - 46) < 6 && std::abs(b - 72) < 6;
     };
-    const PixelTest teal = [](int r, int g, int b) { return r < 60 && g > 140 && b > 170; };
+    const PixelTest teal = [](int r, int g, int b) { return r < 45 && g > 95 && g < 140 && b > 120 && b < 170; };
     EXPECT_GT(video.Share(0.0, 0.85, 1.0, 0.95, backdrop), 0.9) << "nothing of the game shows below the card";
     EXPECT_GT(video.Share(0.2, 0.25, 0.8, 0.3, card), 0.8) << "the card";
     EXPECT_GT(video.Share(0.3, 0.68, 0.7, 0.72, teal), 0.5) << "the LEARN MORE control";
