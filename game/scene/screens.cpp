@@ -230,7 +230,7 @@ engine::GameObject* SmallPopups(UiKit& ui, engine::GameObject* canvas, GameManag
     gm.TutorialPanel = tutorial;
 
     quit = ui.PopupPanel(canvas, "QuitPanel");
-    card = Card(ui, quit, "QUIT GAME?", {860, 600});
+    card = Card(ui, quit, "QUIT GAME?", {860, 480});
     ui.Button(card, "CloseGame", "YES", {0.5f, 0.0f}, {-190, 130}, {320, 140}, UiStyle::kDanger,
               Bind(h, &GameManager::CloseGame));
     ui.Button(card, "CloseQuit", "NO", {0.5f, 0.0f}, {190, 130}, {320, 140}, UiStyle::kGood,
@@ -322,7 +322,7 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
     engine::GameObject* done = LevelCompletePopup(ui, canvas, gm, h);
 
     engine::GameObject* pause = ui.PopupPanel(canvas, "PausePanel");
-    engine::GameObject* card = Card(ui, pause, "PAUSED", {800, 520});
+    engine::GameObject* card = Card(ui, pause, "PAUSED", {800, 470});
     ui.IconButton(card, "ContinueAfterPause", engine::icons::kPlay, "RESUME", {0.5f, 0.0f}, {0, 130}, {460, 150},
                   UiStyle::kGood, Bind(h, &GameManager::ContinueAfterPause));
     gm.PausePanel = pause->GetComponent<Popup>();

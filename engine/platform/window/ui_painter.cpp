@@ -411,9 +411,9 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     if (look.outline.a > 0.0f) {
         const float w = std::max(pixels * kOutlineWidth, 1.0f);
         const Color o{look.outline.r, look.outline.g, look.outline.b, look.outline.a * color.a};
-        for (const auto& d : kOutlineDirections)
-            for (const Run& run : runs)
-                if (run.texture)
+        for (const Run& run : runs)  // a run's eight copies share its texture: one batch
+            if (run.texture)
+                for (const auto& d : kOutlineDirections)
                     Quad({run.r.x + d[0] * w, run.r.y + d[1] * w, run.r.width, run.r.height}, 0, 0, 1, 1, 0, kModeText,
                          o, run.texture->texture);
     }
