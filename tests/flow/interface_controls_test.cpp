@@ -77,6 +77,7 @@ TEST_F(InterfaceControlsTest, WithoutTheDoublingOfferTheNextOfferTakesItsPlace) 
     FinishLevel();
     EXPECT_GT(Until(2, "alpha LevelCompletedPanel", "1"), 0.0);
     ASSERT_FALSE(Active("x2Button"));
+    EXPECT_EQ(Text("LevelCompleteTitle"), "LEVEL 3 COMPLETED") << "the console finds the title by its field's name";
     EXPECT_NEAR(RectOf("ShowAdfor25Coins").center().y, doubling, 1.0f) << "no hole where the doubling offer was";
     EXPECT_NE(doubling, more);
 }
@@ -106,6 +107,31 @@ TEST_F(InterfaceControlsTest, TheGameOverCardGrowsWhenItsButtonsCome) {
         EXPECT_GE(r.y, grown.y) << button;
         EXPECT_LT(r.y + r.height, level.y) << button << " below the level line";
     }
+}
+
+// A popup's card pops in, growing past its size and settling, while its backdrop covers the whole screen
+// from the first frame.
+TEST_F(InterfaceControlsTest, APopupsCardPopsInOverABackdropThatCoversTheScreen) {
+    PresetReturningPlayer(3);
+    Launch();
+    CloseInterstitial();
+    Do("ads offline");
+    PlayUntilRunning();
+    Crash();
+    const engine::Rect screen = engine::WorldRectOf(*Object("PopupCanvas"));
+    float largest = 0.0f;
+    for (int frame = 0; frame < 24; ++frame) {
+        Do("frames 1");
+        const engine::Rect backdrop = RectOf("GameOverPanel");
+        EXPECT_NEAR(backdrop.width, screen.width, 0.01f) << "frame " << frame;
+        EXPECT_NEAR(backdrop.height, screen.height, 0.01f) << "frame " << frame;
+        const engine::GameObject* card = Object("GameOverLevel")->transform().parent()->gameObject();
+        largest = std::max(largest, card->transform().localScale().x);
+    }
+    EXPECT_GT(largest, 1.02f) << "a slight overshoot";
+    EXPECT_LT(largest, 1.1f);
+    EXPECT_EQ(Object("GameOverLevel")->transform().parent()->gameObject()->transform().localScale().x, 1.0f);
+    EXPECT_EQ(Alpha("GameOverPanel"), 1.0f);
 }
 
 // Where no browser can be started, RATE and the privacy policy say so instead of doing nothing.
