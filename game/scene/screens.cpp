@@ -290,6 +290,9 @@ engine::GameObject* LevelCompletePopup(UiKit& ui, engine::GameObject* canvas, Ga
                                        engine::Handle<GameManager> h) {
     engine::GameObject* done = ui.PopupPanel(canvas, "LevelCompletedPanel");
     engine::GameObject* card = Card(ui, done, "", {900, 1040}, "LevelCompleteTitle");
+    auto* cardRect = card->GetComponent<engine::RectTransform>();
+    cardRect->pivot = {0.5f, 1.0f};  // pinned at its top: it loses the doubling offer's room at its foot
+    cardRect->anchoredPosition = {0, 520};
     // "LEVEL n COMPLETED" takes two lines: the title gets their room.
     auto* title = card->transform().Find("LevelCompleteTitle")->gameObject();
     title->GetComponent<engine::RectTransform>()->anchoredPosition = {0, -170};
@@ -302,9 +305,10 @@ engine::GameObject* LevelCompletePopup(UiKit& ui, engine::GameObject* canvas, Ga
                                       Bind(h, &GameManager::On2XCoinsClicked));
     engine::Button* more = ui.Button(card, "ShowAdfor25Coins", "+25 COINS", kTop, {0, -715}, {540, 130},
                                      UiStyle::kAccent, Bind(h, &GameManager::ShowAdfor25Coins));
-    // Without the doubling offer the +25 offer takes its place.
+    // Without the doubling offer the +25 offer takes its place and the card ends sooner.
     auto* gap = twice->gameObject()->AddComponent<CloseGap>();
     gap->below.emplace_back(more->GetComponent<engine::RectTransform>());
+    gap->shrink.emplace_back(cardRect);
     gap->shift = 170.0f;
     gm.x2Button = twice->gameObject();
     ui.IconButton(card, "MovetoNextLevel", engine::icons::kPlay, "NEXT", {0.5f, 0.0f}, {0, 120}, {480, 150},

@@ -71,15 +71,22 @@ TEST_F(InterfaceControlsTest, WithoutTheDoublingOfferTheNextOfferTakesItsPlace) 
     CloseInterstitial();
     const float doubling = RectOf("x2Button").center().y;
     const float more = RectOf("ShowAdfor25Coins").center().y;
+    const float spacing =
+        RectOf("ShowAdfor25Coins").y - (RectOf("MovetoNextLevel").y + RectOf("MovetoNextLevel").height);
     Do("ads offline");
     PlayUntilRunning();
     VideosLoaded(/*doubling=*/false, /*continuing=*/false);
     FinishLevel();
     EXPECT_GT(Until(2, "alpha LevelCompletedPanel", "1"), 0.0);
+    Do("wait 0.2");  // the card has settled after popping in
     ASSERT_FALSE(Active("x2Button"));
     EXPECT_EQ(Text("LevelCompleteTitle"), "LEVEL 3 COMPLETED") << "the console finds the title by its field's name";
     EXPECT_NEAR(RectOf("ShowAdfor25Coins").center().y, doubling, 1.0f) << "no hole where the doubling offer was";
     EXPECT_NE(doubling, more);
+    const engine::Rect card = engine::WorldRectOf(*Object("LevelCompleteTitle")->transform().parent()->gameObject());
+    const engine::Rect offer = RectOf("ShowAdfor25Coins"), next = RectOf("MovetoNextLevel");
+    EXPECT_NEAR(offer.y - (next.y + next.height), spacing, 1.0f) << "nor one between the offer and NEXT";
+    EXPECT_GE(next.y, card.y);
 }
 
 // While the continue offer holds the buttons back the game-over card keeps only its title and level, so it

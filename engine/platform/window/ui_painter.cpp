@@ -127,6 +127,20 @@ int RenderedPixels(float pixels) {
     return std::clamp(static_cast<int>(std::lround(std::exp2(step))), 4, 400);
 }
 
+// Whether `font` has a glyph for every character of `text` (UTF-8; the coin tag's letters are plain).
+bool HasGlyphs(_TTF_Font* font, const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        Uint32 code = length == 1 ? c : c & (0xFF >> (length + 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (code > ' ' && !TTF_GlyphIsProvided32(font, code)) return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 // One run of a line: text, or the coin picture.
 struct Piece {
     std::string text;  // empty for a coin
@@ -321,7 +335,13 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     const TextAlign align = look.align;
     if (text.empty() || pixels < 1.0f || color.a <= 0.0f) return;
     const int rendered = RenderedPixels(pixels);
-    FontFace* face = Font(rendered, look.face);
+    Face chosen = look.face;
+    FontFace* face = Font(rendered, chosen);
+    // A symbol the display face lacks (an arrow, a star) comes from the plain face, as a whole label.
+    if (face && chosen == kDisplay && !HasGlyphs(face->font, text)) {
+        chosen = kPlain;
+        face = Font(rendered, chosen);
+    }
     if (!face) return;
     const float k = pixels / static_cast<float>(rendered);  // rendered size to drawn size
     const float coin = pixels * 0.9f;
@@ -402,7 +422,7 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
             if (p.text.empty())
                 runs.push_back(
                     {{x + p.width * 0.5f - coin * 0.5f, y + lineHeight * 0.5f - coin * 0.5f, coin, coin}, nullptr});
-            else if (const TextTexture* t = Texture(p.text, rendered, look.face))
+            else if (const TextTexture* t = Texture(p.text, rendered, chosen))
                 runs.push_back({{x, y, static_cast<float>(t->width) * k, static_cast<float>(t->height) * k}, t});
             x += p.width;
         }
