@@ -40,6 +40,7 @@ struct Size {
     const char* name;
     int width, height;
 };
+void PrintTo(const Size& s, std::ostream* out) { *out << s.name << " " << s.width << "x" << s.height; }
 
 class InterfaceWindowTest : public ::testing::TestWithParam<Size> {
 protected:
@@ -114,10 +115,11 @@ TEST_P(InterfaceWindowTest, TheMenuTheSettingsTheShopAndTheLevelCompletePopup) {
     EXPECT_GT(Share(shop, At(0, 1355, 900, 520), NotCard), 0.3) << "the car buttons";
     EXPECT_GT(Share(shop, At(0, 1770, 420, 120), Red), 0.5) << "BACK";
 
-    // Level complete: the card, the reward's coin, the green NEXT (no doubling offer without a network).
+    // Level complete: the card, the reward's coin, the green NEXT (no doubling offer without a network, so the
+    // card ends 170 units sooner).
     EXPECT_GT(Share(done, At(0, 470, 860, 40), Card), 0.9) << "the card's top";
     EXPECT_GT(Share(done, At(0, 810, 500, 110), Gold), 0.03) << "the reward's coin";
-    EXPECT_GT(Share(done, At(0, 1360, 460, 130), Green), 0.5) << "NEXT";
+    EXPECT_GT(Share(done, At(0, 1190, 460, 130), Green), 0.5) << "NEXT, risen with the card's foot";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceWindowTest,
