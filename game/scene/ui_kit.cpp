@@ -135,15 +135,16 @@ engine::Button* UiKit::IconButton(engine::GameObject* parent, const std::string&
     engine::Button* button = Button(parent, name, caption, anchor, position, size, color, std::move(onClick));
     engine::GameObject* o = button->gameObject();
     const engine::Color ink = UiStyle::CaptionOn(color);
-    auto* captionObject = o->transform().Find("Caption") ? o->transform().Find("Caption")->gameObject() : nullptr;
-    auto* rect = captionObject ? captionObject->GetComponent<engine::RectTransform>() : nullptr;
+    engine::Transform* found = o->transform().Find("Caption");
+    engine::Text* label = found ? found->gameObject()->GetComponent<engine::Text>() : nullptr;
+    auto* rect = label ? label->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     if (size.x < size.y * 1.6f) {  // a tile: the icon above, a smaller caption below
         const float icon = size.y * 0.42f;
         Icon(o, "Icon", glyph, {0.5f, 0.5f}, {0, size.y * 0.14f}, icon, ink);
         if (rect) {
             rect->anchoredPosition = {0, -size.y * 0.27f};
             rect->sizeDelta = {size.x - 24, size.y * 0.3f};
-            captionObject->GetComponent<engine::Text>()->fontSize = size.y * 0.2f;
+            label->fontSize = size.y * 0.2f;
         }
         return button;
     }
@@ -152,7 +153,7 @@ engine::Button* UiKit::IconButton(engine::GameObject* parent, const std::string&
     // caption's width at the display face's usual advance, so that a longer caption still fits its box.
     const float icon = std::min(size.y * 0.5f, 72.0f);
     const float room = size.x - 60 - icon - 16;
-    const float fontSize = captionObject ? captionObject->GetComponent<engine::Text>()->fontSize : 0.0f;
+    const float fontSize = label ? label->fontSize : 0.0f;
     const float text = std::min(room, kDisplayAdvance * fontSize * static_cast<float>(caption.size()));
     const float left = -(icon + 16 + text) / 2;
     Icon(o, "Icon", glyph, {0.5f, 0.5f}, {left + icon / 2, 0}, icon, ink);
@@ -160,7 +161,7 @@ engine::Button* UiKit::IconButton(engine::GameObject* parent, const std::string&
         const float boxLeft = left + icon + 16, boxRight = size.x / 2 - 30;
         rect->anchoredPosition = {(boxLeft + boxRight) / 2, 0};
         rect->sizeDelta = {boxRight - boxLeft, size.y};
-        captionObject->GetComponent<engine::Text>()->align = engine::TextAlign::Left;
+        label->align = engine::TextAlign::Left;
     }
     return button;
 }

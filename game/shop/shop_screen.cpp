@@ -8,7 +8,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_view.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/thumbnails.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/scene/ui_kit.h"

@@ -179,35 +179,110 @@ protected:
 TEST_F(InterfaceTest, TheMenusAndTheirPopups) {
     CheckEvery({
         {"start menu", [] {}},
-        {"settings", [this] { Do("tap OpenSettingsPanel"), Do("wait 1"); }},
-        {"shop", [this] { Do("tap OpenShopPanel"), Do("wait 0.5"); }},
-        {"shop, a locked car's price", [this] { Do("tap OpenShopPanel"), Do("tap CarButton4"), Do("wait 0.5"); }},
+        {"settings",
+         [this] {
+             Do("tap OpenSettingsPanel");
+             Do("wait 1");
+         }},
+        {"shop",
+         [this] {
+             Do("tap OpenShopPanel");
+             Do("wait 0.5");
+         }},
+        {"shop, a locked car's price",
+         [this] {
+             Do("tap OpenShopPanel");
+             Do("tap CarButton4");
+             Do("wait 0.5");
+         }},
         {"shop toast",
-         [this] { Do("tap OpenShopPanel"), Gm().toast->showToastAnim(kLinkFailedToast), Do("wait 0.5"); }},
-        {"rate us", [this] { Gm().OpenRateUsPanel(), Do("wait 1"); }},
-        {"tutorial", [this] { Gm().OpenTutorial(), Do("wait 1"); }},
-        {"quit", [this] { Key("Escape"), Do("wait 1"); }},
+         [this] {
+             Do("tap OpenShopPanel");
+             Gm().toast->showToastAnim(kLinkFailedToast);
+             Do("wait 0.5");
+         }},
+        {"rate us",
+         [this] {
+             Gm().OpenRateUsPanel();
+             Do("wait 1");
+         }},
+        {"tutorial",
+         [this] {
+             Gm().OpenTutorial();
+             Do("wait 1");
+         }},
+        {"quit",
+         [this] {
+             Key("Escape");
+             Do("wait 1");
+         }},
     });
 }
 
 TEST_F(InterfaceTest, ARunAndItsEnds) {
     CheckEvery({
         {"the run's HUD", [this] { Run(true); }},
-        {"pause", [this] { Run(true), Gm().OnApplicationPause(true), Do("wait 1"); }},
-        {"game over, the continue offer alone", [this] { Run(true), Crash(), Do("wait 1"); }},
-        {"game over, the offer and the buttons", [this] { Run(true), Crash(), Do("wait 3"); }},
-        {"game over without videos", [this] { Run(false), Crash(), Do("wait 1"); }},
-        {"level complete", [this] { Run(true), FinishLevel(), Do("wait 1.5"); }},
+        {"pause",
+         [this] {
+             Run(true);
+             Gm().OnApplicationPause(true);
+             Do("wait 1");
+         }},
+        {"game over, the continue offer alone",
+         [this] {
+             Run(true);
+             Crash();
+             Do("wait 1");
+         }},
+        {"game over, the offer and the buttons",
+         [this] {
+             Run(true);
+             Crash();
+             Do("wait 3");
+         }},
+        {"game over without videos",
+         [this] {
+             Run(false);
+             Crash();
+             Do("wait 1");
+         }},
+        {"level complete",
+         [this] {
+             Run(true);
+             FinishLevel();
+             Do("wait 1.5");
+         }},
         {"level complete, reward banner",
-         [this] { Run(true), FinishLevel(), Do("wait 1.5"), GrantTwentyFiveCoins(), Do("wait 0.5"); }},
+         [this] {
+             Run(true);
+             FinishLevel();
+             Do("wait 1.5");
+             GrantTwentyFiveCoins();
+             Do("wait 0.5");
+         }},
         {"a rewarded video over the level complete",
          [this] {
-             UntilVideosLoad(), PlayUntilRunning(), FinishLevel(), Do("wait 1.5"), Do("tap ShowAdfor25Coins"),
-                 Do("wait 0.5");
+             UntilVideosLoad();
+             PlayUntilRunning();
+             FinishLevel();
+             Do("wait 1.5");
+             Do("tap ShowAdfor25Coins");
+             Do("wait 0.5");
          }},
-        {"level complete without videos", [this] { Run(false), FinishLevel(), Do("wait 1.5"); }},
+        {"level complete without videos",
+         [this] {
+             Run(false);
+             FinishLevel();
+             Do("wait 1.5");
+         }},
         {"level complete and rate us",
-         [this] { Run(true), FinishLevel(), Do("wait 1.5"), Gm().OpenRateUsPanel(), Do("wait 1"); }},
+         [this] {
+             Run(true);
+             FinishLevel();
+             Do("wait 1.5");
+             Gm().OpenRateUsPanel();
+             Do("wait 1");
+         }},
     });
 }
 
