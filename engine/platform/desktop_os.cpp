@@ -62,19 +62,21 @@ std::optional<std::string> DesktopOs::DesktopLinkFor(const std::string& url) con
     return storeWebBase_ + std::string(kStorePagePath) + std::string(rest.substr(kStoreAppPrefix.size()));
 }
 
-void DesktopOs::OpenUrl(const std::string& url) {
+bool DesktopOs::OpenUrl(const std::string& url) {
     // Checked again here: this backend may be called directly, and a mapped link is new text.
     if (!OsServices::IsAllowedUrl(url)) {
         LogWarning("OS", "refused to open a link with scheme '" + LogSafe(OsServices::SchemeOf(url), 32) + "'");
-        return;
+        return false;
     }
     const std::optional<std::string> link = DesktopLinkFor(url);
-    if (!link) return;
+    if (!link) return false;
     if (!OsServices::IsAllowedUrl(*link)) {
         LogWarning("OS", "the store page link '" + LogSafe(*link, kLinkShown) + "' is not a valid link");
-        return;
+        return false;
     }
-    if (Launch(*link)) Log("OS", "opening " + LogSafe(*link, kLinkShown));
+    if (!Launch(*link)) return false;
+    Log("OS", "opening " + LogSafe(*link, kLinkShown));
+    return true;
 }
 
 bool DesktopOs::Launch(const std::string& url) {

@@ -28,7 +28,7 @@ public:
     DesktopOs(const DesktopOs&) = delete;
     DesktopOs& operator=(const DesktopOs&) = delete;
 
-    void OpenUrl(const std::string& url) override;
+    bool OpenUrl(const std::string& url) override;
     void Share(const ShareRequest& request) override;
     void Quit() override;
 

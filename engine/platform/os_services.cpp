@@ -188,8 +188,7 @@ bool OsServices::OpenURL(std::string_view url) {
     }
     OsState& s = State();
     if (s.backend) {
-        s.backend->OpenUrl(std::string(url));
-        return true;
+        return s.backend->OpenUrl(std::string(url));
     }
     if (s.openedUrls.size() == kRecordLimit) s.openedUrls.erase(s.openedUrls.begin());
     s.openedUrls.emplace_back(url);

@@ -30,7 +30,9 @@ struct ShareRequest {
 class OsBackend {
 public:
     virtual ~OsBackend() = default;
-    virtual void OpenUrl(const std::string& url) = 0;  // the scheme is already checked
+    // The scheme is already checked. True when the link went to the platform's opener; false when nothing
+    // could open it here (no opener, or no page for it on this platform).
+    virtual bool OpenUrl(const std::string& url) = 0;
     virtual void Share(const ShareRequest& request) = 0;
     virtual void Quit() = 0;
 };
@@ -45,7 +47,8 @@ struct OsServices {
     static bool SetApplicationId(std::string id);
 
     static const std::string& applicationIdentifier();
-    // Opens https, http and market links; refuses (and logs) anything else. True when opened.
+    // Opens https, http and market links; refuses (and logs) anything else. True when opened; false when
+    // refused or when nothing on this platform could open it.
     static bool OpenURL(std::string_view url);
     static bool IsAllowedUrl(std::string_view url);
     // The lower-cased scheme before the first ':' ("" when there is none or it is malformed).

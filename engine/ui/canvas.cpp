@@ -19,6 +19,8 @@ float Canvas::scaleFactor() const {
     // Blending the logarithms, not the ratios, makes a window twice as wide and
     // half as high keep the reference scale at match 0.5.
     const Vector2 screen = Screen::size();
+    if (screenMatchMode == ScreenMatchMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float widthLog = std::log2(screen.x / referenceResolution.x);
     const float heightLog = std::log2(screen.y / referenceResolution.y);
     return std::exp2(Lerp(widthLog, heightLog, matchWidthOrHeight));

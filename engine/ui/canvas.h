@@ -7,6 +7,11 @@
 // top-left, y down: how the pointer reports them) convert to canvas units
 // (origin at the bottom-left, y up).
 //
+// In the Expand mode the scale fits the whole reference rectangle inside
+// the screen instead (the smaller of the two ratios): a layout made for
+// 1080 x 1920 then never loses an edge, a taller phone gains height and a
+// landscape window gains width on both sides of the portrait column.
+//
 // The screen size is one value for the whole program (there is one window).
 // A size below 1 pixel (a minimised window) counts as 1; a reference
 // resolution that is not positive gives a scale factor of 1.
@@ -18,11 +23,14 @@
 
 namespace engine {
 
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
 class Canvas final : public Cloneable<Canvas> {
 public:
     Vector2 referenceResolution{1080.0f, 1920.0f};
-    float matchWidthOrHeight = 0.5f;
-    int sortingOrder = 0;  // canvases with a higher order are drawn, and hit, on top
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight only
+    int sortingOrder = 0;             // canvases with a higher order are drawn, and hit, on top
     // A press that lands on a graphic of a modal canvas belongs to the
     // interface alone: the game's own pointer queries never see it.
     bool modal = false;

@@ -17,7 +17,9 @@ bool Selectable::IsInteractable() const {
 }
 
 void Button::Press() {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    ++presses;
+    onClick.Invoke();
 }
 
 namespace {

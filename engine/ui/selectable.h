@@ -31,6 +31,10 @@ private:
 class Selectable : public Behaviour {
 public:
     bool interactable = true;
+    // What the painter shows, nothing else reads them: a finger is down on the control, and how
+    // many times it has been pressed (a press made without a finger, by the console, counts too).
+    bool held = false;
+    unsigned presses = 0;
 
     // Its own flag set, enabled, active in the hierarchy, and no CanvasGroup on
     // its object or above it with interactable false.

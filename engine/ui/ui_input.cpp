@@ -44,6 +44,7 @@ void UiInput::BeginFrame() {
             if (const Canvas* canvas = CanvasOf(*hit.graphic->gameObject()); canvas && canvas->modal)
                 Input::CapturePointer();
         pressed_ = hit.selectable && hit.selectable->IsInteractable() ? hit.selectable : nullptr;
+        if (pressed_) pressed_->held = true;
         // A slider's drag belongs to the slider, not to a list around it.
         const bool slider = dynamic_cast<Slider*>(pressed_.get()) != nullptr;
         scroll_ = hit.graphic && !slider ? hit.graphic->gameObject()->GetComponentInParent<ScrollRect>() : nullptr;
@@ -59,6 +60,7 @@ void UiInput::BeginFrame() {
     if (auto* slider = dynamic_cast<Slider*>(pressed); slider && pointer.held) Drag(*slider, at);
     if (!pointer.up) return;
     pressed_ = nullptr;
+    pressed->held = false;
     if (auto* button = dynamic_cast<Button*>(pressed); button && RaycastUi(engine_, at).selectable == button)
         button->Press();
 }

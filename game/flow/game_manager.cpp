@@ -59,6 +59,12 @@ int Balance() {
 
 void Click() { SoundManager::PlayButtonClick(); }
 
+// Opens a link; where nothing can open it (no browser on this machine, say) the player is told so,
+// instead of a tap that does nothing.
+void OpenLink(const std::string& url, ToastScript* toast) {
+    if (!engine::OsServices::OpenURL(url) && toast) toast->showToastAnim(std::string(kLinkFailedToast));
+}
+
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -330,7 +336,7 @@ void GameManager::RateUs() {
     Click();
     setRated(1);
     CloseRateUSPanel();
-    engine::OsServices::OpenURL("market://details?id=" + engine::OsServices::applicationIdentifier());
+    OpenLink("market://details?id=" + engine::OsServices::applicationIdentifier(), toast.get());
 }
 
 void GameManager::UpdateCoinsCounterText() {
@@ -480,11 +486,11 @@ void GameManager::ToggleViberations() {
 
 void GameManager::OpenPrivacyPolicy() {
     Click();
-    engine::OsServices::OpenURL(Settings().privacyPolicyUrl);
+    OpenLink(Settings().privacyPolicyUrl, toast.get());
 }
 
 void GameManager::OpenTermsAndCondition() {
-    engine::OsServices::OpenURL("market://details?id=" + engine::OsServices::applicationIdentifier());
+    OpenLink("market://details?id=" + engine::OsServices::applicationIdentifier(), toast.get());
 }
 
 void GameManager::OnShare() {
@@ -516,6 +522,7 @@ void GameManager::ApplyColors(const ColorRow& row) {
     if (const auto* c = pick(row.z); c && RoadMaterial) RoadMaterial->color = *c;
     if (const auto* c = pick(row.w))
         if (engine::Camera* camera = engine::Camera::main()) camera->backgroundColor = *c;
+    if (shopManager) shopManager->RequestThumbnails();  // the car pictures in the new colours
 }
 
 void GameManager::ChooseRandomColors() {

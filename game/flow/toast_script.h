@@ -17,6 +17,9 @@ class Text;
 
 namespace zestrun {
 
+// The toast shown when a link finds nothing on this machine to open it.
+inline constexpr const char* kLinkFailedToast = "Sorry, the page could not be opened!";
+
 class ToastScript final : public engine::Cloneable<ToastScript, engine::Behaviour> {
 public:
     engine::Handle<engine::Text> lblText;  // the toast's label

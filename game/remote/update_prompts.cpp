@@ -1,8 +1,8 @@
 #include "game/remote/update_prompts.h"
 
 #include "engine/ui/canvas.h"
-
 #include "engine/ui/graphic.h"
+#include "engine/ui/icons.h"
 #include "game/remote/update_game_manager.h"
 #include "game/scene/ui_kit.h"
 
@@ -59,8 +59,9 @@ void NewsDialog(UiKit& ui, engine::GameObject* canvas, UpdateGameManager& m) {
     m._newsActionBtn =
         ui.Button(card, "_newsActionBtn", "OPEN", kBottom, {0, 110}, {520, 140}, UiStyle::kPrimary, nullptr);
     // A way out that the manager does not wire: the news is never forced on the player.
-    ui.Button(card, "NewsCloseBtn", "X", kTopRight, {-80, -80}, {110, 110}, UiStyle::kInk,
-              Hide(engine::Handle<engine::GameObject>(dialog)));
+    engine::Button* close = ui.Button(card, "NewsCloseBtn", "", kTopRight, {-80, -80}, {110, 110}, UiStyle::kInk,
+                                      Hide(engine::Handle<engine::GameObject>(dialog)));
+    ui.Icon(close->gameObject(), "Icon", engine::icons::kClose, {0.5f, 0.5f}, {0, 0}, 64, UiStyle::kPaper);
     m._newsDialog = dialog;
 }
 

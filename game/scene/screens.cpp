@@ -7,12 +7,16 @@
 #include "engine/core/engine.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/focus_navigator.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/accessibility_manager.h"
+#include "game/flow/close_gap.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/hud_script.h"
 #include "game/flow/popup.h"
 #include "game/flow/slider_script.h"
+#include "game/flow/switch_look.h"
 #include "game/flow/toast_script.h"
 #include "game/player/player_control.h"
 #include "game/scene/ui_kit.h"
@@ -48,43 +52,14 @@ void Animate(engine::GameObject* o, std::shared_ptr<engine::AnimatorController> 
     o->AddComponent<engine::Animator>()->controller = std::move(controller);
 }
 
-engine::GameObject* Card(UiKit& ui, engine::GameObject* popup, const std::string& title, Vector2 size) {
-    engine::GameObject* card = ui.Panel(popup, "Card", kCenter, {0, 0}, size, UiStyle::kCard, 56.0f)->gameObject();
-    ui.Label(card, "Title", title, kTop, {0, -110}, {size.x - 80, 120}, 76, UiStyle::kInk, true);
+// A popup's card: a raised white panel with its title near the top.
+engine::GameObject* Card(UiKit& ui, engine::GameObject* popup, const std::string& title, Vector2 size,
+                         const std::string& titleName = "Title") {
+    engine::Image* face = ui.Panel(popup, "Card", kCenter, {0, 0}, size, UiStyle::kCard, 56.0f);
+    face->depth = 14.0f;
+    engine::GameObject* card = face->gameObject();
+    ui.Label(card, titleName, title, kTop, {0, -120}, {size.x - 100, 120}, 78, UiStyle::kInk, true);
     return card;
-}
-
-// A two-state toggle like the vibration's: a knob as its first child, "On" and "Off" moving it.
-engine::Button* Toggle(UiKit& ui, engine::GameObject* card, const std::string& name, const std::string& label, float y,
-                       std::function<void()> flip) {
-    ui.Label(card, name + "Label", label, kTop, {-140, y}, {440, 70}, 42);
-    engine::Button* toggle = ui.Button(card, name, "", kTop, {200, y}, {200, 90}, UiStyle::kGood, std::move(flip));
-    engine::GameObject* knob =
-        ui.Panel(toggle->gameObject(), "Knob", kCenter, {0, 0}, {84, 84}, UiStyle::kPaper, 42)->gameObject();
-    knob->transform().SetAsFirstSibling();
-    Animate(toggle->gameObject(),
-            Controller({engine::Move("On", "Knob", AnimProperty::AnchoredPosition, {35, 0}, {-35, 0}, 0.2f),
-                        engine::Move("Off", "Knob", AnimProperty::AnchoredPosition, {-35, 0}, {35, 0}, 0.2f)},
-                       {{"On", "On"}, {"Off", "Off"}}));
-    return toggle;
-}
-
-// The colour-blind and reduced-motion toggles below the vibration's, wired to the scene's manager.
-void AccessibilityToggles(UiKit& ui, engine::GameObject* card) {
-    auto* manager = card->engine().FindObjectOfType<AccessibilityManager>();
-    const engine::Handle<AccessibilityManager> h = manager;
-    auto call = [h](void (AccessibilityManager::*op)()) {
-        return [h, op] {
-            if (h) (h.get()->*op)();
-        };
-    };
-    engine::Button* colourBlind =
-        Toggle(ui, card, "ToggleColourBlind", "COLOUR-BLIND", -635, call(&AccessibilityManager::ToggleColourBlind));
-    engine::Button* reducedMotion = Toggle(ui, card, "ToggleReducedMotion", "REDUCED MOTION", -740,
-                                           call(&AccessibilityManager::ToggleReducedMotion));
-    if (!manager) return;
-    manager->ColourBlindToggle = colourBlind;
-    manager->ReducedMotionToggle = reducedMotion;
 }
 
 void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h) {
@@ -100,27 +75,44 @@ void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::H
                        {{"Close", "Close"}, {"Open", "Open"}}));
     start->AddComponent<engine::CanvasGroup>();
     gm.Startpanel = start;
-    ui.Label(start, "Title", "ZESTRUN", kTop, {0, -330}, {1000, 200}, 170, UiStyle::kPaper, true);
-    gm.LevelText = ui.Label(start, "LevelText", "Level 1", kTop, {0, -500}, {800, 100}, 72, UiStyle::kPaper, true);
-    ui.Button(start, "Play", "PLAY", {0.5f, 0.3f}, {0, 0}, {600, 190}, UiStyle::kPrimary, Bind(h, &GameManager::Play))
+    // Title and level sit below the progress bar's row, over the sky and the road.
+    ui.WorldLabel(start, "Title", "ZESTRUN", kTop, {0, -440}, {1000, 200}, 180);
+    gm.LevelText = ui.WorldLabel(start, "LevelText", "Level 1", kTop, {0, -600}, {800, 100}, 76);
+    ui.IconButton(start, "Play", engine::icons::kPlay, "PLAY", {0.5f, 0.0f}, {0, 600}, {620, 200}, UiStyle::kPrimary,
+                  Bind(h, &GameManager::Play))
         ->gameObject()
         ->AddComponent<engine::FocusFirst>();  // the keys and the gamepad start on Play
-    const Vector2 row{0.5f, 0.13f};
-    ui.Button(start, "OpenShopPanel", "SHOP", row, {-375, 0}, {230, 130}, UiStyle::kAccent,
-              Bind(h, &GameManager::OpenShopPanel));
-    ui.Button(start, "OpenSettingsPanel", "SETUP", row, {-125, 0}, {230, 130}, UiStyle::kAccent,
-              Bind(h, &GameManager::OpenSettingsPanel));
-    ui.Button(start, "OnShare", "SHARE", row, {125, 0}, {230, 130}, UiStyle::kAccent, Bind(h, &GameManager::OnShare));
-    ui.Button(start, "OpenTermsAndCondition", "RATE", row, {375, 0}, {230, 130}, UiStyle::kAccent,
-              Bind(h, &GameManager::OpenTermsAndCondition));
+    // The row of tiles under PLAY: shop, settings, share, rate.
+    const Vector2 tile{220, 200};
+    const struct {
+        const char* name;
+        const char* icon;
+        const char* caption;
+        Call call;
+    } tiles[] = {
+        {"OpenShopPanel", engine::icons::kShop, "SHOP", &GameManager::OpenShopPanel},
+        {"OpenSettingsPanel", engine::icons::kSettings, "SETUP", &GameManager::OpenSettingsPanel},
+        {"OnShare", engine::icons::kShare, "SHARE", &GameManager::OnShare},
+        {"OpenTermsAndCondition", engine::icons::kStar, "RATE", &GameManager::OpenTermsAndCondition},
+    };
+    for (int i = 0; i < 4; ++i)
+        ui.IconButton(start, tiles[i].name, tiles[i].icon, tiles[i].caption, {0.5f, 0.0f},
+                      {(static_cast<float>(i) - 1.5f) * (tile.x + 36), 300}, tile, UiStyle::kAccent,
+                      Bind(h, tiles[i].call));
 
     engine::GameObject* hint = ui.Layer(canvas, "TapToPlayPanel");
-    ui.Label(hint, "Hint", "DRAG TO STEER", {0.5f, 0.42f}, {0, 0}, {900, 90}, 58, UiStyle::kPaper, true);
+    ui.WorldLabel(hint, "Hint", "DRAG TO STEER", {0.5f, 0.0f}, {0, 880}, {900, 90}, 64);
     gm.TapToPlayPanel = hint;
 }
 
-void GameHud(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::GameObject* player,
-             engine::GameObject* startLine, engine::GameObject* finishLine) {
+// A level number in a disc at one end of the progress bar.
+engine::Text* LevelDisc(UiKit& ui, engine::GameObject* bar, const std::string& name, float x, engine::Color face) {
+    engine::Image* disc = ui.Panel(bar, name + "Disc", {x, 0.5f}, {0, 0}, {104, 104}, face, 52);
+    disc->raycastTarget = false;
+    return ui.Label(disc->gameObject(), name, "1", kCenter, {0, 0}, {96, 96}, 50, UiStyle::CaptionOn(face), true);
+}
+
+HudScript* GameHud(UiKit& ui, engine::GameObject* canvas, GameManager& gm, const ScreenRefs& refs) {
     // The top bar: slides away when play starts ("Close"), back at game over ("Open").
     engine::GameObject* panel = ui.Layer(canvas, "GamePanel");
     Animate(panel, Controller({engine::Move("Close", "", AnimProperty::AnchoredPosition, {0, 0}, {0, 320}, 0.35f),
@@ -129,128 +121,246 @@ void GameHud(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Gam
     gm.GamePanel = panel;
     engine::GameObject* coins =
         ui.Panel(panel, "Coins", {1.0f, 1.0f}, {-200, -90}, {320, 100}, UiStyle::kDim, 50)->gameObject();
-    gm.HomeCoinsText = ui.Label(coins, "HomeCoinsText", "<sprite name=coin>0", kCenter, {0, 0}, {300, 90}, 56,
-                                UiStyle::kPaper, true);
+    gm.HomeCoinsText =
+        ui.Label(coins, "HomeCoinsText", "<sprite name=coin>0", kCenter, {0, 0}, {280, 90}, 56, UiStyle::kPaper, true);
 
-    engine::Slider* bar = ui.Slider(canvas, "ProgressBar", kTop, {0, -230}, {720, 34});
+    // The progress bar between the level's number and the next one's.
+    engine::Slider* bar = ui.Slider(canvas, "ProgressBar", kTop, {0, -250}, {640, 34});
     bar->interactable = false;
+    bar->GetComponent<engine::Image>()->color = UiStyle::kDim;  // a dark track reads on a light road
     auto* progress = bar->gameObject()->AddComponent<SliderScript>();
-    progress->StartLine = startLine;
-    progress->Player = player;
-    progress->FinishLine = finishLine;
+    progress->StartLine = refs.startLine;
+    progress->Player = refs.player;
+    progress->FinishLine = refs.finishLine;
+    auto* hud = bar->gameObject()->AddComponent<HudScript>();
+    hud->LevelNow = LevelDisc(ui, bar->gameObject(), "LevelNow", 0.0f, UiStyle::kPrimary);
+    hud->LevelNext = LevelDisc(ui, bar->gameObject(), "LevelNext", 1.0f, UiStyle::kInk);
+
+    // The balance during a run, where the game panel's counter was before it slid away.
+    engine::GameObject* runCoins =
+        ui.Panel(canvas, "HudCoins", {1.0f, 1.0f}, {-200, -90}, {320, 100}, UiStyle::kDim, 50)->gameObject();
+    runCoins->GetComponent<engine::Image>()->raycastTarget = false;
+    hud->CoinsGroup = runCoins->AddComponent<engine::CanvasGroup>();
+    hud->Coins = ui.Label(runCoins, "HudCoinsText", "<sprite name=coin>0", kCenter, {0, 0}, {280, 90}, 56,
+                          UiStyle::kPaper, true);
+    hud->Coins->motion = engine::TextMotion::Pulse;
+    runCoins->transform().SetAsFirstSibling();  // under the game panel, which covers it when it slides back
 
     engine::GameObject* bonus =
-        ui.Panel(canvas, "BonusCoinCounter", kTop, {0, -330}, {360, 110}, UiStyle::kPrimary, 55)->gameObject();
-    ui.Label(bonus, "Count", "<sprite name=coin>0", kCenter, {0, 0}, {340, 100}, 62, UiStyle::kInk, true);
+        ui.Panel(canvas, "BonusCoinCounter", kTop, {0, -390}, {360, 110}, UiStyle::kPrimary, 55)->gameObject();
+    auto* count = ui.Label(bonus, "Count", "<sprite name=coin>0", kCenter, {0, 0}, {320, 100}, 62, UiStyle::kInk, true);
+    count->motion = engine::TextMotion::Pulse;
     bonus->SetActive(false);
     gm.BonusCoinCounter = bonus;
+    return hud;
 }
 
-void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h,
-            engine::Handle<PlayerControl> car) {
-    // Settings: volume, next track, vibration, privacy policy.
-    engine::GameObject* settings = ui.PopupPanel(canvas, "SettingsPanel");
-    engine::GameObject* card = Card(ui, settings, "SETTINGS", {900, 1080});
-    ui.Label(card, "MusicLabel", "VOLUME", kTop, {0, -215}, {700, 70}, 50);
-    gm.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -290}, {700, 60});
-    gm.VolumeSlider->onValueChanged.AddListener([h](float) {
-        if (h) h->SetVolume();
-    });
-    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {0, -405}, {560, 110}, UiStyle::kAccent,
-              Bind(h, &GameManager::ChangeMusic));
-    ui.Label(card, "VibrationLabel", "VIBRATION", kTop, {-120, -530}, {400, 70}, 50);
-    engine::Button* toggle = ui.Button(card, "ToggleViberations", "", kTop, {200, -530}, {200, 90},
-                                       UiStyle::kGood, Bind(h, &GameManager::ToggleViberations));
-    engine::GameObject* knob = ui.Panel(toggle->gameObject(), "Knob", kCenter, {0, 0}, {84, 84}, UiStyle::kPaper, 42)
-                                   ->gameObject();
-    knob->transform().SetAsFirstSibling();  // the knob is the toggle's first child
+// A settings row: its icon and name at the left of the card, the name's box `width` wide.
+void SettingsRow(UiKit& ui, engine::GameObject* card, const std::string& name, const char* icon,
+                 const std::string& text, float y, float width = 360) {
+    ui.Icon(card, name + "Icon", icon, kTop, {-370, y}, 72, UiStyle::kAccent);
+    engine::Text* label = ui.Label(card, name, text, kTop, {-310 + width / 2, y}, {width, 80}, 50, UiStyle::kInk, true);
+    label->align = engine::TextAlign::Left;
+}
+
+// A settings switch. The stored rule of every switch puts its knob at -travel when on; the switch
+// is drawn mirrored so that "on" reads as the knob at the right, as on every phone, and its face
+// turns green with it. The knob is the switch's first child; "On" and "Off" move it.
+engine::Button* Switch(UiKit& ui, engine::GameObject* card, const std::string& name, float y, float travel,
+                       std::function<void()> flip) {
+    engine::Button* toggle = ui.Button(card, name, "", kTop, {300, y}, {200, 100}, UiStyle::kGood, std::move(flip));
+    toggle->GetComponent<engine::Image>()->depth = 0.0f;
+    toggle->transform().setLocalScale({-1.0f, 1.0f, 1.0f});
+    engine::GameObject* knob =
+        ui.Panel(toggle->gameObject(), "Knob", kCenter, {0, 0}, {80, 80}, UiStyle::kPaper, 40)->gameObject();
+    knob->GetComponent<engine::Image>()->raycastTarget = false;
+    knob->transform().SetAsFirstSibling();
     Animate(toggle->gameObject(),
-            Controller({engine::Move("On", "Knob", AnimProperty::AnchoredPosition, {35, 0}, {-35, 0}, 0.2f),
-                        engine::Move("Off", "Knob", AnimProperty::AnchoredPosition, {-35, 0}, {35, 0}, 0.2f)},
+            Controller({engine::Move("On", "Knob", AnimProperty::AnchoredPosition, {travel, 0}, {-travel, 0}, 0.2f),
+                        engine::Move("Off", "Knob", AnimProperty::AnchoredPosition, {-travel, 0}, {travel, 0}, 0.2f)},
                        {{"On", "On"}, {"Off", "Off"}}));
+    auto* look = toggle->gameObject()->AddComponent<SwitchLook>();
+    look->face = toggle->GetComponent<engine::Image>();
+    look->knob = knob->GetComponent<engine::RectTransform>();
+    look->onX = -travel;
+    look->offX = travel;
+    look->onColor = UiStyle::kGood;
+    look->offColor = UiStyle::kOff;
+    return toggle;
+}
+
+void VibrationSwitch(UiKit& ui, engine::GameObject* card, engine::Handle<GameManager> h, float y) {
+    engine::Button* toggle = Switch(ui, card, "ToggleViberations", y, VibrationManager::kKnobTravel,
+                                    Bind(h, &GameManager::ToggleViberations));
     // The scene's vibration manager places the knob at its start and plays the toggle's animation.
     if (auto* vibration = toggle->gameObject()->engine().FindObjectOfType<VibrationManager>())
         vibration->VibrationToggle = toggle;
-    AccessibilityToggles(ui, card);
-    ui.Button(card, "OpenPrivacyPolicy", "PRIVACY POLICY", kTop, {0, -860}, {560, 100}, UiStyle::kInk,
-              Bind(h, &GameManager::OpenPrivacyPolicy));
-    ui.Button(card, "CloseSettingsPanel", "CLOSE", {0.5f, 0.0f}, {0, 85}, {400, 110}, UiStyle::kDanger,
-              Bind(h, &GameManager::CloseSettingsPanel));
-    gm.SettingsPanel = settings;
+}
 
+// The colour-blind and reduced-motion switches below the vibration's, wired to the scene's manager.
+void AccessibilitySwitches(UiKit& ui, engine::GameObject* card, float y, float step) {
+    auto* manager = card->engine().FindObjectOfType<AccessibilityManager>();
+    const engine::Handle<AccessibilityManager> h = manager;
+    auto call = [h](void (AccessibilityManager::*op)()) {
+        return [h, op] {
+            if (h) (h.get()->*op)();
+        };
+    };
+    constexpr float travel = AccessibilityManager::kKnobTravel;
+    SettingsRow(ui, card, "ToggleColourBlindLabel", engine::icons::kPalette, "COLOUR-BLIND", y, 480);
+    engine::Button* colourBlind =
+        Switch(ui, card, "ToggleColourBlind", y, travel, call(&AccessibilityManager::ToggleColourBlind));
+    SettingsRow(ui, card, "ToggleReducedMotionLabel", engine::icons::kSlowMotion, "REDUCED MOTION", y - step, 480);
+    engine::Button* reducedMotion =
+        Switch(ui, card, "ToggleReducedMotion", y - step, travel, call(&AccessibilityManager::ToggleReducedMotion));
+    if (!manager) return;
+    manager->ColourBlindToggle = colourBlind;
+    manager->ReducedMotionToggle = reducedMotion;
+}
+
+engine::GameObject* SettingsPopup(UiKit& ui, engine::GameObject* canvas, GameManager& gm,
+                                  engine::Handle<GameManager> h) {
+    engine::GameObject* settings = ui.PopupPanel(canvas, "SettingsPanel");
+    engine::GameObject* card = Card(ui, settings, "SETTINGS", {920, 1400});
+    SettingsRow(ui, card, "MusicLabel", engine::icons::kVolume, "VOLUME", -270);
+    gm.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -370}, {720, 50});
+    gm.VolumeSlider->onValueChanged.AddListener([h](float) {
+        if (h) h->SetVolume();
+    });
+    SettingsRow(ui, card, "TrackLabel", engine::icons::kMusic, "MUSIC", -510);
+    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {230, -510}, {340, 110}, UiStyle::kAccent,
+              Bind(h, &GameManager::ChangeMusic));
+    SettingsRow(ui, card, "VibrationLabel", engine::icons::kVibration, "VIBRATION", -660);
+    VibrationSwitch(ui, card, h, -660);
+    AccessibilitySwitches(ui, card, -800, 140);
+    ui.IconButton(card, "OpenPrivacyPolicy", engine::icons::kPrivacy, "PRIVACY POLICY", kTop, {0, -1090}, {620, 110},
+                  UiStyle::kInk, Bind(h, &GameManager::OpenPrivacyPolicy));
+    ui.IconButton(card, "CloseSettingsPanel", engine::icons::kClose, "CLOSE", {0.5f, 0.0f}, {0, 115}, {420, 130},
+                  UiStyle::kDanger, Bind(h, &GameManager::CloseSettingsPanel));
+    gm.SettingsPanel = settings;
+    return settings;
+}
+
+engine::GameObject* SmallPopups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h,
+                                engine::GameObject*& tutorial, engine::GameObject*& quit) {
     engine::GameObject* rate = ui.PopupPanel(canvas, "RateusPanel");
-    card = Card(ui, rate, "ENJOYING IT?", {900, 760});
-    ui.Label(card, "Text", "Rate Zestrun in the store!", kCenter, {0, 60}, {800, 90}, 52);
-    ui.Button(card, "RateUs", "RATE NOW", {0.5f, 0.0f}, {0, 270}, {520, 140}, UiStyle::kPrimary,
-              Bind(h, &GameManager::RateUs));
-    ui.Button(card, "CloseRateUSPanel", "LATER", {0.5f, 0.0f}, {0, 100}, {400, 110}, UiStyle::kInk,
-              Bind(h, &GameManager::CloseRateUSPanel));
+    engine::GameObject* card = Card(ui, rate, "ENJOYING IT?", {900, 780});
+    ui.Label(card, "Text", "Rate Zestrun in the store!", kCenter, {0, 90}, {800, 90}, 52, UiStyle::kMuted);
+    ui.IconButton(card, "RateUs", engine::icons::kStar, "RATE NOW", {0.5f, 0.0f}, {0, 290}, {540, 150},
+                  UiStyle::kPrimary, Bind(h, &GameManager::RateUs));
+    ui.IconButton(card, "CloseRateUSPanel", engine::icons::kClose, "LATER", {0.5f, 0.0f}, {0, 110}, {420, 120},
+                  UiStyle::kInk, Bind(h, &GameManager::CloseRateUSPanel));
     gm.RateusPanel = rate;
 
-    engine::GameObject* tutorial = ui.PopupPanel(canvas, "TutorialPanel");
-    card = Card(ui, tutorial, "HOW TO PLAY", {900, 900});
-    ui.Label(card, "Line1", "Drag your finger to steer.", kCenter, {0, 150}, {820, 80}, 50);
-    ui.Label(card, "Line2", "Bump the blocks of your colour.", kCenter, {0, 50}, {820, 80}, 50);
-    ui.Label(card, "Line3", "Avoid all the others!", kCenter, {0, -50}, {820, 80}, 50);
-    ui.Button(card, "CloseTutorial", "GOT IT", {0.5f, 0.0f}, {0, 120}, {460, 140}, UiStyle::kGood,
-              Bind(h, &GameManager::CloseTutorial));
+    tutorial = ui.PopupPanel(canvas, "TutorialPanel");
+    card = Card(ui, tutorial, "HOW TO PLAY", {900, 920});
+    ui.Label(card, "Line1", "Drag your finger to steer.", kCenter, {0, 170}, {800, 80}, 50, UiStyle::kInk);
+    ui.Label(card, "Line2", "Bump the blocks of your colour.", kCenter, {0, 60}, {800, 80}, 50, UiStyle::kInk);
+    ui.Label(card, "Line3", "Avoid all the others!", kCenter, {0, -50}, {800, 80}, 50, UiStyle::kInk);
+    ui.IconButton(card, "CloseTutorial", engine::icons::kCheck, "GOT IT", {0.5f, 0.0f}, {0, 125}, {460, 140},
+                  UiStyle::kGood, Bind(h, &GameManager::CloseTutorial));
     gm.TutorialPanel = tutorial;
 
-    engine::GameObject* quit = ui.PopupPanel(canvas, "QuitPanel");
-    card = Card(ui, quit, "QUIT GAME?", {860, 600});
-    ui.Button(card, "CloseGame", "YES", {0.5f, 0.0f}, {-200, 130}, {320, 140}, UiStyle::kDanger,
+    quit = ui.PopupPanel(canvas, "QuitPanel");
+    card = Card(ui, quit, "QUIT GAME?", {860, 480});
+    ui.Button(card, "CloseGame", "YES", {0.5f, 0.0f}, {-190, 130}, {320, 140}, UiStyle::kDanger,
               Bind(h, &GameManager::CloseGame));
-    ui.Button(card, "CloseQuit", "NO", {0.5f, 0.0f}, {200, 130}, {320, 140}, UiStyle::kGood,
+    ui.Button(card, "CloseQuit", "NO", {0.5f, 0.0f}, {190, 130}, {320, 140}, UiStyle::kGood,
               Bind(h, &GameManager::CloseQuit));
     gm.QuitPanel = quit;
+    return rate;
+}
 
-    // Game over: its first child is the continue offer, the countdown inside it.
-    engine::GameObject* over = ui.PopupPanel(canvas, "GameOverPanel");
-    engine::Button* cont = ui.Button(over, "ContinueBtn", "CONTINUE", kCenter, {0, 470}, {640, 190}, UiStyle::kGood,
-                                     [car] {
-                                         if (car) car->OnContinue();
-                                     });
-    // The caption moves left to leave the countdown its own place at the right end, in a darker disc.
+// Game over: its first child is the continue offer, the countdown inside it.
+engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h,
+                                  engine::Handle<PlayerControl> car, HudScript* hud) {
+    engine::GameObject* over = ui.PopupPanel(canvas, "GameOverPanel", {"ContinueBtn", "Card"});
+    engine::Button* cont = ui.IconButton(over, "ContinueBtn", engine::icons::kPlay, "CONTINUE", kCenter, {0, 480},
+                                         {680, 190}, UiStyle::kGood, [car] {
+                                             if (car) car->OnContinue();
+                                         });
+    // The caption and its icon move left to leave the countdown its own place at the right end, in a darker
+    // disc; the caption's box ends before the disc.
+    constexpr float kDisc = 136, kDiscInset = 95;
+    for (const char* part : {"Caption", "Icon"})
+        if (auto* child = cont->transform().Find(part))
+            child->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition.x -= 70;
     if (auto* caption = cont->transform().Find("Caption")) {
         auto* r = caption->gameObject()->GetComponent<engine::RectTransform>();
-        r->anchoredPosition = {-65, 0};
-        r->sizeDelta = {470, 190};
-        caption->gameObject()->GetComponent<engine::Text>()->fontSize = 70;
+        const float left = r->anchoredPosition.x - r->sizeDelta.x / 2;
+        const float right = cont->GetComponent<engine::RectTransform>()->sizeDelta.x / 2 - kDiscInset - kDisc / 2 - 12;
+        r->anchoredPosition.x = (left + right) / 2;
+        r->sizeDelta.x = right - left;
     }
-    ui.Panel(cont->gameObject(), "CountDownDisc", {1.0f, 0.5f}, {-95, 0}, {136, 136}, engine::Color{0, 0, 0, 0.18f},
-             68)
+    ui.Panel(cont->gameObject(), "CountDownDisc", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc},
+             engine::Color{0, 0, 0, 0.25f}, kDisc / 2)
         ->raycastTarget = false;
-    gm.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-95, 0}, {136, 136}, 76,
+    gm.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc}, 72,
                             UiStyle::kPaper, true);
     gm.ContinueBtn = cont->gameObject();
-    card = Card(ui, over, "GAME OVER", {860, 700});
-    card->GetComponent<engine::RectTransform>()->anchoredPosition = {0, -120};
-    gm.ReplayBtn = ui.Button(card, "ReplayBtn", "REPLAY", {0.5f, 0.0f}, {0, 330}, {520, 150}, UiStyle::kPrimary,
-                             Bind(h, &GameManager::Restart))
+    engine::GameObject* card = Card(ui, over, "GAME OVER", {860, 680});
+    auto* cardRect = card->GetComponent<engine::RectTransform>();
+    cardRect->pivot = {0.5f, 1.0f};  // pinned at its top: it grows downward when the buttons come
+    cardRect->anchoredPosition = {0, 210};
+    // The level line keeps the card from standing empty while the offer holds the buttons back.
+    hud->LevelLine = ui.Label(card, "GameOverLevel", "Level 1", kTop, {0, -230}, {700, 80}, 56, UiStyle::kMuted, true);
+    gm.ReplayBtn = ui.IconButton(card, "ReplayBtn", engine::icons::kReplay, "REPLAY", {0.5f, 0.0f}, {0, 290},
+                                 {540, 150}, UiStyle::kPrimary, Bind(h, &GameManager::Restart))
                        ->gameObject();
-    gm.ShopBtn = ui.Button(card, "ShopBtn", "SHOP", {0.5f, 0.0f}, {0, 140}, {400, 120}, UiStyle::kAccent,
-                           Bind(h, &GameManager::OpenShopPanel))
+    gm.ShopBtn = ui.IconButton(card, "ShopBtn", engine::icons::kShop, "SHOP", {0.5f, 0.0f}, {0, 110}, {420, 120},
+                               UiStyle::kAccent, Bind(h, &GameManager::OpenShopPanel))
                      ->gameObject();
+    // While the continue offer holds the buttons back, the card keeps only its title and level.
+    auto* gap = gm.ReplayBtn->AddComponent<CloseGap>();
+    gap->shrink.emplace_back(cardRect);
+    gap->shift = 360.0f;
     gm.GameOverPanel = over;
+    return over;
+}
 
+engine::GameObject* LevelCompletePopup(UiKit& ui, engine::GameObject* canvas, GameManager& gm,
+                                       engine::Handle<GameManager> h) {
     engine::GameObject* done = ui.PopupPanel(canvas, "LevelCompletedPanel");
-    card = Card(ui, done, "", {900, 1000});
-    gm.LevelCompleteTitle = card->transform().Find("Title")->gameObject()->GetComponent<engine::Text>();
-    gm.CollectedLevelCoins = ui.Label(card, "CollectedLevelCoins", "<sprite name=coin> 25", kTop, {0, -280},
-                                      {600, 120}, 90, UiStyle::kInk, true);
-    gm.x2Button = ui.Button(card, "x2Button", "x2 COINS", kCenter, {0, -20}, {520, 140}, UiStyle::kPrimary,
-                            Bind(h, &GameManager::On2XCoinsClicked))
-                      ->gameObject();
-    ui.Button(card, "ShowAdfor25Coins", "+25 COINS", kCenter, {0, -190}, {520, 120}, UiStyle::kAccent,
-              Bind(h, &GameManager::ShowAdfor25Coins));
-    ui.Button(card, "MovetoNextLevel", "NEXT", {0.5f, 0.0f}, {0, 110}, {460, 140}, UiStyle::kGood,
-              Bind(h, &GameManager::MovetoNextLevel));
+    engine::GameObject* card = Card(ui, done, "", {900, 1040}, "LevelCompleteTitle");
+    auto* cardRect = card->GetComponent<engine::RectTransform>();
+    cardRect->pivot = {0.5f, 1.0f};  // pinned at its top: it loses the doubling offer's room at its foot
+    cardRect->anchoredPosition = {0, 520};
+    // "LEVEL n COMPLETED" takes two lines: the title gets their room.
+    auto* title = card->transform().Find("LevelCompleteTitle")->gameObject();
+    title->GetComponent<engine::RectTransform>()->anchoredPosition = {0, -170};
+    title->GetComponent<engine::RectTransform>()->sizeDelta = {780, 200};
+    gm.LevelCompleteTitle = title->GetComponent<engine::Text>();
+    gm.CollectedLevelCoins = ui.Label(card, "CollectedLevelCoins", "<sprite name=coin> 25", kTop, {0, -370}, {600, 120},
+                                      96, UiStyle::kInk, true);
+    gm.CollectedLevelCoins->motion = engine::TextMotion::CountUp;
+    engine::Button* twice = ui.Button(card, "x2Button", "x2 COINS", kTop, {0, -545}, {540, 140}, UiStyle::kPrimary,
+                                      Bind(h, &GameManager::On2XCoinsClicked));
+    engine::Button* more = ui.Button(card, "ShowAdfor25Coins", "+25 COINS", kTop, {0, -715}, {540, 130},
+                                     UiStyle::kAccent, Bind(h, &GameManager::ShowAdfor25Coins));
+    // Without the doubling offer the +25 offer takes its place and the card ends sooner.
+    auto* gap = twice->gameObject()->AddComponent<CloseGap>();
+    gap->below.emplace_back(more->GetComponent<engine::RectTransform>());
+    gap->shrink.emplace_back(cardRect);
+    gap->shift = 170.0f;
+    gm.x2Button = twice->gameObject();
+    ui.IconButton(card, "MovetoNextLevel", engine::icons::kPlay, "NEXT", {0.5f, 0.0f}, {0, 120}, {480, 150},
+                  UiStyle::kGood, Bind(h, &GameManager::MovetoNextLevel));
     gm.LevelCompletedPanel = done;
+    return done;
+}
+
+void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h,
+            engine::Handle<PlayerControl> car, HudScript* hud) {
+    engine::GameObject* settings = SettingsPopup(ui, canvas, gm, h);
+    engine::GameObject *tutorial = nullptr, *quit = nullptr;
+    engine::GameObject* rate = SmallPopups(ui, canvas, gm, h, tutorial, quit);
+    engine::GameObject* over = GameOverPopup(ui, canvas, gm, h, car, hud);
+    engine::GameObject* done = LevelCompletePopup(ui, canvas, gm, h);
 
     engine::GameObject* pause = ui.PopupPanel(canvas, "PausePanel");
-    card = Card(ui, pause, "PAUSED", {800, 520});
-    ui.Button(card, "ContinueAfterPause", "RESUME", {0.5f, 0.0f}, {0, 130}, {460, 150}, UiStyle::kGood,
-              Bind(h, &GameManager::ContinueAfterPause));
+    engine::GameObject* card = Card(ui, pause, "PAUSED", {800, 470});
+    ui.IconButton(card, "ContinueAfterPause", engine::icons::kPlay, "RESUME", {0.5f, 0.0f}, {0, 130}, {460, 150},
+                  UiStyle::kGood, Bind(h, &GameManager::ContinueAfterPause));
     gm.PausePanel = pause->GetComponent<Popup>();
 
     // Drawing order, bottom to top: the back key's list read from its end, so
@@ -265,30 +375,38 @@ void Overlays(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Ha
     // The shop screen: a plain switch over the start menu; the shop fills it.
     engine::GameObject* shop = ui.Layer(canvas, "ShopPanel");
     shop->AddComponent<engine::Image>()->color = UiStyle::kCard;
-    ui.Label(shop, "Title", "SHOP", kTop, {0, -160}, {800, 140}, 110, UiStyle::kInk, true);
-    ui.Button(shop, "CloseShopPanel", "BACK", {0.5f, 0.0f}, {0, 160}, {420, 140}, UiStyle::kDanger,
-              Bind(h, &GameManager::CloseShopPanel));
+    ui.Label(shop, "Title", "SHOP", kTop, {0, -150}, {800, 140}, 110, UiStyle::kInk, true);
+    ui.IconButton(shop, "CloseShopPanel", engine::icons::kBack, "BACK", {0.5f, 0.0f}, {0, 150}, {440, 140},
+                  UiStyle::kDanger, Bind(h, &GameManager::CloseShopPanel));
     shop->SetActive(false);
     gm.ShopPanel = shop;
 
-    // The reward banner: its first child's second child carries the text.
-    engine::GameObject* banner = ui.Element(canvas, "AfterRewardedImage", {0.5f, 0.62f}, {0, 0}, {700, 200});
+    // The reward banner, low on the screen, clear of the cards: its first child's second child carries the text.
+    engine::GameObject* banner = ui.Element(canvas, "AfterRewardedImage", {0.5f, 0.0f}, {0, 220}, {700, 200});
     banner->AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
-    Animate(banner, Controller({engine::Keys("Play", "", AnimProperty::GroupAlpha,
-                                             {{0.0f, {0, 0, 0}}, {0.2f, {1, 0, 0}}, {1.8f, {1, 0, 0}}, {2.2f, {0, 0, 0}}})},
-                               {{"Play", "Play"}}));
-    engine::GameObject* body = ui.Panel(banner, "Banner", kCenter, {0, 0}, {700, 200}, UiStyle::kPrimary, 60)
-                                   ->gameObject();
-    body->GetComponent<engine::Image>()->raycastTarget = false;
-    ui.Label(body, "Caption", "REWARD", kTop, {0, -40}, {600, 60}, 44, UiStyle::kInk, true);
-    ui.Label(body, "RewardText", "<sprite name=coin>25", kCenter, {0, -20}, {600, 110}, 90, UiStyle::kInk, true);
+    Animate(banner,
+            Controller(
+                {engine::Merge(
+                    "Play", {engine::Keys("", "", AnimProperty::GroupAlpha,
+                                          {{0.0f, {0, 0, 0}}, {0.2f, {1, 0, 0}}, {1.8f, {1, 0, 0}}, {2.2f, {0, 0, 0}}}),
+                             PopIn("Banner")})},
+                {{"Play", "Play"}}));
+    engine::Image* face = ui.Panel(banner, "Banner", kCenter, {0, 0}, {700, 200}, UiStyle::kPrimary, 60);
+    face->raycastTarget = false;
+    face->depth = UiStyle::kKeyDepth;
+    engine::GameObject* body = face->gameObject();
+    ui.Label(body, "Caption", "REWARD", kTop, {0, -38}, {600, 56}, 42, UiStyle::kInk, true);
+    auto* reward =
+        ui.Label(body, "RewardText", "<sprite name=coin>25", kCenter, {0, -25}, {600, 110}, 88, UiStyle::kInk, true);
+    reward->motion = engine::TextMotion::CountUp;
     gm.AfterRewardedImage = banner;
 
     // The toast: shows a message for 3 seconds, never in the way of a tap.
-    engine::Image* toast = ui.Panel(canvas, "Toast", {0.5f, 0.2f}, {0, 0}, {920, 130}, UiStyle::kDim, 65);
+    engine::Image* toast = ui.Panel(canvas, "Toast", {0.5f, 0.0f}, {0, 420}, {920, 130}, UiStyle::kDim, 65);
     toast->raycastTarget = false;
     toast->gameObject()->AddComponent<engine::CanvasGroup>()->alpha = 0.0f;
-    Animate(toast->gameObject(), Controller({engine::Fade("ShowToast", 0, 1, 0.2f), engine::Fade("HideToast", 1, 0, 0.3f)}));
+    Animate(toast->gameObject(),
+            Controller({engine::Fade("ShowToast", 0, 1, 0.2f), engine::Fade("HideToast", 1, 0, 0.3f)}));
     auto* script = toast->gameObject()->AddComponent<ToastScript>();
     script->lblText = ui.Label(toast->gameObject(), "lblText", "", kCenter, {0, 0}, {880, 110}, 50, UiStyle::kPaper);
     gm.toast = script;
@@ -302,10 +420,10 @@ void BuildScreens(engine::Engine& engine, const ScreenRefs& refs) {
     const engine::Handle<GameManager> h(refs.gameManager);
     engine::GameObject* canvas = ui.Canvas("Canvas", 0);
     StartMenu(ui, canvas, gm, h);
-    GameHud(ui, canvas, gm, refs.player, refs.startLine, refs.finishLine);
+    HudScript* hud = GameHud(ui, canvas, gm, refs);
     Overlays(ui, canvas, gm, h);
     engine::GameObject* popups = ui.Canvas("PopupCanvas", 1);
-    Popups(ui, popups, gm, h, refs.player ? refs.player->GetComponent<PlayerControl>() : nullptr);
+    Popups(ui, popups, gm, h, refs.player ? refs.player->GetComponent<PlayerControl>() : nullptr, hud);
     // The shop screen opens from the start menu and from the game-over popup:
     // it must cover the popups, and the back key closes it first.
     gm.ShopPanel->transform().SetParent(&popups->transform(), engine::KeepWorld::No);

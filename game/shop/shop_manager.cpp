@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/thumbnails.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/sound_manager.h"
@@ -93,6 +94,12 @@ void ShopManager::SetShopButtons() {
         engine::Image* image = picture ? picture->gameObject()->GetComponent<engine::Image>() : nullptr;
         if (image && i < static_cast<int>(PlayerPrefebImages.size())) image->sprite = PlayerPrefebImages[i];
     }
+}
+
+void ShopManager::RequestThumbnails() {
+    for (std::size_t i = 0; i < playerprefebs.size() && i < PlayerPrefebImages.size(); ++i)
+        if (playerprefebs[i])
+            engine::Thumbnails::Request(PlayerPrefebImages[i], playerprefebs[i].get(), kThumbnailPixels);
 }
 
 }  // namespace zestrun

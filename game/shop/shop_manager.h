@@ -26,6 +26,7 @@ namespace zestrun {
 
 class ShopManager final : public engine::Cloneable<ShopManager, engine::Behaviour> {
 public:
+    static constexpr int kThumbnailPixels = 256;
     static engine::Handle<ShopManager> instance;  // the shop of the current scene, once its screen has been shown
 
     engine::Handle<engine::Button> SelectButton;          // the action button; its first child carries the label
@@ -51,6 +52,9 @@ public:
     void UpdateCoinsText();
     // Puts the model of the car in use into the player object.
     void SetPlayer();
+    // Asks for every car's thumbnail again: the models wear the theme's colours, so a new theme needs
+    // new pictures.
+    void RequestThumbnails();
 
 private:
     void SetShopButtons();  // each button gets its car's template and thumbnail

@@ -8,7 +8,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_view.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/thumbnails.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/scene/ui_kit.h"
@@ -22,7 +21,6 @@ using engine::GameObject;
 using engine::Vector2;
 
 constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr int kThumbnailPixels = 256;
 constexpr float kTurnSeconds = 12.0f;  // one slow turn of the showroom's stand
 
 // The list: three buttons to a row; two rows show at once.
@@ -82,10 +80,12 @@ void ActionButton(UiKit& ui, GameObject* panel, ShopManager& shop) {
     engine::Button* action =
         ui.Button(panel, "SelectButton", "Select", kTop, {0, -960}, {520, 140}, UiStyle::kGood, nullptr);
     shop.SelectButton = action;
-    engine::Text* price = ui.Label(action->gameObject(), "RequirementText", "0", {0.5f, 0.5f}, {35, 0}, {440, 120}, 64,
-                                   UiStyle::kPaper, true);
+    // The price starts right of the coin, so that no number of digits reaches under it.
+    engine::Text* price = ui.Label(action->gameObject(), "RequirementText", "0", {0.5f, 0.5f}, {85, 0}, {290, 120}, 64,
+                                   UiStyle::CaptionOn(UiStyle::kGood), true);
+    price->align = engine::TextAlign::Left;
     auto* coin =
-        ui.Element(price->gameObject(), "Coin", {0.5f, 0.5f}, {-105, 0}, {66, 66})->AddComponent<engine::Image>();
+        ui.Element(price->gameObject(), "Coin", {0.0f, 0.5f}, {-45, 0}, {66, 66})->AddComponent<engine::Image>();
     coin->sprite = "coin";
     coin->raycastTarget = false;
     shop.RequirementText = price;
@@ -152,9 +152,9 @@ ShopManager* BuildShopScreen(engine::Engine& engine, const ShopScreenRefs& refs)
             const std::size_t i = shop->playerprefebs.size();
             shop->playerprefebs.emplace_back(model);
             shop->PlayerPrefebImages.push_back(CarThumbnailName(i));
-            // Rendered again at every load, so the thumbnails wear the level's colours like the cars.
-            engine::Thumbnails::Request(CarThumbnailName(i), model, kThumbnailPixels);
         }
+    // Rendered again at every load and every new theme, so the thumbnails wear the level's colours like the cars.
+    shop->RequestThumbnails();
     return shop;
 }
 

@@ -46,7 +46,10 @@ std::vector<std::string> OsLines() {
 // A backend that writes down what it was asked, as a real one would act on it.
 class RecordingBackend final : public engine::OsBackend {
 public:
-    void OpenUrl(const std::string& url) override { opened.push_back(url); }
+    bool OpenUrl(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
     void Share(const ShareRequest& request) override { shared.push_back(request.text); }
     void Quit() override { ++quits; }
 
@@ -357,7 +360,8 @@ TEST_F(DesktopOsTest, TheStoreWebBaseMustBeAPlainWebAddress) {
 TEST_F(DesktopOsTest, AnOpenerThatIsMissingOrFailsIsLogged) {
     DesktopOs os;
     os.setOpener((dir / "no-such-opener").string());
-    os.OpenUrl("https://maker.example");
+    OsServices::SetBackend(&os);
+    EXPECT_FALSE(OsServices::OpenURL("https://maker.example")) << "a link nothing could open is not reported as opened";
     EXPECT_THAT(OsLines(), ElementsAre(AllOf(StartsWith("OS: WARNING: cannot start"), HasSubstr("No such file"))));
 
     os.setOpener(MakeOpener(3).string());

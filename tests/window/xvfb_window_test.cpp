@@ -54,6 +54,7 @@ PixelTest Exactly(const nlohmann::json& c) {
 // The Play button's amber.
 bool Amber(int r, int g, int b) { return r > 225 && g > 150 && g < 215 && b < 70; }
 bool White(int r, int g, int b) { return r > 235 && g > 235 && b > 235; }
+bool Ink(int r, int g, int b) { return r < 70 && g < 70 && b < 90; }  // the dark captions on light faces
 
 class WindowUnderXvfb : public ::testing::Test {
 protected:
@@ -121,9 +122,9 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     EXPECT_GT(menu.Share(0.0, 0.25, 0.04, 0.3, background), 0.8) << "background " << clearColour.dump();
     // The car sits on it in the player's colour, and nowhere else is that colour.
     EXPECT_GT(menu.Share(0.38, 0.3, 0.62, 0.52, car), 0.04) << "car " << carColour.dump();
-    // The start menu: the amber Play button, its white caption inside it.
+    // The start menu: the amber Play button, its dark caption inside it.
     EXPECT_GT(menu.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.25);
-    EXPECT_GT(menu.Share(0.35, 0.66, 0.65, 0.73, White), 0.08) << "the PLAY caption";
+    EXPECT_GT(menu.Share(0.45, 0.665, 0.62, 0.71, Ink), 0.08) << "the PLAY caption";
 
     // Driving: the menu has gone, the road and the car are still there.
     EXPECT_LT(drive.Share(0.0, 0.0, 1.0, 1.0, Amber), 0.005);
@@ -214,7 +215,7 @@ TEST_F(WindowUnderXvfb, TheContinueVideoCoversTheScreenWithItsCountdownAndCloseC
     const PixelTest card = [](int r, int g, int b) {
         return std::abs(r - 40) < 6 && std::abs(g - 46) < 6 && std::abs(b - 72) < 6;
     };
-    const PixelTest teal = [](int r, int g, int b) { return r < 60 && g > 140 && b > 170; };
+    const PixelTest teal = [](int r, int g, int b) { return r < 45 && g > 95 && g < 140 && b > 120 && b < 170; };
     EXPECT_GT(video.Share(0.0, 0.85, 1.0, 0.95, backdrop), 0.9) << "nothing of the game shows below the card";
     EXPECT_GT(video.Share(0.2, 0.25, 0.8, 0.3, card), 0.8) << "the card";
     EXPECT_GT(video.Share(0.3, 0.68, 0.7, 0.72, teal), 0.5) << "the LEARN MORE control";
@@ -251,7 +252,7 @@ TEST_F(WindowUnderXvfb, TheDesktopGlFallbackDrawsTheSameMenu) {
     Picture p;
     ASSERT_TRUE(Picture::Load(Shot("core.png"), p)) << IMG_GetError();
     EXPECT_GT(p.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.25) << "the Play button";
-    EXPECT_GT(p.Share(0.35, 0.66, 0.65, 0.73, White), 0.08) << "its caption, drawn through the text textures";
+    EXPECT_GT(p.Share(0.45, 0.665, 0.62, 0.71, Ink), 0.08) << "its caption, drawn through the text textures";
 }
 
 TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {
@@ -265,6 +266,10 @@ TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {
     ASSERT_TRUE(Picture::Load(Shot("full.png"), p)) << IMG_GetError();
     EXPECT_EQ(p.width, 1280) << "the X screen is 1280 x 1024";
     EXPECT_EQ(p.height, 1024);
+    // Drawn over the whole screen, not the first window size in a corner of it: the far corner shows the game.
+    const auto unlit = [](int r, int g, int b) { return r < 8 && g < 8 && b < 8; };
+    EXPECT_LT(p.Share(0.6, 0.0, 1.0, 0.4, unlit), 0.2) << "the top right is drawn";
+    EXPECT_GT(p.Share(0.4, 0.65, 0.6, 0.72, Amber), 0.3) << "PLAY in the middle of the screen";
 }
 
 // The game as a person starts it: no script, the real clock, keys from the X server.

@@ -18,7 +18,8 @@ constexpr Color kBackdrop = Color::FromBytes(12, 14, 22);
 constexpr Color kCardColor = Color::FromBytes(40, 46, 72);
 constexpr Color kPaper = Color::FromBytes(255, 255, 255);
 constexpr Color kDim = Color::FromBytes(180, 186, 204);
-constexpr Color kAction = Color::FromBytes(33, 158, 188);
+constexpr Color kAction = Color::FromBytes(14, 116, 144);    // white captions read on it at 5:1
+constexpr Color kPicture = Color::FromBytes(33, 158, 188);  // the ad's symbol on the dark card
 constexpr Color kClose = Color::FromBytes(90, 96, 120);
 
 GameObject* CardElement(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -67,6 +68,7 @@ bool AdScreen::Present(AdCard card) {
     engine->DontDestroyOnLoad(canvas);
     auto* layer = canvas->AddComponent<Canvas>();
     layer->sortingOrder = kSortingOrder;
+    layer->screenMatchMode = engine::ScreenMatchMode::Expand;  // the whole card shows at every window shape
     layer->modal = true;  // the game beneath never sees a finger on the ad
     auto* backdrop = CardElement(canvas, "AdBackdrop", {0.5f, 0.5f}, {0, 0}, {0, 0});
     backdrop->GetComponent<RectTransform>()->Stretch();
@@ -81,7 +83,7 @@ bool AdScreen::Present(AdCard card) {
     CardLabel(body, "AdTitle", video ? "Rewarded video" : "Advertisement", {0.5f, 1.0f}, {0, -150}, {820, 110}, 78,
               kPaper, true);
     CardLabel(body, "AdPicture", video ? "\xE2\x96\xB6" : "\xE2\x98\x85", {0.5f, 0.5f}, {0, 80}, {600, 420}, 300,
-              kAction, true);
+              kPicture, true);
     Text* countdown = CardLabel(body, "AdCountdown", "", {0.5f, 0.0f}, {0, 330}, {820, 90}, 56, kDim, false);
 
     auto* screen = canvas->AddComponent<AdScreen>();

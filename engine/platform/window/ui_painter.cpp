@@ -93,7 +93,9 @@ void main() {
 }
 )";
 
-std::string FindFont(const char* pattern) {
+// The file of the font fontconfig picks for `pattern`, when its family is `family`: fontconfig always
+// answers with some font, and a stand-in of another family is not the face asked for.
+std::string FindFont(const char* pattern, std::string_view family) {
     std::string file;
     FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!p) return file;
@@ -102,7 +104,10 @@ std::string FindFont(const char* pattern) {
     FcResult result = FcResultNoMatch;
     if (FcPattern* match = FcFontMatch(nullptr, p, &result)) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+        FcChar8* found = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path &&
+            FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && found &&
+            family == reinterpret_cast<const char*>(found))
             file = reinterpret_cast<const char*>(path);
         FcPatternDestroy(match);
     }
@@ -110,11 +115,30 @@ std::string FindFont(const char* pattern) {
     return file;
 }
 
+// The eight directions an outline is drawn in, unit length.
+constexpr float kOutlineDirections[8][2] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
+                                            {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+constexpr float kOutlineWidth = 0.07f;  // of the type's size
+
 // Font sizes are rendered in steps of about 9% and the quads scaled to the
 // exact size, so a popup zooming in does not make a new font every frame.
 int RenderedPixels(float pixels) {
     const float step = std::round(std::log2(std::max(pixels, 4.0f)) * 8.0f) / 8.0f;
     return std::clamp(static_cast<int>(std::lround(std::exp2(step))), 4, 400);
+}
+
+// Whether `font` has a glyph for every character of `text` (UTF-8; the coin tag's letters are plain).
+bool HasGlyphs(_TTF_Font* font, const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        Uint32 code = length == 1 ? c : c & (0xFF >> (length + 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (code > ' ' && !TTF_GlyphIsProvided32(font, code)) return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
 }
 
 // One run of a line: text, or the coin picture.
@@ -166,21 +190,30 @@ bool UiPainter::Init(std::string& error) {
         return false;
     }
     FcInit();
-    fontFiles_[0] = FindFont("DejaVu Sans");
-    fontFiles_[1] = FindFont("DejaVu Sans:bold");
-    if (fontFiles_[0].empty()) {
+    fontFiles_[kPlain] = FindFont("DejaVu Sans", "DejaVu Sans");
+    if (fontFiles_[kPlain].empty()) {
         error = "no font: fontconfig found no match for DejaVu Sans (install fonts-dejavu-core)";
         return false;
     }
-    if (fontFiles_[1].empty()) fontFiles_[1] = fontFiles_[0];
-    Log("RENDER", "font " + fontFiles_[0] + ", bold " + fontFiles_[1]);
+    fontFiles_[kDisplay] = FindFont("League Spartan:bold", "League Spartan");
+    if (fontFiles_[kDisplay].empty()) {
+        LogWarning("RENDER", "no League Spartan (fonts-league-spartan): titles and buttons use DejaVu Sans Bold");
+        fontFiles_[kDisplay] = FindFont("DejaVu Sans:bold", "DejaVu Sans");
+        if (fontFiles_[kDisplay].empty()) fontFiles_[kDisplay] = fontFiles_[kPlain];
+    }
+    fontFiles_[kIcon] = FindFont("Material Icons", "Material Icons");
+    if (fontFiles_[kIcon].empty())
+        LogWarning("RENDER", "no Material Icons (fonts-material-design-icons-iconfont): buttons show no icons");
+    Log("RENDER", "fonts " + fontFiles_[kPlain] + ", display " + fontFiles_[kDisplay] + ", icons " +
+                      (fontFiles_[kIcon].empty() ? std::string("none") : fontFiles_[kIcon]));
     return true;
 }
 
-UiPainter::FontFace* UiPainter::Font(int pixels, bool bold) {
-    auto [it, added] = fonts_.try_emplace({pixels, bold});
+UiPainter::FontFace* UiPainter::Font(int pixels, Face face) {
+    if (fontFiles_[face].empty()) return nullptr;
+    auto [it, added] = fonts_.try_emplace({pixels, face});
     if (added) {
-        it->second.font = TTF_OpenFont(fontFiles_[bold ? 1 : 0].c_str(), pixels);
+        it->second.font = TTF_OpenFont(fontFiles_[face].c_str(), pixels);
         if (!it->second.font)
             LogWarning("RENDER", std::string("font failed to open: ") + TTF_GetError());
         else
@@ -189,16 +222,16 @@ UiPainter::FontFace* UiPainter::Font(int pixels, bool bold) {
     return it->second.font ? &it->second : nullptr;
 }
 
-const UiPainter::TextTexture* UiPainter::Texture(const std::string& text, int pixels, bool bold) {
+const UiPainter::TextTexture* UiPainter::Texture(const std::string& text, int pixels, Face face) {
     std::string key = text;
     key += '\x1f';
     key += std::to_string(pixels);
-    key += bold ? 'b' : 'r';
+    key += static_cast<char>('a' + face);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        FontFace* face = Font(pixels, bold);
-        if (!face) return nullptr;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(face->font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        FontFace* font = Font(pixels, face);
+        if (!font) return nullptr;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font->font, text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!rendered) return nullptr;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(rendered);
@@ -296,11 +329,19 @@ void UiPainter::Coin(float cx, float cy, float diameter, float alpha) {
          0);
 }
 
-void UiPainter::DrawText(const PixelRect& r, const std::string& text, float pixels, TextAlign align, bool bold,
-                         Color color) {
+void UiPainter::DrawText(const PixelRect& r, const std::string& text, const TextLook& look) {
+    const float pixels = look.pixels;
+    const Color color = look.color;
+    const TextAlign align = look.align;
     if (text.empty() || pixels < 1.0f || color.a <= 0.0f) return;
     const int rendered = RenderedPixels(pixels);
-    FontFace* face = Font(rendered, bold);
+    Face chosen = look.face;
+    FontFace* face = Font(rendered, chosen);
+    // A symbol the display face lacks (an arrow, a star) comes from the plain face, as a whole label.
+    if (face && chosen == kDisplay && !HasGlyphs(face->font, text)) {
+        chosen = kPlain;
+        face = Font(rendered, chosen);
+    }
     if (!face) return;
     const float k = pixels / static_cast<float>(rendered);  // rendered size to drawn size
     const float coin = pixels * 0.9f;
@@ -367,21 +408,42 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, float pixe
     }
 
     const float lineHeight = static_cast<float>(face->lineSkip) * k;
+    struct Run {
+        PixelRect r;
+        const TextTexture* texture;  // null for a coin
+    };
+    std::vector<Run> runs;
     float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
     for (std::size_t l = 0; l < lines.size(); ++l, y += lineHeight) {
         float x = r.x;
         if (align == TextAlign::Center) x += (r.width - widths[l]) * 0.5f;
         if (align == TextAlign::Right) x += r.width - widths[l];
         for (const Piece& p : lines[l]) {
-            if (p.text.empty()) {
-                Coin(x + p.width * 0.5f, y + lineHeight * 0.5f, coin, color.a);
-            } else if (const TextTexture* t = Texture(p.text, rendered, bold)) {
-                Quad({x, y, static_cast<float>(t->width) * k, static_cast<float>(t->height) * k}, 0, 0, 1, 1, 0,
-                     kModeText, color, t->texture);
-                if (stats_) ++stats_->texts;
-            }
+            if (p.text.empty())
+                runs.push_back(
+                    {{x + p.width * 0.5f - coin * 0.5f, y + lineHeight * 0.5f - coin * 0.5f, coin, coin}, nullptr});
+            else if (const TextTexture* t = Texture(p.text, rendered, chosen))
+                runs.push_back({{x, y, static_cast<float>(t->width) * k, static_cast<float>(t->height) * k}, t});
             x += p.width;
         }
+    }
+    // The outline: the letters drawn in its colour around their place, then the letters on top.
+    if (look.outline.a > 0.0f) {
+        const float w = std::max(pixels * kOutlineWidth, 1.0f);
+        const Color o{look.outline.r, look.outline.g, look.outline.b, look.outline.a * color.a};
+        for (const Run& run : runs)  // a run's eight copies share its texture: one batch
+            if (run.texture)
+                for (const auto& d : kOutlineDirections)
+                    Quad({run.r.x + d[0] * w, run.r.y + d[1] * w, run.r.width, run.r.height}, 0, 0, 1, 1, 0, kModeText,
+                         o, run.texture->texture);
+    }
+    for (const Run& run : runs) {
+        if (!run.texture) {
+            Coin(run.r.x + run.r.width * 0.5f, run.r.y + run.r.height * 0.5f, run.r.width, color.a);
+            continue;
+        }
+        Quad(run.r, 0, 0, 1, 1, 0, kModeText, color, run.texture->texture);
+        if (stats_) ++stats_->texts;
     }
 }
 
@@ -390,6 +452,22 @@ void UiPainter::Visit(const GameObject& object, const ui_layout::LayoutFrame& fr
     for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     if (!(alpha > 0.0f)) return;  // nothing below shows
 
+    if (const Button* button = object.GetComponent<Button>()) {
+        // A pressed button sinks about its centre, type and all; its hit area stays where it is.
+        const float s = motion_.PressScale(*button);
+        if (s != 1.0f) {
+            const Vector2 c = frame.rect.center();
+            ui_layout::LayoutFrame pressedFrame = frame;
+            pressedFrame.space.offset = frame.space.Apply({c.x - s * c.x, c.y - s * c.y});
+            pressedFrame.space.scale = {frame.space.scale.x * s, frame.space.scale.y * s};
+            Paint(object, pressedFrame, scale, alpha);
+            return;
+        }
+    }
+    Paint(object, frame, scale, alpha);
+}
+
+void UiPainter::Paint(const GameObject& object, const ui_layout::LayoutFrame& frame, float scale, float alpha) {
     const Rect c = ui_layout::ToCanvas(frame);
     const float screenHeight = static_cast<float>(Screen::height());
     const PixelRect r{c.x * scale, screenHeight - (c.y + c.height) * scale, c.width * scale, c.height * scale};
@@ -398,12 +476,18 @@ void UiPainter::Visit(const GameObject& object, const ui_layout::LayoutFrame& fr
 
     for (const Graphic* g : object.GetComponents<Graphic>()) {
         if (const auto* image = dynamic_cast<const Image*>(g)) {
-            const float radius = image->cornerRadius * scale * frame.space.scale.x;
+            const float radius = image->cornerRadius * scale * std::abs(frame.space.scale.x);  // mirrored or not
             if (image->sprite == "coin") {
                 Coin(r.x + r.width / 2, r.y + r.height / 2, std::min(r.width, r.height), image->color.a * alpha);
                 continue;
             }
             if (!image->sprite.empty() && DrawPicture(r, *image, radius, faded(image->color))) continue;
+            if (image->depth > 0.0f) {  // the key's side, a darker face showing below it
+                const float d = image->depth * scale * frame.space.scale.y;
+                const Color side{image->color.r * 0.62f, image->color.g * 0.62f, image->color.b * 0.62f,
+                                 image->color.a};
+                RoundedRect({r.x, r.y + d, r.width, r.height}, radius, faded(side));
+            }
             RoundedRect(r, radius, faded(image->color));
             if (const Slider* slider = object.GetComponent<Slider>()) {
                 const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
@@ -418,7 +502,16 @@ void UiPainter::Visit(const GameObject& object, const ui_layout::LayoutFrame& fr
                 }
             }
         } else if (const auto* label = dynamic_cast<const Text*>(g)) {
-            DrawText(r, label->text, label->fontSize * scale * zoom, label->align, label->bold, faded(label->color));
+            const UiMotion::Shown shown = motion_.Show(*label);
+            PixelRect at = r;
+            if (shown.zoom != 1.0f) {
+                at = {r.x - r.width * (shown.zoom - 1) / 2, r.y - r.height * (shown.zoom - 1) / 2, r.width * shown.zoom,
+                      r.height * shown.zoom};
+            }
+            const Face face = label->icon ? kIcon : label->bold ? kDisplay : kPlain;
+            DrawText(
+                at, shown.text,
+                {label->fontSize * scale * zoom * shown.zoom, label->align, face, faded(label->color), label->outline});
         }
     }
     if (const ModelView* view = object.GetComponent<ModelView>(); view && drawModelView) {
@@ -487,6 +580,7 @@ void UiPainter::BeginBatches() {
 void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStats& stats) {
     ++frame_;
     stats_ = &stats;
+    motion_.Begin(static_cast<double>(SDL_GetTicks64()) / 1000.0);
     clips_.clear();
     BeginBatches();
 
@@ -504,12 +598,13 @@ void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStat
         const float px = std::max(14.0f, static_cast<float>(Screen::height()) / 60.0f);
         const float width = static_cast<float>(Screen::width()) - 16.0f;
         RoundedRect({8, 8, width, px * 1.8f}, px * 0.4f, Color{0, 0, 0, 0.55f});
-        DrawText({8 + px * 0.5f, 8, width * 4.0f, px * 1.8f}, overlay, px, TextAlign::Left, false, Color::White());
+        DrawText({8 + px * 0.5f, 8, width * 4.0f, px * 1.8f}, overlay, {px, TextAlign::Left, kPlain, Color::White()});
     }
     Flush();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     stats_ = nullptr;
+    motion_.End();
 
     std::erase_if(pictures_, [](auto& entry) {
         if (Pictures::Find(entry.first)) return false;

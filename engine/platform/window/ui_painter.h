@@ -4,8 +4,12 @@
 // first, depth first, later siblings on top) and draws each Image as an
 // anti-aliased rounded rectangle (the "coin" sprite as a coin), each Slider
 // with its fill (and a knob when it can be dragged), and each Text through
-// SDL2_ttf with DejaVu Sans found through fontconfig, "<sprite name=coin>"
-// drawn inline as a coin, and named run-time Pictures as textures. Opacity is the graphic's alpha times its canvas
+// SDL2_ttf in one of three faces found through fontconfig: the display face
+// League Spartan for bold text (DejaVu Sans Bold where it is missing), DejaVu
+// Sans for plain text, Material Icons for icons; "<sprite name=coin>" is
+// drawn inline as a coin, an outline around the letters when the label has
+// one, and named run-time Pictures as textures. Buttons, counters and
+// rewards move as UiMotion says (drawing only). Opacity is the graphic's alpha times its canvas
 // groups'. Quads are batched; a batch ends only where the text texture changes. Below a ScrollRect everything
 // is clipped to its viewport (scissor); at a ModelView the batch is drawn and the renderer draws the view's 3D
 // objects in its rectangle, so later UI lies over them.
@@ -23,6 +27,7 @@
 #include "engine/render/color.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_motion.h"
 
 struct _TTF_Font;
 
@@ -73,12 +78,21 @@ private:
 
     void Visit(const GameObject& object, const ui_layout::LayoutFrame& frame, float scale, float alpha);
     void FocusRing();  // the focused control's ring, when the keys are in use (focus_ring.cpp)
+    void Paint(const GameObject& object, const ui_layout::LayoutFrame& frame, float scale, float alpha);
     void RoundedRect(const PixelRect& r, float radius, Color color);
     bool DrawPicture(const PixelRect& r, const Image& image, float radius, Color color);  // false: no such picture
     void Coin(float cx, float cy, float diameter, float alpha);
-    void DrawText(const PixelRect& r, const std::string& text, float pixels, TextAlign align, bool bold, Color color);
-    FontFace* Font(int pixels, bool bold);
-    const TextTexture* Texture(const std::string& text, int pixels, bool bold);
+    enum Face { kPlain, kDisplay, kIcon, kFaces };
+    struct TextLook {
+        float pixels = 0.0f;
+        TextAlign align = TextAlign::Center;
+        Face face = kPlain;
+        Color color{};
+        Color outline{0, 0, 0, 0};
+    };
+    void DrawText(const PixelRect& r, const std::string& text, const TextLook& look);
+    FontFace* Font(int pixels, Face face);
+    const TextTexture* Texture(const std::string& text, int pixels, Face face);
     void Quad(const PixelRect& r, float u0, float v0, float u1, float v1, float radius, float mode, Color color,
               unsigned texture);
     void Flush();
@@ -94,8 +108,9 @@ private:
     unsigned vbo_ = 0;
     std::vector<float> vertices_;
     unsigned batchTexture_ = 0;
-    std::string fontFiles_[2];  // regular, bold
-    std::map<std::pair<int, bool>, FontFace> fonts_;
+    std::string fontFiles_[kFaces];  // by Face; an empty icon font draws no icons
+    std::map<std::pair<int, int>, FontFace> fonts_;
+    UiMotion motion_;
     std::unordered_map<std::string, TextTexture> texts_;
     std::unordered_map<std::string, PictureTexture> pictures_;  // uploads of engine Pictures, by name
     std::uint64_t frame_ = 0;

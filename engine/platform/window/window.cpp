@@ -123,9 +123,20 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                     config.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = config.width, height = config.height;
+    if (config.mode == WindowMode::Fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the display's own size and place: without a window manager nothing resizes a window made
+        // smaller, and the game would draw its first size into a corner of the screen.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(0, &display) == 0 && display.w > 0 && display.h > 0) {
+            x = display.x;
+            y = display.y;
+            width = display.w;
+            height = display.h;
+        }
+    }
+    impl_->window = SDL_CreateWindow(config.title.c_str(), x, y, width, height, flags);
     if (!impl_->window) {
         error = std::string("the window could not be made: ") + SDL_GetError();
         return false;
@@ -153,7 +164,7 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     const auto* version = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER));
     glDescription_ = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
-    Log("WINDOW", "opened " + std::to_string(config.width) + " x " + std::to_string(config.height) + " (" +
+    Log("WINDOW", "opened " + std::to_string(width) + " x " + std::to_string(height) + " (" +
                       SDL_GetCurrentVideoDriver() + "), " + glDescription_);
     FollowDrawableSize();
     impl_->lastCounter = SDL_GetPerformanceCounter();
