@@ -3,7 +3,8 @@
 // Materials are shared assets: changing a shared material's main colour
 // changes every object drawn with it (the colour themes rely on this). A
 // renderer that asks for its own material gets a copy named
-// "<material> (Instance)" that no longer follows the shared one.
+// "<material> (Instance)" that no longer follows the shared one. Gloss and
+// glow only change how the window draws the surface.
 #pragma once
 
 #include <memory>
@@ -18,10 +19,17 @@ public:
     explicit Material(std::string name, Color color = Color::White()) : name(std::move(name)), color(color) {}
 
     std::string name;
-    Color color;  // the main colour
+    Color color;         // the main colour
+    float gloss = 0.0f;  // 0 matt to 1 polished: the strength of the sun's highlight in the window
+    float glow = 0.0f;   // 0 to 1: how much of the colour shows regardless of light (a coin's shine)
+    bool shadedEdges = false;  // a box drawn with it gets darker edges, so its shape reads at a glance
 
     std::shared_ptr<Material> CopyForInstance() const {
-        return std::make_shared<Material>(name + " (Instance)", color);
+        auto copy = std::make_shared<Material>(name + " (Instance)", color);
+        copy->gloss = gloss;
+        copy->glow = glow;
+        copy->shadedEdges = shadedEdges;
+        return copy;
     }
 };
 

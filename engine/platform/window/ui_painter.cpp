@@ -489,6 +489,14 @@ void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStat
     stats_ = &stats;
     clips_.clear();
     BeginBatches();
+    if (flash.a > 0.0f)
+        RoundedRect({0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, 0.0f, flash);
+    for (const WorldLabel& l : labels) {
+        const Color shade{0.0f, 0.0f, 0.0f, l.color.a * 0.45f};  // a soft drop shadow keeps it readable on any road
+        DrawText({l.x + l.pixels * 0.06f, l.y + l.pixels * 0.08f, l.pixels * 4, l.pixels * 1.4f}, l.text, l.pixels,
+                 TextAlign::Left, true, shade);
+        DrawText({l.x, l.y, l.pixels * 4, l.pixels * 1.4f}, l.text, l.pixels, TextAlign::Left, true, l.color);
+    }
 
     std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
