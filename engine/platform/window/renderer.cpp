@@ -76,14 +76,7 @@ void main() {
 }
 )";
 
-struct Particle {
-    Vector3 position;
-    Vector3 velocity;
-    float age = 0.0f;
-    float lifetime = 1.0f;
-    float size = 0.25f;
-    Color color;
-};
+using Particle = WorldEffects::Spark;  // a particle system's sprites fall like the effects' debris
 
 // What the window keeps of a particle system: the sprites themselves (the
 // engine only keeps the timing).
@@ -499,7 +492,7 @@ struct Renderer::Impl {
                     Vector3 d{unit(random), std::fabs(unit(random)) + 0.25f, unit(random)};
                     d = d.normalized() * (system->speed * share(random));
                     e.particles.push_back({origin, d, 0.0f, system->lifetime * share(random),
-                                           system->size * share(random), system->startColor});
+                                           system->size * share(random), 6.0f, system->startColor});
                 }
             }
         }
@@ -507,7 +500,7 @@ struct Renderer::Impl {
             Emitter& e = it->second;
             for (Particle& p : e.particles) {
                 p.age += dt;
-                p.velocity.y -= 6.0f * dt;
+                p.velocity.y -= p.gravity * dt;
                 p.position += p.velocity * dt;
             }
             std::erase_if(e.particles, [](const Particle& p) { return p.age >= p.lifetime; });
@@ -615,14 +608,8 @@ struct Renderer::Impl {
         GLuint fbo = 0, colour = 0, depth = 0;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        colour = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, size, 0);
+        depth = AttachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, size, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             glViewport(0, 0, size, size);
             glDisable(GL_SCISSOR_TEST);
