@@ -89,9 +89,9 @@ void ReadPart(Checker& in, const Json& j, const std::string& where, PropPart& pa
     if (mesh == "box")
         part.mesh = engine::MeshKind::Box;
     else if (mesh == "cylinder")
-        part.mesh = engine::MeshKind::Cylinder;
+        part.mesh = engine::MeshKind::LowCylinder;  // props are low-poly: many stand in view at once
     else if (mesh == "sphere")
-        part.mesh = engine::MeshKind::Sphere;
+        part.mesh = engine::MeshKind::LowSphere;
     else if (mesh == "capsule")
         part.mesh = engine::MeshKind::Capsule;
     else

@@ -38,14 +38,14 @@ using namespace gl;
 
 namespace {
 
-constexpr int kMeshKinds = 5;
+constexpr int kMeshKinds = 7;
 constexpr int kInstanceFloats = 16 + 9 + 4 + 3;  // model matrix, normal matrix, colour, surface
 constexpr std::size_t kMaxParticles = 4000;
 const Vector3 kSun = Vector3{-0.5f, -0.8f, 0.42f}.normalized();  // the direction the sunlight travels
 constexpr float kFogStart = 70.0f;     // the world starts fading into the horizon this far from the eye
 constexpr float kFogEnd = 230.0f;      // and is gone into it here
 constexpr float kShadowReach = 75.0f;  // the ground in view this far ahead gets shadows
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 
 const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;

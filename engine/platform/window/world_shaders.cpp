@@ -38,7 +38,7 @@ void main() {
 )";
 
 // Wrapped diffuse from the sun, darkened where the shadow map says the sun is
-// hidden (nine filtered taps: soft edges), a sky-to-ground ambient, a
+// hidden (four taps, each filtered over 2x2 texels: soft edges), a sky-to-ground ambient, a
 // highlight as strong as the surface's gloss, darker edges on boxes, a faint
 // rim, and distance fog into the horizon's colour.
 const char* const kMeshFragment = R"(
@@ -64,11 +64,12 @@ float Sunlit(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(n, -uLightDirection), 0.0, 1.0);
     float depth = p.z - (0.0012 + 0.003 * slope);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, depth));
-    return sum / 9.0;
+    vec2 d = uShadowTexel * 0.75;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), depth));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), depth));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), depth));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), depth));
+    return sum * 0.25;
 }
 
 void main() {
