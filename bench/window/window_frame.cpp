@@ -6,7 +6,11 @@
 //   window_frame window|headless FRAMES
 //
 // Prints one line of JSON: the mean thread CPU milliseconds per frame of each
-// part and the maximum resident set in KiB. Thread CPU time, not wall time,
+// part, the mean wall-clock milliseconds of a whole frame up to its present
+// (in the window that includes waiting for llvmpipe's rasteriser threads:
+// the time a frame takes on this machine's software GPU) and the maximum
+// resident set in KiB. ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off in the
+// environment give the window's plain frame for comparison. Thread CPU time, not wall time,
 // because llvmpipe rasterises on threads of its own: what is counted is what
 // the game's own thread spends, which is what a phone's main thread would.
 #include <stdlib.h>
@@ -125,14 +129,17 @@ int main(int argc, char** argv) {
         engine.AddSystem(app.autoplay());
 
         const double step = 1.0 / kFps;
+        double wall = 0.0;
         const auto frame = [&](double& update, double& physics, double& draw) {
+            const double wallStart = engine::Window::Now();
             const double start = ThreadCpuMs();
             if (windowed) window.PumpEvents(app.input(), &engine);
             app.RunFrame(step);
             const double updated = ThreadCpuMs();
             if (windowed) renderer.Draw(engine, static_cast<float>(step));
             const double drawn = ThreadCpuMs();
-            if (windowed) window.Present();  // not counted: the swap waits on the rasteriser
+            if (windowed) window.Present();  // not in the CPU times: the swap waits on the rasteriser
+            wall += (engine::Window::Now() - wallStart) * 1000.0;
             physics = timed.TakeMs();
             update = updated - start - physics;
             draw = drawn - updated;
@@ -144,6 +151,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kWarmUpFrames; ++i) frame(u, p, d);
 
         double update = 0.0, physics = 0.0, draw = 0.0;
+        wall = 0.0;
         for (int i = 0; i < frames; ++i) {
             frame(u, p, d);
             update += u;
@@ -154,8 +162,9 @@ int main(int argc, char** argv) {
         getrusage(RUSAGE_SELF, &usage);
         std::printf(
             "{\"mode\":\"%s\",\"frames\":%d,\"update_ms\":%.4f,\"physics_ms\":%.4f,\"draw_ms\":%.4f,"
-            "\"maxrss_kib\":%ld,\"bodies\":%d,\"running\":%s}\n",
-            mode.c_str(), frames, update / frames, physics / frames, draw / frames, usage.ru_maxrss, world->bodyCount(),
+            "\"wall_ms\":%.4f,\"maxrss_kib\":%ld,\"bodies\":%d,\"running\":%s}\n",
+            mode.c_str(), frames, update / frames, physics / frames, draw / frames, wall / frames, usage.ru_maxrss,
+            world->bodyCount(),
             Running() ? "true" : "false");
         // The world back in its place before the stand-in goes: the application's teardown tells it of every removal.
         engine.RemoveSystem(&timed);

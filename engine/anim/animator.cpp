@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/accessibility.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 
@@ -61,7 +62,11 @@ Vector3 AnimTrack::Sample(float time) const {
     const AnimKey& b = *next;
     if (property == AnimProperty::Active) return a.value;
     const float u = (time - a.time) / (b.time - a.time);  // a.time <= time < b.time, so the span is positive
-    return a.value * (1.0f - u) + b.value * u;
+    const Vector3 v = a.value * (1.0f - u) + b.value * u;
+    if (!springy || !Accessibility::reducedMotion()) return v;
+    const Vector3 &from = keys.front().value, &to = keys.back().value;
+    auto between = [](float x, float p, float q) { return std::clamp(x, std::min(p, q), std::max(p, q)); };
+    return {between(v.x, from.x, to.x), between(v.y, from.y, to.y), between(v.z, from.z, to.z)};
 }
 
 float AnimClip::length() const {

@@ -58,9 +58,11 @@ struct AnimTrack {
     std::string path;  // child names joined by '/', empty for the animator's own object
     AnimProperty property = AnimProperty::GroupAlpha;
     std::vector<AnimKey> keys;  // in time order
+    bool springy = false;       // keys past the last value are an overshoot, left out in reduced motion
 
     // The value at `time`: the first key before it, the last key after it, a linear blend in
-    // between. The active flag does not blend: it takes the last key at or before `time`.
+    // between. The active flag does not blend: it takes the last key at or before `time`. A springy
+    // track under reduced motion stays between its first and last values.
     Vector3 Sample(float time) const;
 };
 

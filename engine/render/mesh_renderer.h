@@ -13,7 +13,9 @@
 
 namespace engine {
 
-enum class MeshKind { Box, Cylinder, Sphere, Capsule, RoadStrip };
+// LowSphere and LowCylinder are the sphere and the cylinder with a few facets: many of them in the distance
+// (scenery) cost the window a fraction of the round ones.
+enum class MeshKind { Box, Cylinder, Sphere, Capsule, RoadStrip, LowSphere, LowCylinder };
 
 class MeshRenderer final : public Cloneable<MeshRenderer> {
 public:

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/platform/accessibility.h"
+
 namespace engine {
 
 namespace {
@@ -50,7 +52,7 @@ float UiMotion::PressScale(const Selectable& control) {
         s.velocity += (kStiffness * (target - s.scale) - kDamping * s.velocity) * h;
         s.scale += s.velocity * h;
     }
-    s.scale = std::clamp(s.scale, 0.8f, 1.1f);
+    s.scale = std::clamp(s.scale, 0.8f, Accessibility::reducedMotion() ? 1.0f : 1.1f);  // no bounce past rest
     return s.scale;
 }
 

@@ -106,9 +106,17 @@ struct RoadMaterials {
     engine::MaterialRef road;      // the road strips
 };
 
+// Gold with a shine of its own in every theme; no theme gives the car (and so the bump blocks) this colour.
+inline engine::MaterialRef GoldCoin() {
+    auto m = std::make_shared<engine::Material>("Coin", engine::Color::FromBytes(255, 196, 36));
+    m->gloss = 0.9f;
+    m->glow = 0.25f;
+    return m;
+}
+
 // The materials the builder makes itself, shared by all pieces of one build.
 struct RoadExtras {
-    engine::MaterialRef coin = std::make_shared<engine::Material>("Coin", engine::Color::FromBytes(255, 200, 40));
+    engine::MaterialRef coin = GoldCoin();
     engine::MaterialRef rail = std::make_shared<engine::Material>("Rail", engine::Color::FromBytes(236, 236, 240));
     engine::MaterialRef finishDark =
         std::make_shared<engine::Material>("FinishDark", engine::Color::FromBytes(30, 30, 34));

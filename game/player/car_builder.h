@@ -38,8 +38,8 @@ struct CarRefs {
 inline constexpr engine::Vector3 kCarStart{0.0f, 0.0f, 5.0f};
 inline constexpr engine::Vector3 kMenuViewPosition{0.0f, 14.0f, -6.0f};
 inline constexpr engine::Vector3 kMenuViewEuler{55.0f, 0.0f, 0.0f};
-inline constexpr engine::Vector3 kDrivingViewPosition{0.0f, 10.0f, -11.0f};
-inline constexpr engine::Vector3 kDrivingViewEuler{40.0f, 0.0f, 0.0f};
+inline constexpr engine::Vector3 kDrivingViewPosition{0.0f, 13.0f, -9.0f};
+inline constexpr engine::Vector3 kDrivingViewEuler{29.0f, 0.0f, 0.0f};
 inline constexpr float kCameraMoveSeconds = 0.8f;
 
 // The rig with its camera and volume, and the car in its holder, drawn with `playerMaterial` ("Player").

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "game/flow/game_manager.h"
+#include "game/player/event_effects.h"
 #include "game/player/world_sounds.h"
 #include "game/state/coins_manager.h"
 
@@ -14,6 +15,7 @@ void CoinScript::OnTriggerEnter(engine::Collider& other) {
     // Taken already in this frame (the car touching it with a second collider): a coin pays once.
     if (gameObject()->destroyRequested()) return;
     PlayWorldSound(WorldSound::Coin, RecordSoundVolume());
+    ShowCoinTaken(transform().position());
     if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->AddCoin(1);
     if (GameManager* gm = GameManager::instance.get()) gm->UpdateCoinsCounterText();
     engine::Destroy(gameObject());

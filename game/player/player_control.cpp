@@ -17,6 +17,7 @@
 #include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/toast_script.h"
+#include "game/player/event_effects.h"
 #include "game/player/world_sounds.h"
 
 namespace zestrun {
@@ -195,6 +196,7 @@ void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
     const engine::MaterialRef& material = renderer->material();
     if (material && material->name == MyMaterialName) {
         PlayWorldSound(WorldSound::Bump, RecordSoundVolume());  // same colour: a bump, running or not
+        ShowBump(*renderer, collision.contacts.empty() ? hit->transform().position() : collision.contacts.front().point);
         return;
     }
     if (Running()) Crash(collision);
@@ -217,6 +219,7 @@ void PlayerControl::Crash(const engine::Collision& collision) {
         if (particles) particles->Play();
     }
     if (engine::GameObject* marker = CrashMarker()) marker->SetActive(true);
+    ShowCrash(collision.contacts.empty() ? transform().position() : collision.contacts.front().point);
     Invoke(kDisableBlast, kBlastSeconds);
     if (engine::Animator* animator = ModelAnimator()) animator->setEnabled(false);
     SetSolidColliders(*gameObject(), false);  // nothing else hits the car until a continue
@@ -247,6 +250,7 @@ void PlayerControl::Finish(engine::GameObject& finishVolume) {
     StartRoutine(AfterFinishMovement());
     StartRoutine(gm.LevelFinished());  // hosted here: it lives as long as the car's behaviour
     PlayWorldSound(WorldSound::Finish, RecordSoundVolume());
+    ShowFinish(finishVolume.transform().position(), MaxX - MinX);
     for (int i = 0; i < 2; ++i)
         if (engine::Transform* child = finishVolume.transform().GetChild(i))
             if (engine::ParticleSystem* particles = ParticlesOn(child->gameObject())) particles->Play();

@@ -15,6 +15,7 @@ bool LoadGameAssets(GameAssets& out, const std::filesystem::path& folder, const 
            LoadColorThemes(out.folder / "themes.json", out.themes, error) &&
            LoadRoadContent(out.folder / kRoadContentFile, out.roads, error) &&
            LoadCarModels(out.folder / kCarModelsFile, out.cars, error) &&
+           LoadScenery(out.folder / kSceneryFile, out.scenery, error) &&
            CarModelsFitRecord(out.cars, out.initialRecord._ShopData.Cars.size(), error);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/material.h"
 #include "game/flow/color_themes.h"
 #include "game/level/road_content.h"
+#include "game/level/scenery.h"
 #include "game/scene/assets_folder.h"
 #include "game/scene/game_settings.h"
 #include "game/shop/car_models.h"
@@ -18,6 +19,13 @@ namespace zestrun {
 // The sound table, made in code (game/audio/sound_bank.h): its samples are made when first needed.
 std::vector<engine::AudioClipRef> DefaultWorldMusic();
 
+inline engine::MaterialRef Surface(const char* name, float gloss, bool shadedEdges) {
+    auto m = std::make_shared<engine::Material>(name);
+    m->gloss = gloss;
+    m->shadedEdges = shadedEdges;
+    return m;
+}
+
 struct GameAssets {
     std::filesystem::path folder;  // the assets folder in use
     std::filesystem::path dataDir;  // the run's data folder (the remote configuration keeps its cache there)
@@ -26,10 +34,12 @@ struct GameAssets {
     ColorThemes themes;            // the palette and the colour themes
     RoadContent roads;             // assets/roads.json: road blocks, bonus blocks, end piece
     CarModels cars;                // assets/cars.json: the shop's car models, one per car of the record
+    SceneryContent scenery;        // assets/scenery.json: the props beside the road, drawn in the window only
     // The shared materials: a theme colours every object drawn with them.
-    engine::MaterialRef playerMaterial = std::make_shared<engine::Material>("Player");
-    engine::MaterialRef obstacleMaterial = std::make_shared<engine::Material>("Obstacle");
-    engine::MaterialRef roadMaterial = std::make_shared<engine::Material>("Road");
+    // Gloss and edges only change how the window draws them: the car shines, the blocks show their shape.
+    engine::MaterialRef playerMaterial = Surface("Player", 0.7f, true);
+    engine::MaterialRef obstacleMaterial = Surface("Obstacle", 0.35f, true);
+    engine::MaterialRef roadMaterial = Surface("Road", 0.12f, false);
     // The sound table by place: 0 bump, 1 crash, 2 finish, 3 coin, 4 to 10 music, 11 the engine loop.
     std::vector<engine::AudioClipRef> worldMusic = DefaultWorldMusic();
 };

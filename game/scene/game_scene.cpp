@@ -8,7 +8,9 @@
 #include "game/audio/vibration_manager.h"
 #include "game/flow/accessibility_manager.h"
 #include "game/flow/game_manager.h"
+#include "engine/render/visual_effects.h"
 #include "game/level/road_content.h"
+#include "game/level/road_dressing.h"
 #include "game/level/road_manager.h"
 #include "game/player/car_builder.h"
 #include "game/remote/update_prompts.h"
@@ -59,6 +61,14 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
     BuildScreens(engine, {gm, player, startLine, road.finish});
     gm->shopManager = BuildShopScreen(engine, {gm->ShopPanel.get(), player, &assets.cars, assets.playerMaterial});
     road.manager->LevelText = gm->LevelText;
+    // Only a window sees the road's markings, kerbs and scenery; headless there is nothing to dress.
+    if (engine::VisualEffects::enabled()) {
+        auto* dressing = engine.CreateObject("RoadDressing")->AddComponent<RoadDressing>();
+        dressing->content = &assets.roads;
+        dressing->scenery = &assets.scenery;
+        dressing->materials = {assets.playerMaterial, assets.obstacleMaterial, assets.roadMaterial};
+        dressing->startLineZ = kCarStart.z + 2.5f;
+    }
     BuildUpdatePrompts(engine, assets);
 }
 

@@ -30,8 +30,11 @@ engine::RectTransform* Rect(engine::GameObject* o, Vector2 anchor, Vector2 posit
 }  // namespace
 
 engine::AnimClip PopIn(const std::string& path) {
-    return engine::Keys("", path, engine::AnimProperty::LocalScale,
-                        {{0.0f, {0.86f, 0.86f, 1.0f}}, {0.17f, {1.05f, 1.05f, 1.0f}}, {0.28f, {1.0f, 1.0f, 1.0f}}});
+    engine::AnimClip clip = engine::Keys(
+        "", path, engine::AnimProperty::LocalScale,
+        {{0.0f, {0.86f, 0.86f, 1.0f}}, {0.17f, {1.05f, 1.05f, 1.0f}}, {0.28f, {1.0f, 1.0f, 1.0f}}});
+    for (engine::AnimTrack& track : clip.tracks) track.springy = true;  // no overshoot in reduced motion
+    return clip;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/anim/clips.h"
+#include "engine/platform/accessibility.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/anim/anim_fixture.h"
@@ -84,6 +85,33 @@ TEST_P(SampleTest, BlendsBetweenKeysAndHoldsOutside) {
     const SampleCase& c = GetParam();
     const AnimTrack track{"", c.property, {{0.5f, {2, 0, 0}}, {1.5f, {4, 0, 0}}, {2.5f, {0, 0, 0}}}};
     EXPECT_FLOAT_EQ(track.Sample(c.time).x, c.expected);
+}
+
+// A pop-in's overshoot (0.86 up past 1 to 1.05, back to 1) is drawn as usual, and left out in reduced motion:
+// the scale then never passes its resting value, and every other track is untouched.
+TEST(SpringyTrackTest, ReducedMotionKeepsTheValueBetweenTheFirstAndLastKeys) {
+    const AnimTrack pop{"",
+                        AnimProperty::LocalScale,
+                        {{0.0f, {0.86f, 0.86f, 1}}, {0.17f, {1.05f, 1.05f, 1}}, {0.28f, {1, 1, 1}}},
+                        true};
+    AnimTrack plain = pop;
+    plain.springy = false;
+    struct Case {
+        bool reduced;
+        float time;
+        float popped;  // the springy track's x
+        float plain;   // the same keys, not springy
+    } cases[] = {{false, 0.17f, 1.05f, 1.05f},
+                 {true, 0.17f, 1.0f, 1.05f},
+                 {true, 0.05f, 0.86f + 0.19f * 5 / 17, 0.86f + 0.19f * 5 / 17},
+                 {true, 0.28f, 1.0f, 1.0f},
+                 {true, 0.0f, 0.86f, 0.86f}};
+    for (const Case& c : cases) {
+        engine::Accessibility::setReducedMotion(c.reduced);
+        EXPECT_NEAR(pop.Sample(c.time).x, c.popped, 1e-5f) << "reduced " << c.reduced << " at " << c.time;
+        EXPECT_NEAR(plain.Sample(c.time).x, c.plain, 1e-5f) << "reduced " << c.reduced << " at " << c.time;
+    }
+    engine::Accessibility::setReducedMotion(false);
 }
 
 struct PropertyCase {

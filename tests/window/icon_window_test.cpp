@@ -74,8 +74,14 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.png"));
 
-    // The test theme's car colour, [255, 214, 10] in assets/themes.json, as the light leaves it.
-    const auto paint = testing_support::Lit(nlohmann::json::array({1.0, 214 / 255.0, 10 / 255.0, 1.0}), 0.5f);
+    // The test theme's car colour in assets/themes.json, as the light leaves it.
+    nlohmann::json themes;
+    std::ifstream(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / "themes.json") >> themes;
+    const nlohmann::json& rgba = themes["palette"][themes["test"][0].get<int>()];
+    const auto paint = testing_support::Lit(
+        nlohmann::json::array({rgba[0].get<double>() / 255, rgba[1].get<double>() / 255,
+                               rgba[2].get<double>() / 255, 1.0}),
+        0.5f);
     for (const auto& [file, size] : {std::pair{"car0.png", 64}, std::pair{"car3.png", 128}}) {
         Screenshot icon;
         ASSERT_TRUE(Screenshot::Load(dir.path() / file, icon)) << file << ": " << IMG_GetError();

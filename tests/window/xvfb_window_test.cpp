@@ -117,20 +117,24 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     EXPECT_EQ(menu.width, 540) << "the default window is 540 x 960 points";
     EXPECT_EQ(menu.height, 960);
 
-    // The road runs up the middle of the screen in its theme colour, the clear colour beside it.
+    // The road runs up the middle of the screen in its theme colour, grass beside it (never the road's colour,
+    // nor the bare clear colour: the landscape reaches the horizon).
     EXPECT_GT(menu.Share(0.3, 0.25, 0.7, 0.3, road), 0.7) << "road " << roadColour.dump();
-    EXPECT_GT(menu.Share(0.0, 0.25, 0.04, 0.3, background), 0.8) << "background " << clearColour.dump();
+    EXPECT_LT(menu.Share(0.0, 0.25, 0.04, 0.3, road), 0.05) << "road " << roadColour.dump();
+    EXPECT_LT(menu.Share(0.0, 0.25, 0.04, 0.3, background), 0.2) << "background " << clearColour.dump();
     // The car sits on it in the player's colour, and nowhere else is that colour.
     EXPECT_GT(menu.Share(0.38, 0.3, 0.62, 0.52, car), 0.04) << "car " << carColour.dump();
     // The start menu: the amber Play button, its dark caption inside it.
     EXPECT_GT(menu.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.25);
     EXPECT_GT(menu.Share(0.45, 0.665, 0.62, 0.71, Ink), 0.08) << "the PLAY caption";
 
-    // Driving: the menu has gone, the road and the car are still there.
-    EXPECT_LT(drive.Share(0.0, 0.0, 1.0, 1.0, Amber), 0.005);
-    EXPECT_GT(drive.Share(0.3, 0.55, 0.7, 0.7, road), 0.7);
-    EXPECT_GT(drive.Share(0.38, 0.28, 0.62, 0.5, car), 0.04);
-    EXPECT_LT(drive.Share(0.0, 0.55, 1.0, 1.0, car), 0.01);
+    // Driving: the menu has gone (below the level's row at the top, whose disc is amber), the road and the car
+    // are still there.
+    EXPECT_LT(drive.Share(0.0, 0.16, 1.0, 1.0, Amber), 0.005);
+    // The car sits in the lower third, the road ahead of it up the screen, nothing of its colour behind it.
+    EXPECT_GT(drive.Share(0.3, 0.35, 0.7, 0.55, road), 0.6);
+    EXPECT_GT(drive.Share(0.38, 0.667, 0.62, 0.8, car), 0.04);
+    EXPECT_LT(drive.Share(0.0, 0.85, 1.0, 1.0, car), 0.01);
     // The level is drawn batched: a few draws for the scores of shapes in view (those behind the camera or
     // past the fog are not drawn) and the whole interface.
     const nlohmann::json draws = value(8);

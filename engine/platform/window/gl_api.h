@@ -74,7 +74,15 @@ namespace engine::gl {
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample) \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                 \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
+    X(PFNGLGETINTEGERVPROC, glGetIntegerv)                         \
+    X(PFNGLUNIFORM1FPROC, glUniform1f)                             \
+    X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
+    X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                         \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)
 
 #define ZESTRUN_GL_DECLARE(type, name) inline type name = nullptr;
 ZESTRUN_GL_FUNCTIONS(ZESTRUN_GL_DECLARE)

@@ -11,6 +11,9 @@ namespace engine::gl {
 // Zero with `error` set when a stage does not compile or the program does not link.
 GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error);
 
+// A new renderbuffer of `format` attached to the bound framebuffer at `attachment`; `samples` 0 for one a pixel.
+GLuint AttachRenderbuffer(GLenum attachment, GLenum format, int width, int height, int samples);
+
 // A column-major 4x4 matrix.
 struct Mat4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -11,11 +11,15 @@
 namespace engine {
 namespace {
 
-constexpr int kSegments = 28;  // around the round shapes
-constexpr int kRings = 14;     // pole to pole on a sphere
+constexpr int kSegments = 28;    // around the round shapes
+constexpr int kRings = 14;       // pole to pole on a sphere
+constexpr int kLowSegments = 9;  // the faceted shapes of the scenery
+constexpr int kLowRings = 6;
 
 struct Builder {
     std::vector<float> out;
+    int segments = kSegments;
+    int rings = kRings;
 
     void Vertex(Vector3 p, Vector3 n) { out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z}); }
     void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 n) {
@@ -33,13 +37,13 @@ struct Builder {
         Vertex(centre + n * r, n);
     }
     // Latitude bands from theta0 to theta1 of a sphere around `centre`.
-    void SphereBand(Vector3 centre, float r, float theta0, float theta1, int rings) {
-        for (int i = 0; i < rings; ++i) {
-            const float t0 = theta0 + (theta1 - theta0) * i / rings;
-            const float t1 = theta0 + (theta1 - theta0) * (i + 1) / rings;
-            for (int j = 0; j < kSegments; ++j) {
-                const float p0 = 2.0f * kPi * j / kSegments;
-                const float p1 = 2.0f * kPi * (j + 1) / kSegments;
+    void SphereBand(Vector3 centre, float r, float theta0, float theta1, int bands) {
+        for (int i = 0; i < bands; ++i) {
+            const float t0 = theta0 + (theta1 - theta0) * i / bands;
+            const float t1 = theta0 + (theta1 - theta0) * (i + 1) / bands;
+            for (int j = 0; j < segments; ++j) {
+                const float p0 = 2.0f * kPi * j / segments;
+                const float p1 = 2.0f * kPi * (j + 1) / segments;
                 SphereVertex(centre, r, t0, p0);
                 SphereVertex(centre, r, t1, p0);
                 SphereVertex(centre, r, t1, p1);
@@ -51,9 +55,9 @@ struct Builder {
     }
     // An open tube of radius r from y0 to y1.
     void Tube(float r, float y0, float y1) {
-        for (int j = 0; j < kSegments; ++j) {
-            const float p0 = 2.0f * kPi * j / kSegments;
-            const float p1 = 2.0f * kPi * (j + 1) / kSegments;
+        for (int j = 0; j < segments; ++j) {
+            const float p0 = 2.0f * kPi * j / segments;
+            const float p1 = 2.0f * kPi * (j + 1) / segments;
             const Vector3 n0{std::cos(p0), 0, std::sin(p0)};
             const Vector3 n1{std::cos(p1), 0, std::sin(p1)};
             Vertex(n0 * r + Vector3{0, y0, 0}, n0);
@@ -65,9 +69,9 @@ struct Builder {
         }
     }
     void Disc(float r, float y, Vector3 n) {
-        for (int j = 0; j < kSegments; ++j) {
-            const float p0 = 2.0f * kPi * j / kSegments;
-            const float p1 = 2.0f * kPi * (j + 1) / kSegments;
+        for (int j = 0; j < segments; ++j) {
+            const float p0 = 2.0f * kPi * j / segments;
+            const float p1 = 2.0f * kPi * (j + 1) / segments;
             Triangle({0, y, 0}, {std::cos(p0) * r, y, std::sin(p0) * r}, {std::cos(p1) * r, y, std::sin(p1) * r}, n);
         }
     }
@@ -94,6 +98,16 @@ PrimitiveMesh BuildPrimitive(MeshKind kind) {
             break;
         case MeshKind::Sphere:
             b.SphereBand({0, 0, 0}, h, 0.0f, kPi, kRings);
+            break;
+        case MeshKind::LowSphere:
+            b.segments = kLowSegments;
+            b.SphereBand({0, 0, 0}, h, 0.0f, kPi, kLowRings);
+            break;
+        case MeshKind::LowCylinder:
+            b.segments = kLowSegments;
+            b.Tube(h, -h, h);
+            b.Disc(h, h, {0, 1, 0});
+            b.Disc(h, -h, {0, -1, 0});
             break;
         case MeshKind::Capsule:
             b.SphereBand({0, h, 0}, h, 0.0f, kPi / 2, kRings / 2);

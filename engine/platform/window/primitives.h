@@ -2,7 +2,7 @@
 //
 // Sizes follow mesh_renderer.h: a unit box, a cylinder of diameter 1 and
 // height 1 along y, a sphere of diameter 1, a capsule of diameter 1 and
-// height 2, a road strip of 1 x 1 in x and z at y = 0 facing up. Each vertex
+// height 2 (a low-poly sphere and cylinder with a few facets), a road strip of 1 x 1 in x and z at y = 0 facing up. Each vertex
 // is a position and a unit normal, six floats; vertices shared by
 // triangles are stored once, so the GPU shades each once. `radius` bounds
 // the mesh around its origin, for culling.

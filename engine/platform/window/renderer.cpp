@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <random>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -15,14 +17,20 @@
 #include "engine/platform/window/gl_program.h"
 #include "engine/platform/window/png_file.h"
 #include "engine/platform/window/primitives.h"
+#include "engine/platform/window/shadow_map.h"
+#include "engine/platform/window/frame_target.h"
 #include "engine/platform/window/ui_painter.h"
+#include "engine/platform/window/world_effects.h"
+#include "engine/platform/window/world_shaders.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_view.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/picture.h"
 #include "engine/render/screen.h"
+#include "engine/render/static_meshes.h"
 #include "engine/render/thumbnails.h"
+#include "engine/render/visual_effects.h"
 
 namespace engine {
 
@@ -30,8 +38,8 @@ using namespace gl;
 
 namespace {
 
-constexpr int kMeshKinds = 5;
-constexpr int kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, colour
+constexpr int kMeshKinds = 7;
+constexpr int kInstanceFloats = 16 + 9 + 4 + 3;  // model matrix, normal matrix, colour, surface
 constexpr std::size_t kMaxParticles = 4000;
 
 // The mesh shader draws opaque surfaces, so a colour's alpha is free to carry
@@ -42,64 +50,11 @@ float PatternCode(const Material* material, float alpha) {
     return material && material->pattern == MaterialPattern::Stripes ? kPatternStripes : alpha;
 }
 
-// Per instance: the model matrix in attributes 2..5, the normal matrix in 6..8, the colour in 9.
-const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormal0;
-layout(location = 7) in vec3 aNormal1;
-layout(location = 8) in vec3 aNormal2;
-layout(location = 9) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec3 vPattern;
-out vec4 vColor;
-void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vWorld = world.xyz;
-    vPattern = mat3(aModel0.xyz, aModel1.xyz, aModel2.xyz) * aPosition;  // moves and turns with the object
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Soft shading: wrapped diffuse from one directional light, a sky-to-ground
-// ambient, a faint rim, and distance fog into the clear colour.
-const char* kMeshFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec3 vPattern;
-in vec4 vColor;
-uniform vec3 uLightDirection;
-uniform vec3 uCameraPosition;
-uniform vec4 uFogColor;
-uniform vec2 uFog;
-out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    float wrapped = clamp((dot(n, -uLightDirection) + 0.35) / 1.35, 0.0, 1.0);
-    float sky = n.y * 0.5 + 0.5;
-    vec3 ambient = mix(vec3(0.34, 0.32, 0.36), vec3(0.50, 0.53, 0.58), sky);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * 0.12;
-    vec3 lit = vColor.rgb * (ambient + wrapped * vec3(0.52, 0.50, 0.47)) + rim;
-    // The colour-blind mode's stripes (a material's pattern rides in the colour's alpha, see kPatternStripes):
-    // diagonal bands, dark on a light colour and light on a dark one.
-    if (vColor.a > 1.5) {
-        float band = step(0.5, fract(dot(vPattern, vec3(1.0, 1.0, 0.6)) * 2.2));
-        float light = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
-        lit = mix(lit, light > 0.45 ? lit * 0.3 : mix(lit, vec3(1.0), 0.75), band);
-    }
-    float fog = smoothstep(uFog.x, uFog.y, distance(uCameraPosition, vWorld));
-    fragColor = vec4(mix(lit, uFogColor.rgb, fog), 1.0);
-}
-)";
+const Vector3 kSun = Vector3{-0.5f, -0.8f, 0.42f}.normalized();  // the direction the sunlight travels
+constexpr float kFogStart = 70.0f;     // the world starts fading into the horizon this far from the eye
+constexpr float kFogEnd = 230.0f;      // and is gone into it here
+constexpr float kShadowReach = 75.0f;  // the ground in view this far ahead gets shadows
+constexpr int kShadowMapSize = 1024;
 
 const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
@@ -130,14 +85,7 @@ void main() {
 }
 )";
 
-struct Particle {
-    Vector3 position;
-    Vector3 velocity;
-    float age = 0.0f;
-    float lifetime = 1.0f;
-    float size = 0.25f;
-    Color color;
-};
+using Particle = WorldEffects::Spark;  // a particle system's sprites fall like the effects' debris
 
 // What the window keeps of a particle system: the sprites themselves (the
 // engine only keeps the timing).
@@ -219,6 +167,15 @@ Mat4 ViewProjection(const View& camera) {
 struct Renderer::Impl {
     GLuint meshProgram = 0;
     GLint meshViewProjection = -1, meshLight = -1, meshCamera = -1, meshFogColor = -1, meshFog = -1;
+    GLint meshLightViewProjection = -1, meshShadowMap = -1, meshShadowOn = -1, meshShadowTexel = -1;
+    GLuint depthProgram = 0;
+    GLint depthLightViewProjection = -1;
+    GLuint skyProgram = 0, skyVao = 0;
+    GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTanHalf = -1, skyHorizon = -1, skyZenith = -1, skySun = -1;
+    ShadowMap shadow;
+    bool shadows = false;  // the sun casts shadows (the map was made and they are not switched off)
+    FrameTarget target;
+    WorldEffects effects;
     std::array<GLuint, kMeshKinds> meshVao{};
     std::array<GLuint, kMeshKinds> meshVbo{};
     std::array<GLuint, kMeshKinds> meshIndexVbo{};
@@ -241,6 +198,9 @@ struct Renderer::Impl {
         if (!glDeleteProgram) return;  // no context was ever made
         glDeleteProgram(meshProgram);
         glDeleteProgram(particleProgram);
+        glDeleteProgram(depthProgram);
+        glDeleteProgram(skyProgram);
+        glDeleteVertexArrays(1, &skyVao);
         glDeleteVertexArrays(kMeshKinds, meshVao.data());
         glDeleteBuffers(kMeshKinds, meshVbo.data());
         glDeleteBuffers(kMeshKinds, meshIndexVbo.data());
@@ -251,8 +211,15 @@ struct Renderer::Impl {
     }
 
     bool InitMeshes(std::string& error) {
-        meshProgram = BuildProgram(kMeshVertex, kMeshFragment, error);
+        meshProgram = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
         if (!meshProgram) return false;
+        meshLightViewProjection = glGetUniformLocation(meshProgram, "uLightViewProjection");
+        meshShadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
+        meshShadowOn = glGetUniformLocation(meshProgram, "uShadowOn");
+        meshShadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
+        depthProgram = BuildProgram(shaders::kDepthVertex, shaders::kDepthFragment, error);
+        if (!depthProgram) return false;
+        depthLightViewProjection = glGetUniformLocation(depthProgram, "uLightViewProjection");
         meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
         meshLight = glGetUniformLocation(meshProgram, "uLightDirection");
         meshCamera = glGetUniformLocation(meshProgram, "uCameraPosition");
@@ -286,7 +253,7 @@ struct Renderer::Impl {
                 int offset;
             };
             const Slot slots[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12},
-                                  {6, 3, 16}, {7, 3, 19}, {8, 3, 22}, {9, 4, 25}};
+                                  {6, 3, 16}, {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 3, 29}};
             for (const Slot& s : slots) {
                 glEnableVertexAttribArray(s.location);
                 glVertexAttribPointer(s.location, s.size, GL_FLOAT, GL_FALSE, stride,
@@ -324,45 +291,64 @@ struct Renderer::Impl {
         return true;
     }
 
-    // Groups the renderers the camera can see by primitive: one instanced draw each.
-    int DrawMeshes(const std::vector<MeshRenderer*>& renderers, const View& camera, FrameStats& stats) {
-        const Mat4 viewProjection = ViewProjection(camera);
+    // Appends one instance: the model matrix's columns, the normal matrix, the colour and the surface.
+    void Instance(MeshKind kind, Vector3 m0, Vector3 m1, Vector3 m2, Vector3 p, Vector3 s, Color c, Vector3 surface) {
+        auto inverse = [](float v) { return std::fabs(v) > 1e-5f ? 1.0f / v : 1e5f; };
+        const Vector3 n0 = m0 * (inverse(s.x) * inverse(s.x)), n1 = m1 * (inverse(s.y) * inverse(s.y)),
+                      n2 = m2 * (inverse(s.z) * inverse(s.z));
+        instances[static_cast<std::size_t>(kind)].insert(
+            instances[static_cast<std::size_t>(kind)].end(),
+            {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f, m2.x, m2.y, m2.z, 0.0f, p.x, p.y, p.z, 1.0f, n0.x, n0.y,
+             n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z, c.r, c.g, c.b, c.a, surface.x, surface.y, surface.z});
+    }
+
+    static Vector3 Surface(const Material* m, MeshKind kind) {
+        return {m ? m->gloss : 0.0f, m ? m->glow : 0.0f, m && m->shadedEdges && kind == MeshKind::Box ? 1.0f : 0.0f};
+    }
+
+    // The renderers inside `frustum`, grouped by primitive (cleared first).
+    void Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, bool squash) {
         for (auto& list : instances) list.clear();
-        const Vector3 eye = camera.eye;
-        const float far = std::max(camera.farPlane, 1.0f);
-        const float fogStart = std::min(90.0f, far * 0.5f), fogEnd = std::min(260.0f, far);
-        // Past the fog's end all is clear colour; a view without fog sees to its far plane.
-        const Frustum frustum(viewProjection, eye, camera.fogged ? fogEnd : far);
         for (MeshRenderer* r : renderers) {
             if (!r->enabled) continue;
             const Transform& t = r->transform();
             const auto cols = Columns(t.rotation());
-            const Vector3 s = t.lossyScale();
+            Vector3 s = t.lossyScale();
             const Vector3 p = t.position();
             const auto kind = static_cast<std::size_t>(r->mesh);
             const float reach = meshRadius[kind] * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
             if (!frustum.SphereVisible(p, reach)) continue;
-            Color c = r->drawnMaterial() ? r->drawnMaterial()->color : Color::White();
-            c.a = PatternCode(r->drawnMaterial().get(), c.a);
-            auto inverse = [](float v) { return std::fabs(v) > 1e-5f ? 1.0f / v : 1e5f; };
-            std::vector<float>& out = instances[kind];
-            const Vector3 m0 = cols[0] * s.x, m1 = cols[1] * s.y, m2 = cols[2] * s.z;
-            const Vector3 n0 = cols[0] * inverse(s.x), n1 = cols[1] * inverse(s.y), n2 = cols[2] * inverse(s.z);
-            out.insert(out.end(),
-                       {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f, m2.x, m2.y, m2.z, 0.0f, p.x, p.y, p.z,
-                        1.0f, n0.x, n0.y, n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z, c.r,  c.g,  c.b, c.a});
+            if (squash && effects.anySquash()) {
+                const Vector3 k = effects.SquashOf(r);
+                s = {s.x * k.x, s.y * k.y, s.z * k.z};
+            }
+            const Material* m = r->drawnMaterial().get();
+            Color c = m ? m->color : Color::White();
+            c.a = PatternCode(m, c.a);
+            Instance(r->mesh, cols[0] * s.x, cols[1] * s.y, cols[2] * s.z, p, s, c, Surface(m, r->mesh));
         }
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, viewProjection.m);
-        const Vector3 light = Vector3{-0.35f, -1.0f, 0.55f}.normalized();
-        glUniform3f(meshLight, light.x, light.y, light.z);
-        glUniform3f(meshCamera, eye.x, eye.y, eye.z);
-        const Color fog = camera.fog;
-        glUniform4f(meshFogColor, fog.r, fog.g, fog.b, 1.0f);
-        if (camera.fogged)
-            glUniform2f(meshFog, fogStart, fogEnd);
-        else
-            glUniform2f(meshFog, 1e6f, 2e6f);
+    }
+
+    // The drawing-only placements of the world whose section is inside `frustum`.
+    void CollectStatic(const Engine& engine, const Frustum& frustum, Color background, bool castersOnly) {
+        for (const StaticMeshes* list : engine.FindObjectsOfType<StaticMeshes>()) {
+            for (const StaticMeshes::Section& section : list->sections()) {
+                if (section.meshes.empty() || !frustum.SphereVisible(section.centre, section.radius)) continue;
+                for (std::size_t i = 0; i < section.meshes.size(); ++i) {
+                    const StaticMesh& mesh = section.meshes[i];
+                    if (castersOnly && !mesh.castsShadow) continue;
+                    const float* m = section.models[i].data();
+                    const Color base = mesh.material ? mesh.material->color : background;
+                    const Color c = Color::Lerp(base, mesh.mix, mesh.amount);
+                    Instance(mesh.mesh, {m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]},
+                             {m[12], m[13], m[14]}, mesh.scale, c, Surface(mesh.material.get(), mesh.mesh));
+                }
+            }
+        }
+    }
+
+    // One instanced draw per primitive of what was collected, with the program in use.
+    int Submit(FrameStats& stats) {
         int count = 0;
         for (int k = 0; k < kMeshKinds; ++k) {
             const std::vector<float>& list = instances[k];
@@ -380,8 +366,127 @@ struct Renderer::Impl {
         return count;
     }
 
+    // Fog distances of a view: past the end everything is the horizon's colour.
+    static std::pair<float, float> FogOf(const View& camera) {
+        const float far = std::max(camera.farPlane, 1.0f);
+        return {std::min(kFogStart, far * 0.5f), std::min(kFogEnd, far)};
+    }
+
+    // The mesh program's uniforms for one view; shadows only where the world is drawn with them.
+    void UseMeshProgram(const View& camera, const Mat4& viewProjection, bool shadowed) {
+        glUseProgram(meshProgram);
+        glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, viewProjection.m);
+        glUniform3f(meshLight, kSun.x, kSun.y, kSun.z);
+        glUniform3f(meshCamera, camera.eye.x, camera.eye.y, camera.eye.z);
+        glUniform4f(meshFogColor, camera.fog.r, camera.fog.g, camera.fog.b, 1.0f);
+        const auto [fogStart, fogEnd] = FogOf(camera);
+        if (camera.fogged)
+            glUniform2f(meshFog, fogStart, fogEnd);
+        else
+            glUniform2f(meshFog, 1e6f, 2e6f);
+        glUniform1f(meshShadowOn, shadowed ? 1.0f : 0.0f);
+        glUniform1i(meshShadowMap, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowed ? shadow.texture() : 0);
+        glUniformMatrix4fv(meshLightViewProjection, 1, GL_FALSE, shadow.lightViewProjection().m);
+        glUniform2f(meshShadowTexel, shadow.texel(), shadow.texel());
+    }
+
+    // A model view or a thumbnail: the renderers alone, no shadows.
+    int DrawMeshes(const std::vector<MeshRenderer*>& renderers, const View& camera, FrameStats& stats) {
+        const Mat4 viewProjection = ViewProjection(camera);
+        Collect(renderers, Frustum(viewProjection, camera.eye, std::max(camera.farPlane, 1.0f)), false);
+        UseMeshProgram(camera, viewProjection, false);
+        return Submit(stats);
+    }
+
+    // The sun's depth map over the road in view: what the world's renderers and placements cast.
+    void DrawShadowMap(const Engine& engine, const std::vector<MeshRenderer*>& renderers, const View& camera,
+                       FrameStats& stats) {
+        const auto cols = Columns(camera.rotation);
+        const float ty = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * kDeg2Rad);
+        const float tx = ty * camera.aspect;
+        const Vector3 corners[4] = {(cols[2] - cols[0] * tx - cols[1] * ty).normalized(),
+                                    (cols[2] + cols[0] * tx - cols[1] * ty).normalized(),
+                                    (cols[2] - cols[0] * tx + cols[1] * ty).normalized(),
+                                    (cols[2] + cols[0] * tx + cols[1] * ty).normalized()};
+        shadow.Fit(camera.eye, corners, kSun, kShadowReach);
+        const Frustum light(shadow.lightViewProjection(), camera.eye, 1e6f);
+        Collect(renderers, light, true);
+        CollectStatic(engine, light, camera.fog, true);
+        shadow.Begin();
+        glUseProgram(depthProgram);
+        glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, shadow.lightViewProjection().m);
+        Submit(stats);
+        shadow.End();
+    }
+
+    // The sky behind the world: the theme's background at the horizon, deeper above.
+    void DrawSky(const View& camera) {
+        const auto cols = Columns(camera.rotation);
+        const float ty = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * kDeg2Rad);
+        const Color h = camera.fog;
+        const Color z{h.r * 0.62f + 0.02f, h.g * 0.62f + 0.06f, h.b * 0.62f + 0.18f, 1.0f};
+        glUseProgram(skyProgram);
+        glUniform3f(skyForward, cols[2].x, cols[2].y, cols[2].z);
+        glUniform3f(skyRight, cols[0].x, cols[0].y, cols[0].z);
+        glUniform3f(skyUp, cols[1].x, cols[1].y, cols[1].z);
+        glUniform2f(skyTanHalf, ty * camera.aspect, ty);
+        glUniform3f(skyHorizon, h.r, h.g, h.b);
+        glUniform3f(skyZenith, z.r, z.g, z.b);
+        glUniform3f(skySun, -kSun.x, -kSun.y, -kSun.z);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+    }
+
+    bool InitSky(std::string& error) {
+        skyProgram = BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+        if (!skyProgram) return false;
+        skyForward = glGetUniformLocation(skyProgram, "uForward");
+        skyRight = glGetUniformLocation(skyProgram, "uRight");
+        skyUp = glGetUniformLocation(skyProgram, "uUp");
+        skyTanHalf = glGetUniformLocation(skyProgram, "uTanHalf");
+        skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
+        skyZenith = glGetUniformLocation(skyProgram, "uZenith");
+        skySun = glGetUniformLocation(skyProgram, "uSun");
+        glGenVertexArrays(1, &skyVao);
+        return true;
+    }
+
+    // The main camera's world: shadows, sky, meshes and particles, multisampled, then resolved.
+    void DrawWorld(const Engine& engine, const Camera& camera, int w, int h, FrameStats& stats) {
+        const View view = CameraView(camera, static_cast<float>(w) / static_cast<float>(h));
+        const std::vector<MeshRenderer*> renderers = WorldRenderers(engine);
+        if (shadows) DrawShadowMap(engine, renderers, view, stats);
+        target.Bind(w, h);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(view);
+        DepthPass();
+        const Mat4 viewProjection = ViewProjection(view);
+        const Frustum frustum(viewProjection, view.eye, FogOf(view).second);
+        Collect(renderers, frustum, true);
+        CollectStatic(engine, frustum, view.fog, false);
+        UseMeshProgram(view, viewProjection, shadows);
+        stats.meshInstances = Submit(stats);
+        DrawParticles(view, nullptr, stats);
+        target.Resolve();
+        glViewport(0, 0, w, h);
+        ui.labels.clear();
+        for (const WorldEffects::ScreenLabel& l : effects.Labels(viewProjection, w, h))
+            ui.labels.push_back({l.x, l.y, l.text, l.pixels, l.color});
+        ui.flash = effects.flash();
+    }
+
     void SimulateParticles(const Engine& engine, float dt) {
         ++frame;
+        effects.Update(dt);
         std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
         std::uniform_real_distribution<float> share(0.55f, 1.0f);
         for (ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
@@ -397,7 +502,7 @@ struct Renderer::Impl {
                     Vector3 d{unit(random), std::fabs(unit(random)) + 0.25f, unit(random)};
                     d = d.normalized() * (system->speed * share(random));
                     e.particles.push_back({origin, d, 0.0f, system->lifetime * share(random),
-                                           system->size * share(random), system->startColor});
+                                           system->size * share(random), 6.0f, system->startColor});
                 }
             }
         }
@@ -405,7 +510,7 @@ struct Renderer::Impl {
             Emitter& e = it->second;
             for (Particle& p : e.particles) {
                 p.age += dt;
-                p.velocity.y -= 6.0f * dt;
+                p.velocity.y -= p.gravity * dt;
                 p.position += p.velocity * dt;
             }
             std::erase_if(e.particles, [](const Particle& p) { return p.age >= p.lifetime; });
@@ -429,6 +534,7 @@ struct Renderer::Impl {
                                      p.color.g, p.color.b, p.color.a * std::min(1.0f, life * 1.5f)});
             }
         }
+        if (!view) effects.AppendSparks(particleData);
         if (particleData.empty()) return;
         glUseProgram(particleProgram);
         const Mat4 viewProjection = ViewProjection(camera);
@@ -512,14 +618,8 @@ struct Renderer::Impl {
         GLuint fbo = 0, colour = 0, depth = 0;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size, size);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        glGenRenderbuffers(1, &depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        colour = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, size, 0);
+        depth = AttachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, size, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             glViewport(0, 0, size, size);
             glDisable(GL_SCISSOR_TEST);
@@ -583,10 +683,9 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
-Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string& error) {
-    if (!impl_->InitMeshes(error) || !impl_->InitParticles(error)) {
+    if (!impl_->InitMeshes(error) || !impl_->InitParticles(error) || !impl_->InitSky(error)) {
         error = "the renderer could not start: " + error;
         return false;
     }
@@ -595,15 +694,28 @@ bool Renderer::Init(std::string& error) {
                                      const UiPainter::PixelRect& clip) {
         impl_->DrawModelView(view, rect, clip, stats_);
     };
+    // ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off draw the plain way (for comparing frame times).
+    const auto off = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && std::string_view(v) == "off";
+    };
+    std::string shadowError;
+    impl_->shadows = !off("ZESTRUN_SHADOWS") && impl_->shadow.Init(kShadowMapSize, shadowError);
+    if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
+    impl_->target.Init(off("ZESTRUN_MSAA") ? 0 : 4);
+    VisualEffects::SetEnabled(true);
     Log("RENDER", "renderer ready");
     return true;
 }
+
+Renderer::~Renderer() { VisualEffects::SetEnabled(false); }
 
 void Renderer::Draw(const Engine& engine, float frameSeconds) {
     stats_ = {};
     impl_->RenderThumbnail(stats_);
     const int w = Screen::width();
     const int h = Screen::height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     const Camera* camera = Camera::main();
     const Color clear = camera ? camera->backgroundColor : Color::Black();
@@ -612,12 +724,9 @@ void Renderer::Draw(const Engine& engine, float frameSeconds) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     impl_->SimulateParticles(engine, frameSeconds);
-    if (camera) {
-        const View view = CameraView(*camera, static_cast<float>(w) / static_cast<float>(h));
-        Impl::DepthPass();
-        stats_.meshInstances = impl_->DrawMeshes(Impl::WorldRenderers(engine), view, stats_);
-        impl_->DrawParticles(view, nullptr, stats_);
-    }
+    impl_->ui.labels.clear();
+    impl_->ui.flash = Color{0, 0, 0, 0};
+    if (camera) impl_->DrawWorld(engine, *camera, w, h, stats_);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     impl_->ui.Draw(engine, overlay_, stats_);

@@ -1,16 +1,26 @@
 // Renderer: draws the engine's scene into the window's GL context.
 //
-// One frame is: clear to the main camera's background colour, the meshes
-// (every enabled MeshRenderer on an active object, grouped by primitive and
-// drawn instanced, one draw per primitive), the particles as camera-facing
-// billboards, then every canvas of the user interface on top (rounded
-// rectangles, sliders with their fill, text through SDL2_ttf with inline
-// coin pictures, canvas-group opacity), and last the debug overlay. The
-// scene is lit by one directional light with ambient. A ModelView's objects
-// are left out of the world and drawn in its place among the UI, through its
-// own camera. Before the frame, the oldest thumbnail asked for (engine/
-// render/thumbnails.h) is rendered offscreen and stored as a Picture. Needs the
-// Window's context to be current; the GL names stay inside its .cpp files.
+// One frame is: the sun's shadow map over the ground in view (what every
+// mesh and static mesh casts, engine/platform/window/shadow_map.h), then,
+// into a multisampled target (frame_target.h), the sky from the main
+// camera's background colour at the horizon to a deeper zenith, the meshes
+// (every enabled MeshRenderer on an active object, and the sections of
+// StaticMeshes the camera can see, grouped by primitive and drawn instanced,
+// one draw per primitive) lit by the sun with its shadows, a sky-to-ground
+// ambient, a highlight by each material's gloss and fog into the horizon,
+// then the particles and the visual effects' sparks as camera-facing
+// billboards; the target is resolved into the window and every canvas of
+// the user interface is drawn on top (the effects' floating labels and
+// flash first, then rounded rectangles, sliders with their fill, text
+// through SDL2_ttf with inline coin pictures, canvas-group opacity), and
+// last the debug overlay. A ModelView's objects are left out of the world
+// and drawn in its place among the UI, through its own camera, without
+// shadows. Before the frame, the oldest thumbnail asked for (engine/render/
+// thumbnails.h) is rendered offscreen and stored as a Picture. Init switches
+// the visual effects on (VisualEffects::SetEnabled) until the renderer goes.
+// ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off in the environment leave the
+// shadows or the multisampling out. Needs the Window's context to be
+// current; the GL names stay inside its .cpp files.
 #pragma once
 
 #include <filesystem>

@@ -583,6 +583,13 @@ void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStat
     motion_.Begin(static_cast<double>(SDL_GetTicks64()) / 1000.0);
     clips_.clear();
     BeginBatches();
+    if (flash.a > 0.0f)
+        RoundedRect({0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, 0.0f, flash);
+    for (const WorldLabel& l : labels) {
+        // The display face with a dark outline, as every text over the road, so it reads on any theme.
+        const Color outline{0.08f, 0.08f, 0.12f, l.color.a * 0.85f};
+        DrawText({l.x, l.y, l.pixels * 4, l.pixels * 1.4f}, l.text, {l.pixels, TextAlign::Left, kDisplay, l.color, outline});
+    }
 
     std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),

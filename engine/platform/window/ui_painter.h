@@ -60,6 +60,17 @@ public:
     // GL state again afterwards.
     std::function<void(const ModelView& view, const PixelRect& rect, const PixelRect& clip)> drawModelView;
 
+    // Drawn under every canvas: labels floating over the world (top-left pixels) and a flash of the screen.
+    struct WorldLabel {
+        float x = 0.0f;
+        float y = 0.0f;
+        std::string text;
+        float pixels = 20.0f;
+        Color color;
+    };
+    std::vector<WorldLabel> labels;
+    Color flash{0, 0, 0, 0};
+
 private:
     struct TextTexture {
         unsigned texture = 0;

@@ -1,0 +1,32 @@
+// RoadDressing: what the window adds to the road laid for a level, so that
+// it reads as a road in a landscape: grass on both sides, edge lines and a
+// dashed centre line, striped kerbs over the rails, a chequered start line,
+// a chequered band on the finish arch, and the scenery of assets/
+// scenery.json.
+//
+// All of it is drawing data (an engine::StaticMeshes on the dressing's own
+// object): no collider, no body, no object per shape, nothing that any rule
+// sees. The scene makes this behaviour only when a window draws (headless
+// there is nothing to dress), after the road builder, so that at its Start
+// the road is laid and the end piece is in place. Colours come from the
+// theme's shared materials (and the background for the grass), so a theme
+// applied later, by the debug key, recolours the dressing too.
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "game/level/road_content.h"
+#include "game/level/scenery.h"
+
+namespace zestrun {
+
+class RoadDressing final : public engine::Cloneable<RoadDressing, engine::Behaviour> {
+public:
+    const RoadContent* content = nullptr;     // the road's sizes
+    const SceneryContent* scenery = nullptr;  // the props beside it
+    RoadMaterials materials;                  // the theme's shared materials
+    float startLineZ = 0.0f;                  // world z of the chequered start line
+
+    void Start() override;  // builds the dressing of the road now laid
+};
+
+}  // namespace zestrun

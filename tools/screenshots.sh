@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Renders the game's screens into docs/screenshots/ through the console's `shot`:
+# the start menu, driving, a crash, the level-complete popup, the shop and a
+# bonus level at 540x960 (a phone held upright), and driving at 1280x720.
+# Needs a built game (./tools/setup.sh) and Xvfb. Usage: tools/screenshots.sh [OUT_DIR]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$(realpath -m "${1:-$root/docs/screenshots}")"
+game="$root/build/zestrun"
+[ -x "$game" ] || { echo "screenshots: build the game first (./tools/setup.sh)" >&2; exit 2; }
+mkdir -p "$out"
+work="$(mktemp -d)"
+Xvfb_pid=""
+cleanup() {
+  [ -n "$Xvfb_pid" ] && kill "$Xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and writes it to the pipe.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb_pid=$!
+read -r -t 10 display <&3 || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
+
+cat > "$work/script.txt" <<SCRIPT
+ads offline
+frames 150
+tap CloseTutorial
+frames 30
+shot $out/menu.png
+tap OpenShopPanel
+frames 40
+shot $out/shop.png
+tap CloseShopPanel
+frames 40
+tap Play
+autoplay run
+wait 6
+shot $out/driving.png
+until 90 get GameManager.isGameRunning = false
+wait 1.5
+shot $out/level-complete.png
+tap MovetoNextLevel
+frames 90
+tap Play
+wait 2
+autoplay crash
+until 30 get GameManager.isGameover = true
+wait 0.2
+shot $out/crash.png
+autoplay off
+wait 2
+key A
+tap ReplayBtn
+frames 90
+tap Play
+wait 5
+shot $out/bonus.png
+resize 1280 720
+wait 1
+shot $out/landscape.png
+quit
+SCRIPT
+
+DISPLAY=":$display" SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null \
+  "$game" --seed 7 --data-dir "$work/data" --script "$work/script.txt" > "$work/answers.txt" 2> "$work/log.txt" || {
+  echo "screenshots: the game failed; its answers:" >&2
+  cat "$work/answers.txt" >&2
+  exit 1
+}
+# Smaller files, the same pictures.
+for f in "$out"/*.png; do convert "$f" -strip -define png:compression-level=9 "$f"; done
+ls -l "$out"
