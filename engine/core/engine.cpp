@@ -19,13 +19,6 @@ void Walk(GameObject& object, Fn&& fn) {
     for (Transform* child : children) Walk(*child->gameObject(), fn);
 }
 
-// Scene order: objects in creation order, the components of one in attach order.
-bool SceneOrder(const Component* a, const Component* b) {
-    const std::uint64_t oa = a->gameObject()->creationOrder();
-    const std::uint64_t ob = b->gameObject()->creationOrder();
-    return oa != ob ? oa < ob : a->attachOrder() < b->attachOrder();
-}
-
 bool CreatedBefore(const GameObject* a, const GameObject* b) { return a->creationOrder() < b->creationOrder(); }
 
 // Removes what `going` holds for from `list`, a list sorted on `key`, looking
@@ -282,7 +275,7 @@ void Engine::DeleteDestroyed(const std::vector<Behaviour*>& leaving) {
     // the physics world's body list depends on it.
     std::vector<Component*> components;
     components.swap(doomed_);
-    std::sort(components.begin(), components.end(), SceneOrder);
+    std::sort(components.begin(), components.end(), ComponentRegistry::Before);
     for (std::size_t i = 0; i < components.size();) {
         GameObject* owner = components[i]->gameObject();
         for (; i < components.size() && components[i]->gameObject() == owner; ++i) {
