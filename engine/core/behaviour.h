@@ -107,6 +107,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran last, not OnDisable
     bool destroyCalled_ = false;  // its destruction callbacks are over
+    bool askedCalls_ = false;     // has scheduled a delayed call: its going looks at the waiting calls
 };
 
 }  // namespace engine

@@ -5,24 +5,24 @@
 #include "engine/core/game_object.h"
 
 namespace engine {
-namespace {
 
-// Scene order: the object's place in creation order, then the component's on it.
-bool Before(const Component* a, const Component* b) {
+bool ComponentRegistry::Before(const Component* a, const Component* b) {
     const std::uint64_t oa = a->gameObject()->creationOrder();
     const std::uint64_t ob = b->gameObject()->creationOrder();
     return oa != ob ? oa < ob : a->attachOrder() < b->attachOrder();
 }
 
+namespace {
+
 void InsertSorted(std::vector<Component*>& m, Component& c) {
-    if (m.empty() || Before(m.back(), &c))
+    if (m.empty() || ComponentRegistry::Before(m.back(), &c))
         m.push_back(&c);  // the usual case: a new object's component comes last
     else
-        m.insert(std::upper_bound(m.begin(), m.end(), &c, Before), &c);
+        m.insert(std::upper_bound(m.begin(), m.end(), &c, ComponentRegistry::Before), &c);
 }
 
 void EraseSorted(std::vector<Component*>& m, Component& c) {
-    const auto it = std::lower_bound(m.begin(), m.end(), &c, Before);
+    const auto it = std::lower_bound(m.begin(), m.end(), &c, ComponentRegistry::Before);
     if (it != m.end() && *it == &c) m.erase(it);
 }
 

@@ -49,6 +49,9 @@ public:
         return Active(IndexOf<T>(), &IsA<T>, objects, activationEpoch);
     }
 
+    // Scene order: the object's place in creation order, then the component's on it.
+    static bool Before(const Component* a, const Component* b);
+
     void Add(Component& c);     // just attached to its object
     void Remove(Component& c);  // about to be deleted
 

@@ -19,6 +19,17 @@ void Walk(GameObject& object, Fn&& fn) {
     for (Transform* child : children) Walk(*child->gameObject(), fn);
 }
 
+bool CreatedBefore(const GameObject* a, const GameObject* b) { return a->creationOrder() < b->creationOrder(); }
+
+// Removes what `going` holds for from `list`, a list sorted on `key`, looking
+// only from the first element whose key is `first` or more.
+template <class List, class Key, class Going>
+void EraseFrom(List& list, std::uint64_t first, Key key, Going going) {
+    const auto from =
+        std::partition_point(list.begin(), list.end(), [&](const auto& x) { return ((*x).*key)() < first; });
+    list.erase(std::remove_if(from, list.end(), going), list.end());
+}
+
 bool IsLive(const Behaviour& b) {
     const GameObject* o = b.gameObject();
     return !b.destroyRequested() && !o->destroyRequested() && b.enabled() && o->activeInHierarchy();
@@ -189,28 +200,51 @@ void Engine::RunRoutines() {
 }
 
 void Engine::FlushDestroyed() {
-    if (!destroyPending_) return;
+    if (doomed_.empty() && doomedObjects_.empty()) return;
+    const std::vector<Behaviour*> leaving = CallDestructionCallbacks();
+    DropDestroyedCalls(leaving);
+    DeleteDestroyed(leaving);
+}
 
-    // 1. Callbacks, while every object is still whole. What they destroy in
-    //    turn goes in this same flush, after them, with callbacks of its own.
-    while (destroyPending_) {
-        destroyPending_ = false;
-        std::vector<Behaviour*> leaving;
-        for (Behaviour* b : behaviours_)
-            if (b->destroyRequested() && !b->destroyCalled_) leaving.push_back(b);
-        for (Behaviour* b : leaving)
-            if (b->enabledCalled_) {
+// 1. Callbacks, while every object is still whole, in the order the
+//    behaviours were attached. What they destroy in turn goes in this same
+//    flush, after them, with callbacks of its own. Returns every behaviour
+//    going, in attach order.
+std::vector<Behaviour*> Engine::CallDestructionCallbacks() {
+    auto attached = [](const Behaviour* x, const Behaviour* y) { return x->attachOrder() < y->attachOrder(); };
+    std::vector<Behaviour*> leaving;
+    for (std::size_t seen = 0;;) {
+        // What was hung under a going object, or added to it, after it was
+        // asked to go goes with it: nothing is left pointing at a deleted parent.
+        for (std::size_t i = 0; i < doomedObjects_.size(); ++i)
+            for (Transform* child : doomedObjects_[i]->transform().children())
+                if (!child->gameObject()->destroyRequested_) MarkDestroyed(*child->gameObject());
+        if (seen == doomed_.size()) break;
+        const std::size_t first = leaving.size();
+        for (; seen < doomed_.size(); ++seen)
+            if (auto* b = dynamic_cast<Behaviour*>(doomed_[seen]); b && !b->destroyCalled_) leaving.push_back(b);
+        const auto round = leaving.begin() + static_cast<std::ptrdiff_t>(first);
+        std::sort(round, leaving.end(), attached);
+        for (auto it = round; it != leaving.end(); ++it)
+            if (Behaviour* b = *it; b->enabledCalled_) {
                 b->enabledCalled_ = false;
                 b->OnDisable();
             }
-        for (Behaviour* b : leaving) {
+        for (std::size_t i = first; i < leaving.size(); ++i) {
+            Behaviour* b = leaving[i];  // by index: OnDestroy may destroy more, but never adds here
             b->destroyCalled_ = true;
             if (b->awoken_) b->OnDestroy();
         }
     }
+    std::sort(leaving.begin(), leaving.end(), attached);
+    return leaving;
+}
 
-    // 2. Their delayed calls and routines die with them.
-    if (std::erase_if(calls_, [](const Call& c) { return !c.owner || c.owner->destroyRequested(); }) > 0)
+// 2. Their delayed calls and routines die with them.
+void Engine::DropDestroyedCalls(const std::vector<Behaviour*>& leaving) {
+    // Only a behaviour that has asked for a call can own one.
+    if (std::any_of(leaving.begin(), leaving.end(), [](const Behaviour* b) { return b->askedCalls_; }) &&
+        std::erase_if(calls_, [](const Call& c) { return !c.owner || c.owner->destroyRequested(); }) > 0)
         std::make_heap(calls_.begin(), calls_.end(), DueAfter);
     for (RoutineSlot& r : routines_)
         if (!r.host || r.host->destroyRequested()) r.dead = true;
@@ -222,26 +256,42 @@ void Engine::FlushDestroyed() {
             }
         std::erase_if(routines_, [](const RoutineSlot& r) { return !r.coroutine; });
     }
+}
 
-    // 3. Out of the lists, then out of memory: children before parents.
-    std::erase_if(behaviours_, [](const Behaviour* b) { return b->destroyRequested(); });
-    std::erase_if(pendingStart_, [](const Behaviour* b) { return b->destroyRequested(); });
-    std::erase_if(started_, [](const Behaviour* b) { return b->destroyRequested(); });
-    for (const auto& o : objects_) {
-        auto& comps = o->components_;
-        for (const auto& c : comps) {
-            if (c->destroyRequested_)
-                for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
-            // One attached to an object already going was never marked: it goes all the same.
-            if (c->destroyRequested_ || o->destroyRequested_) registry_.Remove(*c);
-        }
-        if (!o->destroyRequested_) std::erase_if(comps, [](const auto& c) { return c->destroyRequested_; });
+// 3. Out of the lists, then out of memory: children before parents. The
+//    lists are kept in creation or attach order, so each is looked at only
+//    from the first that goes.
+void Engine::DeleteDestroyed(const std::vector<Behaviour*>& leaving) {
+    auto going = [](const auto& x) { return x->destroyRequested_; };
+    if (!leaving.empty()) {
+        const std::uint64_t first = leaving.front()->attachOrder();
+        EraseFrom(behaviours_, first, &Component::attachOrder, going);
+        EraseFrom(started_, first, &Component::attachOrder, going);
+        if (std::any_of(leaving.begin(), leaving.end(), [](const Behaviour* b) { return !b->started_; }))
+            std::erase_if(pendingStart_, going);
     }
-    for (const auto& o : objects_)
-        if (o->destroyRequested_) o->transform().Detach();
-    for (const auto& o : objects_)
-        if (o->destroyRequested_) o->transform().children_.clear();
-    std::erase_if(objects_, [](const auto& o) { return o->destroyRequested_; });
+
+    // Systems let go of the components in scene order, object by object, as
+    // the physics world's body list depends on it.
+    std::vector<Component*> components;
+    components.swap(doomed_);
+    std::sort(components.begin(), components.end(), ComponentRegistry::Before);
+    for (std::size_t i = 0; i < components.size();) {
+        GameObject* owner = components[i]->gameObject();
+        for (; i < components.size() && components[i]->gameObject() == owner; ++i) {
+            for (EngineSystem* s : systems_) s->OnComponentRemoved(*components[i]);
+            registry_.Remove(*components[i]);
+        }
+        if (!owner->destroyRequested_) std::erase_if(owner->components_, going);
+    }
+
+    std::vector<GameObject*> objects;
+    objects.swap(doomedObjects_);
+    if (objects.empty()) return;
+    std::sort(objects.begin(), objects.end(), CreatedBefore);
+    for (GameObject* o : objects) o->transform().Detach();
+    for (GameObject* o : objects) o->transform().children_.clear();
+    EraseFrom(objects_, objects.front()->creationOrder(), &GameObject::creationOrder, going);
 }
 
 void Engine::CarryOutSceneLoad() {
@@ -307,11 +357,19 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 void Engine::MarkDestroyed(GameObject& object) {
-    Walk(object, [](GameObject& o) {
-        o.destroyRequested_ = true;
-        for (const auto& c : o.components_) c->destroyRequested_ = true;
+    Walk(object, [this](GameObject& o) {
+        if (!o.destroyRequested_) {
+            o.destroyRequested_ = true;
+            doomedObjects_.push_back(&o);
+        }
+        for (const auto& c : o.components_) MarkDestroyed(*c);
     });
-    destroyPending_ = true;
+}
+
+void Engine::MarkDestroyed(Component& component) {
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    doomed_.push_back(&component);
 }
 
 void Engine::Destroy(GameObject* object) {
@@ -320,9 +378,7 @@ void Engine::Destroy(GameObject* object) {
 }
 
 void Engine::Destroy(Component* component) {
-    if (!component || component->destroyRequested_) return;
-    component->destroyRequested_ = true;
-    destroyPending_ = true;
+    if (component) MarkDestroyed(*component);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -352,6 +408,8 @@ GameObject* Engine::FindIncludingInactive(std::string_view name) const {
 // Lifecycle
 
 void Engine::OnComponentAdded(Component& component) {
+    // Added to an object already going: it goes with it, and never wakes.
+    if (component.gameObject()->destroyRequested_) MarkDestroyed(component);
     registry_.Add(component);
     for (EngineSystem* s : systems_) s->OnComponentAdded(component);
     auto* b = dynamic_cast<Behaviour*>(&component);
@@ -514,6 +572,7 @@ void Engine::PushCall(Call call) {
 }
 
 void Engine::ScheduleCall(Behaviour& owner, std::string_view name, float delay, std::function<void()> fn) {
+    owner.askedCalls_ = true;
     PushCall({Handle<Behaviour>(&owner), &owner, name, clock_.time + std::max(0.0f, delay), callsAsked_++,
               clock_.frameCount, std::move(fn)});
 }

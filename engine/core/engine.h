@@ -168,6 +168,10 @@ private:
     void AwakeBehaviour(Behaviour& b);
     void SetBehaviourEnabled(Behaviour& b, bool enabled);
     void MarkDestroyed(GameObject& object);
+    void MarkDestroyed(Component& component);
+    std::vector<Behaviour*> CallDestructionCallbacks();
+    void DropDestroyedCalls(const std::vector<Behaviour*>& leaving);
+    void DeleteDestroyed(const std::vector<Behaviour*>& leaving);
     GameObject* CopyTree(const GameObject& source, Transform* parent, CloneMap& map,
                          std::vector<Component*>& copies);
 
@@ -200,7 +204,10 @@ private:
     Clock clock_;
     bool inPhases_ = false;  // a frame's phases are running
     int deferAwake_ = 0;  // > 0 while a scene or a copy is being put together
-    bool destroyPending_ = false;
+    // Asked to go at the end of the frame, each once, in the order asked:
+    // destruction touches these and what holds them, never the whole scene.
+    std::vector<GameObject*> doomedObjects_;
+    std::vector<Component*> doomed_;
     const RoutineSlot* runningRoutine_ = nullptr;
     Engine* previous_ = nullptr;
 };

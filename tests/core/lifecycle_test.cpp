@@ -126,6 +126,34 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
     EXPECT_TRUE(object->components().empty());
 }
 
+// Hung under an object, or added to it, after the object was asked to go:
+// it goes with it, rather than staying behind pointing at a deleted parent.
+TEST_F(LifecycleTest, WhatJoinsAGoingObjectGoesWithIt) {
+    Recorder* keeper = Spawn("Keeper");
+    Recorder* doomed = Spawn("Doomed");
+    engine::Handle<Recorder> child;
+    engine::Handle<Recorder> added;
+    Frames(1);
+    Take();
+
+    engine::Destroy(doomed->gameObject());
+    child = Spawn("Child", &doomed->transform());
+    added = doomed->gameObject()->AddComponent<Recorder>("Added", &log);
+    EXPECT_TRUE(child);
+    EXPECT_TRUE(added);
+    Frames(1);
+    EXPECT_THAT(Only(Take(), {"OnDisable", "OnDestroy"}),
+                ElementsAre("Doomed.OnDisable", "Child.OnDisable", "Doomed.OnDestroy", "Child.OnDestroy"))
+        << "what never woke gets no callbacks";
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(engine.Find("Child"), nullptr);
+    ASSERT_EQ(engine.objects().size(), 1u);
+    EXPECT_EQ(engine.objects().front().get(), keeper->gameObject());
+    Frames(1);
+    EXPECT_THAT(TakeFrameCalls(), ElementsAre("Keeper.Update", "Keeper.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
     engine::Destroy(Spawn("A")->gameObject());
     Frames(2);

@@ -43,8 +43,8 @@ protected:
         return o;
     }
     engine::GameObject* Named(const std::string& name) const {
-        for (engine::GameObject* o : named_)
-            if (o->name() == name) return o;
+        for (const engine::Handle<engine::GameObject>& o : named_)
+            if (o && o->name() == name) return o.get();
         return nullptr;
     }
     void ExpectSameAsWalk(const std::string& step) {
@@ -56,7 +56,7 @@ protected:
         for (const auto& o : engine.objects()) EXPECT_EQ(o->activeInHierarchy(), ActiveByParents(*o)) << o->name();
     }
 
-    std::vector<engine::GameObject*> named_;  // objects of this test, alive or not
+    std::vector<engine::Handle<engine::GameObject>> named_;  // objects of this test, alive or not
 };
 
 TEST_F(LookupTest, AnswersAsAWalkOverTheSceneThroughEveryChange) {
