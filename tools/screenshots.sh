@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the game's screens into docs/screenshots/ through the console's `shot`:
-# the start menu, driving, a crash, the level-complete popup, the shop and a
-# bonus level at 540x960 (a phone held upright), and driving at 1280x720.
+# the start menu, the settings, driving, a crash, the level-complete popup, the
+# shop and a bonus level at 540x960 (a phone held upright); driving, the start
+# menu, the settings and the shop at 1280x720.
 # Needs a built game (./tools/setup.sh) and Xvfb. Usage: tools/screenshots.sh [OUT_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -28,7 +29,12 @@ ads offline
 frames 150
 tap CloseTutorial
 frames 30
-shot $out/menu.png
+shot $out/start-menu.png
+tap OpenSettingsPanel
+frames 40
+shot $out/settings.png
+tap CloseSettingsPanel
+frames 40
 tap OpenShopPanel
 frames 40
 shot $out/shop.png
@@ -63,12 +69,37 @@ shot $out/landscape.png
 quit
 SCRIPT
 
-DISPLAY=":$display" SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null \
-  "$game" --seed 7 --data-dir "$work/data" --script "$work/script.txt" > "$work/answers.txt" 2> "$work/log.txt" || {
-  echo "screenshots: the game failed; its answers:" >&2
-  cat "$work/answers.txt" >&2
-  exit 1
+# A landscape window from its first frame: the start menu, the settings and the shop.
+cat > "$work/landscape.txt" <<SCRIPT
+ads offline
+frames 150
+tap CloseTutorial
+frames 30
+shot $out/landscape-menu.png
+tap OpenSettingsPanel
+frames 40
+shot $out/landscape-settings.png
+tap CloseSettingsPanel
+frames 40
+tap OpenShopPanel
+frames 40
+shot $out/landscape-shop.png
+quit
+SCRIPT
+
+run() {  # run SCRIPT [FLAGS...]: one game on a fresh data folder
+  local script="$1"
+  shift
+  rm -rf "$work/data"
+  DISPLAY=":$display" SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null \
+    "$game" --seed 7 --data-dir "$work/data" --script "$script" "$@" > "$work/answers.txt" 2> "$work/log.txt" || {
+    echo "screenshots: the game failed on $script; its answers:" >&2
+    cat "$work/answers.txt" >&2
+    exit 1
+  }
 }
+run "$work/script.txt"
+run "$work/landscape.txt" --size 1280x720
 # Smaller files, the same pictures.
 for f in "$out"/*.png; do convert "$f" -strip -define png:compression-level=9 "$f"; done
 ls -l "$out"
