@@ -20,13 +20,18 @@ Application::~Application() { Stop(); }
 
 bool Application::Start(std::string& error) {
     if (running()) return true;
+    startExitCode_ = kExitDataFolder;
     dataDir_ = options_.dataDir.empty() ? engine::DefaultDataDir() : options_.dataDir;
     if (dataDir_.empty()) {
         error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
         return false;
     }
     if (!engine::EnsureDataDir(dataDir_, error)) return false;
-    if (!LoadGameAssets(assets_, options_.settings, error)) return false;
+    if (!LoadGameAssets(assets_, options_.settings, error)) {
+        startExitCode_ = kExitBadFile;
+        return false;
+    }
+    startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
     store_ = engine::SqliteStore::Open(engine::StoreFile(dataDir_), error);

@@ -24,6 +24,10 @@
 
 namespace zestrun {
 
+// Exit codes when the game cannot start (a wrong flag is 2, see options.h).
+inline constexpr int kExitDataFolder = 1;  // the data folder or its database cannot be used
+inline constexpr int kExitBadFile = 3;     // a settings or asset file is missing or unusable
+
 class Application final {
 public:
     explicit Application(Options options);
@@ -32,7 +36,9 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Opens the data, builds the first scene and runs its first frame.
+    // On failure startExitCode() says which kind of failure it was.
     bool Start(std::string& error);
+    int startExitCode() const { return startExitCode_; }
     void Stop();
     bool Restart(std::string& error);  // Stop(), then Start() on the same data folder
 
@@ -59,6 +65,7 @@ private:
     AutoplayMode autoplayMode_ = AutoplayMode::Off;  // kept across a restart
     std::unique_ptr<engine::Engine> engine_;
     bool seeded_ = false;
+    int startExitCode_ = kExitDataFolder;
 };
 
 }  // namespace zestrun

@@ -85,8 +85,8 @@ TEST_F(ServiceTest, EveryKindOfBadAnswerIsAFailedFetch) {
     const Case cases[] = {
         {"a 500", Body("{}", 500), 2.0, "HTTP 500"},
         {"a 404", Body("{}", 404), 2.0, "HTTP 404"},
-        {"a web page", Body("<html>oops</html>", 200, "text/html"), 2.0, "not JSON"},
-        {"a truncated document", Body(R"({"Minimum_Version": 3)"), 2.0, "not JSON"},
+        {"a web page", Body("<html>oops</html>", 200, "text/html"), 2.0, "not valid JSON"},
+        {"a truncated document", Body(R"({"Minimum_Version": 3)"), 2.0, "not valid JSON"},
         {"a JSON array", Body("[1, 2]"), 2.0, "not a JSON object"},
         {"a bare number", Body("42"), 2.0, "not a JSON object"},
         {"a huge body", Body(std::string(engine::RemoteConfigOptions::kDefaultMaxBytes + 1, ' ') + "{}"), 2.0,
