@@ -35,8 +35,10 @@ std::size_t TooDeep(std::string_view text, int maxDepth) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -69,7 +71,8 @@ TextFile ReadTextFile(const fs::path& file, std::uintmax_t maxBytes) {
     };
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) return fail(ec && ec != std::errc::no_such_file_or_directory ? ec.message() : "no such file");
+    if (!fs::exists(status))
+        return fail(ec && ec != std::errc::no_such_file_or_directory ? ec.message() : "no such file");
     if (fs::is_directory(status)) return fail("is a folder, not a file");
     if (!fs::is_regular_file(status)) return fail("is not a regular file");
     const std::uintmax_t size = fs::file_size(file, ec);
