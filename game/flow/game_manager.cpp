@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "engine/anim/animator.h"
@@ -81,6 +82,8 @@ void GameManager::Configure(std::string storeWebBase, std::string privacyPolicyU
 
 int GameManager::CurrentLevelNumber() const { return engine::Prefs::GetInt("CurrentLevelNumber", 0); }
 void GameManager::setCurrentLevelNumber(int level) { engine::Prefs::SetInt("CurrentLevelNumber", level); }
+// Saturates, as the wallet does: past the last level number the game stays on it.
+void GameManager::AdvanceLevel(int from) { setCurrentLevelNumber(from < INT_MAX ? from + 1 : from); }
 int GameManager::Rated() const { return engine::Prefs::GetInt("Rated", 0); }
 void GameManager::setRated(int value) { engine::Prefs::SetInt("Rated", value); }
 bool GameManager::NewUser() { return engine::Prefs::GetInt("NewUser", 0) == 0; }
@@ -206,7 +209,7 @@ engine::Routine GameManager::LevelFinished() {
         StartRoutine(LoadLevel(0.5f));
     }
     RoadManager::setShuffle(1);
-    setCurrentLevelNumber(n + 1);
+    AdvanceLevel(n);
 }
 
 engine::Routine GameManager::DissolvePlayerSound() {
@@ -302,7 +305,7 @@ void GameManager::MovetoNextLevel() { StartRoutine(LoadLevel(0.5f)); }
 
 void GameManager::NextLevel() {
     RoadManager::setShuffle(1);
-    setCurrentLevelNumber(CurrentLevelNumber() + 1);
+    AdvanceLevel(CurrentLevelNumber());
     StartRoutine(LoadLevel(0.5f));
 }
 

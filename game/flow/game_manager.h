@@ -94,6 +94,7 @@ public:
     // Stored properties: every read and write goes to the key-value store.
     int CurrentLevelNumber() const;
     void setCurrentLevelNumber(int level);
+    void AdvanceLevel(int from);  // the level after `from`, saturating at the largest int
     static bool isAdsAllowed();
     static std::string storeURL();
 
