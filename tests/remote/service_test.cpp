@@ -94,6 +94,11 @@ TEST_F(ServiceTest, EveryKindOfBadAnswerIsAFailedFetch) {
         {"a slow server", Late("{}", 3.0), 0.3, "within 0.3 s"},
         {"a redirect to ftp", Redirect(302, "ftp://127.0.0.1/config.json"), 2.0, "not http or https"},
         {"a redirect to a file", Redirect(302, "file:///etc/passwd"), 2.0, "not http or https"},
+        {"an informational answer as the last", Body("{}", 199), 2.0, "the server answered HTTP 199"},
+        {"a document nested past any real one",
+         Body("{\"Show_News\":" + std::string(30000, '[') + std::string(30000, ']') + "}"), 2.0,
+         "nested deeper than 64 levels"},
+        {"a number past a double", Body(R"({"Minimum_Version": 1e999})"), 2.0, "number overflow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
