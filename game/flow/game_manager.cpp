@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/platform/ads/ad_screen.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/input.h"
 #include "engine/platform/os_services.h"
@@ -131,7 +132,8 @@ void GameManager::Update() {
     if (Input::GetKeyDown(Key::Space)) TestChooseRandomColors();
     if (Input::GetKeyDown(Key::A)) setCurrentLevelNumber(70);
     if (Input::GetKeyDown(Key::Q)) NextLevel();
-    if (!Input::GetKeyDown(Key::Escape)) return;
+    // Under a shown ad the back key is the ad's (see AdScreen).
+    if (!Input::GetKeyDown(Key::Escape) || engine::ads::AdScreen::OwnsBackKey()) return;
 
     // The phone's back key: the first that applies, and only that one.
     if (ShopPanel && ShopPanel->activeSelf())
