@@ -159,9 +159,11 @@ void GameManager::OnApplicationPause(bool paused) {
     if (camController)
         if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(false);
     if (PausePanel) PausePanel->OpenPopup();
+    isPaused = true;
 }
 
 void GameManager::ContinueAfterPause() {
+    isPaused = false;
     if (PausePanel) PausePanel->ClosePopup();
     if (camController)
         if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(true);
