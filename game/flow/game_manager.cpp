@@ -174,6 +174,12 @@ void GameManager::ContinueAfterPause() {
 
 void GameManager::Play() {
     LogEvent("Play Button Clicked");
+    // The tutorial never covers a running game: a new player who plays before
+    // it opened by itself is still new, and is offered it at the next scene start.
+    if (IsInvoking(kOpenTutorial)) {
+        CancelInvoke(kOpenTutorial);
+        setNewUser(true);
+    }
     if (engine::AudioSource* music = MusicChannel()) music->pitch = 1.0f;
     Click();
     CloseStartPanel();
@@ -427,7 +433,10 @@ void GameManager::OpenTutorial() {
     OpenPopupOn(TutorialPanel);
 }
 
-void GameManager::OpenTutorialBySelf() { OpenPopupOn(TutorialPanel); }
+void GameManager::OpenTutorialBySelf() {
+    if (isGameRunning) return;  // Play cancels it; this only guards a run started some other way
+    OpenPopupOn(TutorialPanel);
+}
 
 void GameManager::CloseTutorial() {
     Click();
