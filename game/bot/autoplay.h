@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/handle.h"
 #include "engine/platform/input.h"
 
 namespace zestrun {
+
+class GameManager;
 
 enum class AutoplayMode { Off, On, Run, Crash };
 
@@ -62,6 +65,7 @@ private:
     double runStart_ = 0.0;         // game time when the run began
     int coinsAtStart_ = 0;
     int levelAtStart_ = 0;
+    engine::Handle<GameManager> playTappedOn_;  // the scene's controller whose Play the bot pressed
     int waitFrames_ = 0;            // a short pause between actions, as a hand has
 };
 
