@@ -1,0 +1,33 @@
+// The road blocks against damaged files: every mutation of the shipped
+// file ends in the blocks or in one line naming the file, never in a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "game/level/road_content.h"
+#include "support/mutations.h"
+
+namespace zestrun {
+namespace {
+
+TEST(RoadContentFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
+    std::ifstream in(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / kRoadContentFile, std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    testing_support::Mutator mutator(15);
+    for (int i = 0; i < testing_support::kMutations; ++i) {
+        const std::string text = mutator.Mutate(good);
+        RoadContent content;
+        std::string error;
+        if (ParseRoadContent(text, "roads.json", content, error)) {
+            EXPECT_FALSE(content.roads.empty());
+            EXPECT_FALSE(content.bonus.empty());
+        } else {
+            EXPECT_TRUE(testing_support::IsClearError(error, "roads.json")) << i << ": " << error;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zestrun
