@@ -12,13 +12,8 @@
 namespace zestrun {
 namespace {
 
-std::string Shipped(const char* name) {
-    std::ifstream in(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(ColorThemesFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
-    const std::string good = Shipped("themes.json");
+    const std::string good = testing_support::ShippedAsset("themes.json");
     testing_support::Mutator mutator(15);
     for (int i = 0; i < testing_support::kMutations; ++i) {
         const std::string text = mutator.Mutate(good);

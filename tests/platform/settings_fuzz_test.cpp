@@ -15,8 +15,7 @@ namespace zestrun {
 namespace {
 
 TEST(SettingsFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
-    std::ifstream in(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / "settings.json", std::ios::binary);
-    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string good = testing_support::ShippedAsset("settings.json");
     testing_support::TempDir dir;
     const std::filesystem::path file = dir.path() / "settings.json";
     testing_support::Mutator mutator(15);

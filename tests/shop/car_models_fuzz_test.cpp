@@ -13,8 +13,7 @@ namespace zestrun {
 namespace {
 
 TEST(CarModelsFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
-    std::ifstream in(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / kCarModelsFile, std::ios::binary);
-    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string good = testing_support::ShippedAsset(kCarModelsFile);
     testing_support::Mutator mutator(15);
     for (int i = 0; i < testing_support::kMutations; ++i) {
         const std::string text = mutator.Mutate(good);

@@ -17,11 +17,6 @@
 namespace zestrun {
 namespace {
 
-std::string ShippedInitialRecord() {
-    std::ifstream in(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / kInitialRecordFile, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // What the game relies on once a stored record has been let in.
 void ExpectFitToPlay(const PlayerData& record) {
     const auto& cars = record._ShopData.Cars;
@@ -63,7 +58,7 @@ TEST(StoredRecordFuzz, EveryDamagedTextIsUsedMendedOrRefused) {
 TEST(InitialRecordFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
     state_test::TempDir dir;
     const std::filesystem::path file = dir.path() / kInitialRecordFile;
-    const std::string good = ShippedInitialRecord();
+    const std::string good = testing_support::ShippedAsset(kInitialRecordFile);
     testing_support::Mutator mutator(15);
     for (int i = 0; i < testing_support::kMutations; ++i) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << mutator.Mutate(good);
