@@ -13,9 +13,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZESTRU
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$build"
 
-# Leaks are reported by the libraries' own suppressions (the GL driver and
-# fontconfig keep caches for the life of the process).
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:suppressions=$root/tools/asan.supp"
-export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# Leaks are checked everywhere but in the tests that open a window: there the
+# X, GL and font libraries keep allocations for the life of the process (some
+# in drivers already unloaded when the check runs), which no leak of ours is.
+window="Xvfb|InTheWindow|WindowWithoutDisplay"
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window"
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "$window"
