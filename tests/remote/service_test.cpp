@@ -144,15 +144,34 @@ TEST_F(ServiceTest, AFailedFetchKeepsTheCachedValuesButSaysFailed) {
 }
 
 TEST_F(ServiceTest, AnUnreadableCacheIsIgnored) {
-    std::ofstream(engine::RemoteConfigCacheFile(dir_.path())) << "{ not json";
-    server_.Serve("/config.json", Body("{}", 500));
-    engine::RemoteConfig service(Options("/config.json"));
-    const auto seen = FetchAndWait(service);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].requestOrigin, ConfigOrigin::Default);
-    const auto log = engine::TakeLogLines();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                            [](const std::string& l) { return l.find("cached configuration") != std::string::npos; }));
+    const struct {
+        const char* what;
+        std::string cache;  // empty: a folder in its place
+        const char* reason;
+    } cases[] = {
+        {"not JSON", "{ not json", "not valid JSON"},
+        {"nested 30000 deep, as a fetch once cached it",
+         "{\"Show_News\":" + std::string(30000, '[') + std::string(30000, ']') + "}", "nested deeper than 64 levels"},
+        {"a folder", "", "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path cache = engine::RemoteConfigCacheFile(dir_.path());
+        std::filesystem::remove_all(cache);
+        if (c.cache.empty())
+            std::filesystem::create_directory(cache);
+        else
+            std::ofstream(cache) << c.cache;
+        server_.Serve("/config.json", Body("{}", 500));
+        engine::RemoteConfig service(Options("/config.json"));
+        const auto seen = FetchAndWait(service);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].requestOrigin, ConfigOrigin::Default);
+        const auto log = engine::TakeLogLines();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find("cached configuration is ignored") != std::string::npos && l.find(c.reason) != std::string::npos;
+        }));
+    }
 }
 
 TEST_F(ServiceTest, TheServiceFetchesOnceAndDeliversDuringAFrame) {
