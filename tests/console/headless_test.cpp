@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -223,6 +224,40 @@ TEST(HeadlessErrors, BadStartsSayWhatIsWrong) {
     std::string content;
     std::getline(kept, content);
     EXPECT_EQ(content, "this is not a database") << "a file that is not ours is left as it was";
+}
+
+// The README's exit codes: 2 a wrong flag, 1 a data folder that cannot be used, 3 a bad settings or asset file.
+TEST(HeadlessErrors, EachKindOfBadStartHasItsExitCode) {
+    TempDir dir;
+    const std::string overflow = (dir.path() / "overflow.json").string();
+    std::ofstream(overflow) << R"({"remoteTimeoutSeconds": 1e999})";
+    const std::string wrongType = (dir.path() / "wrong.json").string();
+    std::ofstream(wrongType) << R"({"applicationIdentifier": 5})";
+    const std::string file = (dir.path() / "file").string();
+    std::ofstream(file) << "x";
+    const std::string data = (dir.path() / "data").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {"a wrong flag", {"--headless", "--bogus"}, 2, "unknown option"},
+        {"a data folder under a file", {"--headless", "--data-dir", file + "/sub"}, 1, file},
+        {"a number past a double in the settings", {"--headless", "--data-dir", data, "--settings", overflow}, 3,
+         overflow + ": not valid JSON: number overflow"},
+        {"a number for a text in the settings", {"--headless", "--data-dir", data, "--settings", wrongType}, 3,
+         wrongType + ": "},
+        {"a folder as the settings", {"--headless", "--data-dir", data, "--settings", dir.str()}, 3,
+         dir.str() + ": is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = RunProcess(ZESTRUN_BINARY, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    }
 }
 
 TEST(HeadlessErrors, ASecondGameOnTheSameDataFolderIsRefused) {
