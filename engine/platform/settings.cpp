@@ -1,9 +1,9 @@
 #include "engine/platform/settings.h"
 
-#include "engine/platform/json_text.h"
-
 #include <algorithm>
 #include <climits>
+
+#include "engine/platform/json_text.h"
 
 namespace engine {
 

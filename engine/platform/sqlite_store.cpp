@@ -281,7 +281,8 @@ std::optional<StoredValue> SqliteStore::Raw(std::string_view key) const {
             // interface, but it is what the key holds, so it is handed back as its bytes, not as no value at
             // all, which would let the next write replace it unread.
             const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-            return StoredValue(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
+            return StoredValue(
+                std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "game/flow/color_themes.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/json_text.h"

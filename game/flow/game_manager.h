@@ -51,7 +51,7 @@ public:
 
     // Run state.
     bool isGameRunning = false;           // the car steers and moves, the rig drives, the finish counts
-    bool isPaused = false;  // the PAUSED popup shows: nothing drives until ContinueAfterPause
+    bool isPaused = false;                // the PAUSED popup shows: nothing drives until ContinueAfterPause
     bool isGameover = false;              // the car crashed in this scene; never cleared
     engine::Vector3 ContinuePosition{};   // the last continue point passed; only z is used
     int previousCoins = 0;                // the balance when the bonus coin counter opened

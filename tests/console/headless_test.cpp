@@ -1,7 +1,6 @@
 // The headless console as operators and scripts meet it: the real zestrun
 // program, run as a child process on a data folder of the test's own.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -120,7 +119,8 @@ TEST_F(Headless, TimeVerbsRefuseRunsPastTheirBounds) {
         {"drag 0.5 0.5 0.5 0.6 61", "usage: drag X1 Y1 X2 Y2 SECONDS (SECONDS from 0 to 60)"},
         {"until 1 restart = 1", "until: timed out after 1.0"},
         {"until 1 store K = 1e999", "until: the expected value is not valid JSON: number overflow"},
-        {"until 1 store K = [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+        {"until 1 store K = "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
          "until: the expected value is not valid JSON: nested deeper than 64 levels"},
         {"drag 0.5 0.5 0.5 0.6 0.1", ""},
     };
@@ -244,11 +244,17 @@ TEST(HeadlessErrors, EachKindOfBadStartHasItsExitCode) {
     } cases[] = {
         {"a wrong flag", {"--headless", "--bogus"}, 2, "unknown option"},
         {"a data folder under a file", {"--headless", "--data-dir", file + "/sub"}, 1, file},
-        {"a number past a double in the settings", {"--headless", "--data-dir", data, "--settings", overflow}, 3,
+        {"a number past a double in the settings",
+         {"--headless", "--data-dir", data, "--settings", overflow},
+         3,
          overflow + ": not valid JSON: number overflow"},
-        {"a number for a text in the settings", {"--headless", "--data-dir", data, "--settings", wrongType}, 3,
+        {"a number for a text in the settings",
+         {"--headless", "--data-dir", data, "--settings", wrongType},
+         3,
          wrongType + ": "},
-        {"a folder as the settings", {"--headless", "--data-dir", data, "--settings", dir.str()}, 3,
+        {"a folder as the settings",
+         {"--headless", "--data-dir", data, "--settings", dir.str()},
+         3,
          dir.str() + ": is a folder, not a file"},
     };
     for (const auto& c : cases) {

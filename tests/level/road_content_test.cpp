@@ -113,8 +113,10 @@ TEST(RoadContentFile, AFileThatBreaksARuleIsRefusedWithTheReason) {
         {"a number for a grade", [](Json& j) { j["roads"][2]["grade"] = 2; }, "roads[2] \"Easy2\": \"grade\" must be"},
         {"a number for the kind of a nested item",
          [](Json& j) {
-             j["roads"][5]["items"][0] = {{"kind", "slide"}, {"at", {0, 10}}, {"from", -1}, {"to", 1}, {"period", 2},
-                                          {"items", {{{"kind", 4}, {"at", {0, 0}}, {"size", {1, 1, 1}}, {"mat", "crash"}}}}};
+             j["roads"][5]["items"][0] = {
+                 {"kind", "slide"}, {"at", {0, 10}},
+                 {"from", -1},      {"to", 1},
+                 {"period", 2},     {"items", {{{"kind", 4}, {"at", {0, 0}}, {"size", {1, 1, 1}}, {"mat", "crash"}}}}};
          },
          "\"kind\" must be a text"},
         {"an unknown kind", [](Json& j) { j["roads"][1]["items"][0]["kind"] = "ramp"; },

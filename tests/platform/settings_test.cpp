@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the settings must be one JSON object ({\"name\": value, ...}), "
                     "found a string (\"fps\")"},
         BadTextCase{"null", "null", "the settings must be one JSON object ({\"name\": value, ...}), found null"},
-        BadTextCase{"a number too large for a double, under a key nobody reads",
-                    "{\"remoteTimeoutSeconds\": 1e999}", "not valid JSON: number overflow parsing '1e999'"},
+        BadTextCase{"a number too large for a double, under a key nobody reads", "{\"remoteTimeoutSeconds\": 1e999}",
+                    "not valid JSON: number overflow parsing '1e999'"},
         BadTextCase{"a huge negative exponent's twin", "{\"a\": -1e400}", "not valid JSON: number overflow"},
         BadTextCase{"lists nested 30000 deep", "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}",
                     "not valid JSON: nested deeper than 64 levels at line 1, column 69"},

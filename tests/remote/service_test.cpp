@@ -169,7 +169,8 @@ TEST_F(ServiceTest, AnUnreadableCacheIsIgnored) {
         EXPECT_EQ(seen[0].requestOrigin, ConfigOrigin::Default);
         const auto log = engine::TakeLogLines();
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
-            return l.find("cached configuration is ignored") != std::string::npos && l.find(c.reason) != std::string::npos;
+            return l.find("cached configuration is ignored") != std::string::npos &&
+                   l.find(c.reason) != std::string::npos;
         }));
     }
 }

@@ -107,9 +107,11 @@ TEST(CarModelsTest, ABadFileIsRefusedWithThePlaceAndTheReason) {
         {replaced("\"body\"", "\"animation\": \"spin\", \"body\""), "\"animation\" must be \"bob\" or \"wheels\""},
         {replaced("\"diameter\": 0.5", "\"diameter\": -1"), "wheels: \"diameter\" must be a number above 0"},
         {replaced("\"body\"", "\"animation\": 7, \"body\""), "\"animation\" must be \"bob\" or \"wheels\""},
-        {file(R"("materials": {"tyre": [4294967326, 30, 30], "rim": [1, 1, 1]})", car), "material \"tyre\" must be [r, g, b]"},
+        {file(R"("materials": {"tyre": [4294967326, 30, 30], "rim": [1, 1, 1]})", car),
+         "material \"tyre\" must be [r, g, b]"},
         {replaced("0.5", "1e999"), "cars.json: not valid JSON: number overflow"},
-        {"{\"cars\": " + std::string(100, '[') + std::string(100, ']') + "}", "cars.json: not valid JSON: nested deeper"},
+        {"{\"cars\": " + std::string(100, '[') + std::string(100, ']') + "}",
+         "cars.json: not valid JSON: nested deeper"},
     };
     for (const auto& c : cases) {
         CarModels out;

@@ -207,7 +207,9 @@ TEST_F(PlayerDataManagerTest, AMendableRecordIsRepairedWithALogLine) {
          },
          "car 1, the first unlocked one, drives instead"},
         {"fewer cars than the game has", R"({"_ShopData":{"Cars":[{},{"IsUnlocked":true,"IsSelected":true}]}})",
-         [](PlayerData& r) { r._ShopData.Cars.push_back({"Nova", 900, false, false}); },
+         [](PlayerData& r) {
+             r._ShopData.Cars.push_back({"Nova", 900, false, false});
+         },
          "listed 2 of the 3 cars; the others are added, locked"},
     };
     for (const auto& c : cases) {
@@ -237,8 +239,9 @@ TEST_F(PlayerDataManagerTest, ARecordStoredAsABlobIsReadOrKeptAside) {
         std::string bytes;
         bool readable;
     } cases[] = {
-        {"a whole record", R"({"Coins":777,"CurrentPlayerIndex":0,"_ShopData":{"Cars":[{"CarName":"Pebble","Price":0,)"
-                           R"("IsUnlocked":true,"IsSelected":true},{},{}]}})",
+        {"a whole record",
+         R"({"Coins":777,"CurrentPlayerIndex":0,"_ShopData":{"Cars":[{"CarName":"Pebble","Price":0,)"
+         R"("IsUnlocked":true,"IsSelected":true},{},{}]}})",
          true},
         {"bytes that are no text", std::string("\xFF\xFF\x00{", 4), false},
     };

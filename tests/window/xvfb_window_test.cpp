@@ -87,7 +87,7 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
         "get Camera.backgroundColor\n"
         "get GameManager.PlayerMaterial\n" +
         shot("menu.png") +  //
-        "frames 130\n" +   // a new player's tutorial opens by itself over the menu
+        "frames 130\n" +    // a new player's tutorial opens by itself over the menu
         shot("popup.png") +  //
         "tap CloseTutorial\n"
         "frames 20\n"
