@@ -22,6 +22,7 @@ Application::~Application() { Stop(); }
 
 bool Application::Start(std::string& error) {
     if (running()) return true;
+    startExitCode_ = kExitBadFile;
     if (assetsFolder_.empty()) {
         const AssetsSearch search = SearchAssets(AssetsPlaces::Here());
         if (search.found.empty()) {
@@ -31,13 +32,18 @@ bool Application::Start(std::string& error) {
         assetsFolder_ = search.found;
         engine::Log("ASSETS", "reading " + assetsFolder_.string());
     }
+    startExitCode_ = kExitDataFolder;
     dataDir_ = options_.dataDir.empty() ? engine::DefaultDataDir() : options_.dataDir;
     if (dataDir_.empty()) {
         error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
         return false;
     }
     if (!engine::EnsureDataDir(dataDir_, error)) return false;
-    if (!LoadGameAssets(assets_, assetsFolder_, options_.settings, error)) return false;
+    if (!LoadGameAssets(assets_, assetsFolder_, options_.settings, error)) {
+        startExitCode_ = kExitBadFile;
+        return false;
+    }
+    startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
     store_ = engine::SqliteStore::Open(engine::StoreFile(dataDir_), error);

@@ -26,8 +26,9 @@
 
 namespace zestrun {
 
-// The exit code of a game that found no assets folder (assets_folder.h lists the places it tries).
-inline constexpr int kExitNoAssets = 3;
+// Exit codes when the game cannot start (a wrong flag is 2, see options.h).
+inline constexpr int kExitDataFolder = 1;  // the data folder or its database cannot be used
+inline constexpr int kExitBadFile = 3;     // no assets folder, or a settings or asset file is missing or unusable
 
 class Application final {
 public:
@@ -37,10 +38,10 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Opens the data, builds the first scene and runs its first frame. The assets folder is looked for at the
-    // first start only (and logged once); a restart reads the same folder again.
+    // first start only (and logged once); a restart reads the same folder again. On failure startExitCode()
+    // says which kind of failure it was.
     bool Start(std::string& error);
-    // The program's exit code after a failed Start: kExitNoAssets when no folder held the assets, else 1.
-    int startFailureCode() const { return assetsFolder_.empty() ? kExitNoAssets : 1; }
+    int startExitCode() const { return startExitCode_; }
     void Stop();
     bool Restart(std::string& error);  // Stop(), then Start() on the same data folder
 
@@ -70,6 +71,7 @@ private:
     AutoplayMode autoplayMode_ = AutoplayMode::Off;  // kept across a restart
     std::unique_ptr<engine::Engine> engine_;
     bool seeded_ = false;
+    int startExitCode_ = kExitDataFolder;
 };
 
 }  // namespace zestrun

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     zestrun::Application app(options);
     if (!app.Start(error)) {
         std::cerr << "zestrun: " << error << "\n";
-        return app.startFailureCode();
+        return app.startExitCode();
     }
     if (options.demoRuns > 0) return zestrun::RunDemo(app, options.demoRuns);
     return zestrun::RunHeadless(app, options);

@@ -205,7 +205,7 @@ int RunWindowed(const Options& options) {
     Application app(options);
     if (!app.Start(error)) {
         std::cerr << "zestrun: " << error << "\n";
-        return app.startFailureCode();
+        return app.startExitCode();
     }
     // Links open in the desktop's browser and shares in the window's own chooser.
     engine::DesktopOs os;

@@ -5,12 +5,39 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/json_text.h"
 
 namespace engine {
 namespace {
 
 // A run of frames that lets no game time pass (time scale 0) must still end.
 constexpr double kRealTimeSlack = 600.0;
+
+std::string Dump(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Time elapsed on a clock that may start again at 0 (a restart of the game).
+class Stopwatch {
+public:
+    explicit Stopwatch(std::function<double()> clock) : clock_(std::move(clock)), start_(clock_()), last_(start_) {}
+
+    double Elapsed() {
+        const double now = clock_();
+        if (now < last_) {  // the clock started again: bank what ran before
+            banked_ += last_ - start_;
+            start_ = 0.0;
+        }
+        last_ = now;
+        return banked_ + now - start_;
+    }
+
+private:
+    std::function<double()> clock_;
+    double start_;
+    double last_;
+    double banked_ = 0.0;
+};
 
 std::string Join(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
     std::string out;
@@ -30,23 +57,24 @@ std::string ConsoleReply::ToLine() const {
         j["error"] = error;
     else if (hasValue)
         j["value"] = value;
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return Dump(j);
 }
 
 Console::Console(Host host) : host_(std::move(host)) {
-    Add("frames", "frames N", [this](const ConsoleArgs& a) {
+    Add("frames", "frames N (N up to 1000000)", [this](const ConsoleArgs& a) {
         long long n = 0;
-        if (a.size() != 1 || !ParseCount(a[0], n)) return ConsoleReply::Fail("usage: frames N (N a whole number >= 0)");
+        if (a.size() != 1 || !ParseCount(a[0], n) || n > kMaxFrames)
+            return ConsoleReply::Fail("usage: frames N (N a whole number from 0 to 1000000)");
         for (long long i = 0; i < n; ++i) host_.runFrame();
         return ConsoleReply::Ok();
     });
-    Add("wait", "wait SECONDS", [this](const ConsoleArgs& a) {
+    Add("wait", "wait SECONDS (up to 3600)", [this](const ConsoleArgs& a) {
         double s = 0.0;
-        if (a.size() != 1 || !ParseNumber(a[0], s) || s < 0.0)
-            return ConsoleReply::Fail("usage: wait SECONDS (game seconds >= 0)");
+        if (a.size() != 1 || !ParseNumber(a[0], s) || s < 0.0 || s > kMaxSeconds)
+            return ConsoleReply::Fail("usage: wait SECONDS (game seconds from 0 to 3600)");
         return Wait(s);
     });
-    Add("until", "until SECONDS VERB ARGS = JSON", [this](const ConsoleArgs& a) {
+    Add("until", "until SECONDS VERB ARGS = JSON (SECONDS up to 3600)", [this](const ConsoleArgs& a) {
         std::size_t eq = a.size();
         for (std::size_t i = 0; i < a.size(); ++i)
             if (a[i] == "=") eq = i;
@@ -127,31 +155,38 @@ ConsoleReply Console::Wait(double seconds) {
 
 ConsoleReply Console::Until(const ConsoleArgs& args, std::string_view expectedText) {
     double limit = 0.0;
-    if (args.size() < 2 || !ParseNumber(args[0], limit) || limit < 0.0)
-        return ConsoleReply::Fail("usage: until SECONDS VERB ARGS = JSON");
+    if (args.size() < 2 || !ParseNumber(args[0], limit) || limit < 0.0 || limit > kMaxSeconds)
+        return ConsoleReply::Fail("usage: until SECONDS VERB ARGS = JSON (SECONDS from 0 to 3600)");
     // Compared as unordered JSON: {"a":1,"b":2} matches {"b":2,"a":1}. A
     // trailing "# comment" is cut off where the rest still parses.
-    nlohmann::json expected = nlohmann::json::parse(expectedText, nullptr, false);
-    for (std::size_t cut = expectedText.find(" #"); expected.is_discarded() && cut != std::string_view::npos;
+    nlohmann::json expected;
+    std::string why;
+    bool parsed = ParseJsonText(expectedText, expected, why);
+    for (std::size_t cut = expectedText.find(" #"); !parsed && cut != std::string_view::npos;
          cut = expectedText.find(" #", cut + 1))
-        expected = nlohmann::json::parse(expectedText.substr(0, cut), nullptr, false);
-    if (expected.is_discarded()) return ConsoleReply::Fail("until: the expected value is not JSON");
+        parsed = ParseJsonText(expectedText.substr(0, cut), expected, why);
+    if (!parsed) return ConsoleReply::Fail("until: the expected value is " + why);
     const std::vector<std::string> query(args.begin() + 1, args.end());
     if (query.front() == "until" || query.front() == "frames" || query.front() == "wait")
         return ConsoleReply::Fail("until: the verb must read something, not run frames");
 
-    const double startGame = host_.gameTime();
-    const double startReal = host_.realTime();
+    // The clocks start again at 0 when the verb restarts the game: the time
+    // before a restart is banked, so the bound holds across restarts.
+    Stopwatch game(host_.gameTime), real(host_.realTime);
     for (;;) {
         const ConsoleReply r = Dispatch(query);
-        if (r.ok && r.hasValue && nlohmann::json::parse(r.value.dump()) == expected) return ConsoleReply::Value(host_.gameTime() - startGame);
-        const double waited = host_.gameTime() - startGame;
-        if (waited + 1e-9 >= limit || host_.realTime() - startReal > limit + kRealTimeSlack) {
-            std::string last = r.ok ? (r.hasValue ? r.value.dump() : "no value") : "error: " + r.error;
+        // Dumped as every answer is: bytes that are not UTF-8 become U+FFFD instead of throwing.
+        const std::string answer = r.hasValue ? Dump(r.value) : std::string();
+        if (r.ok && r.hasValue && nlohmann::json::parse(answer) == expected) return ConsoleReply::Value(game.Elapsed());
+        const double waited = game.Elapsed();
+        if (waited + 1e-9 >= limit || real.Elapsed() > limit + kRealTimeSlack) {
+            std::string last = r.ok ? (r.hasValue ? answer : "no value") : "error: " + r.error;
             return ConsoleReply::Fail("until: timed out after " + std::to_string(waited) + " s; " + query.front() +
                                       " answered " + last);
         }
         host_.runFrame();
+        game.Elapsed();  // seen after every frame, so that a restart by the next query is noticed
+        real.Elapsed();
     }
 }
 

@@ -57,6 +57,12 @@ ConsoleField FieldOf(const Handle<T>& registered, Read read) {
 
 class Console final {
 public:
+    // The longest runs one command may ask for; anything above is refused, so
+    // that a typo cannot run the game for hours.
+    static constexpr long long kMaxFrames = 1000000;  // frames N
+    static constexpr double kMaxSeconds = 3600.0;     // wait S and until S, in game seconds
+    static constexpr double kMaxDragSeconds = 60.0;   // drag ... S
+
     struct Host {
         std::function<void()> runFrame;    // one frame of the fixed frame time
         std::function<double()> gameTime;  // seconds of game time since start

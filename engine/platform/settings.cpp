@@ -1,12 +1,9 @@
 #include "engine/platform/settings.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+
+#include "engine/platform/json_text.h"
 
 namespace engine {
 
@@ -38,56 +35,21 @@ std::string Describe(const Json& value) {
     return std::string(value.is_string() ? "a string (" : "a number (") + shown + ")";
 }
 
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the
-// rest already names the line and column.
-std::string ParserMessage(const Json::parse_error& e) {
-    std::string message = e.what();
-    if (message.starts_with("[json.exception.")) {
-        const std::size_t close = message.find("] ");
-        if (close != std::string::npos) message.erase(0, close + 2);
-    }
-    return message;
-}
-
 }  // namespace
 
 bool Settings::Load(const fs::path& file, std::string& error) {
-    const std::string origin = file.string();
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) {
-        error = origin + ": no such settings file";
+    TextFile read = ReadTextFile(file, kMaximumFileBytes);
+    if (!read.ok) {
+        error = read.error;
         return false;
     }
-    if (fs::is_directory(status)) {
-        error = origin + ": is a folder, not a settings file";
-        return false;
-    }
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec && size > kMaximumFileBytes) {
-        error = origin + ": is " + std::to_string(size) + " bytes; a settings file is at most " +
-                std::to_string(kMaximumFileBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = origin + ": cannot be read (" + std::strerror(errno) + ")";
-        return false;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        error = origin + ": cannot be read (" + std::strerror(errno) + ")";
-        return false;
-    }
-    return LoadText(text, origin, error);
+    return LoadText(read.text, file.string(), error);
 }
 
 bool Settings::LoadText(const std::string& text, const std::string& origin, std::string& error) {
     Json parsed;
-    try {
-        parsed = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = origin + ": not valid JSON: " + ParserMessage(e);
+    if (!ParseJsonText(text, parsed, error)) {
+        error = origin + ": " + error;
         return false;
     }
     if (!parsed.is_object()) {

@@ -255,7 +255,8 @@ float SqliteStore::GetFloat(std::string_view key, float fallback) const {
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
     const Row row(*this, key);
-    if (!row || row.Type() != SQLITE_TEXT) return std::string(fallback);
+    // A BLOB is text as far as the caller can tell: the same bytes.
+    if (!row || (row.Type() != SQLITE_TEXT && row.Type() != SQLITE_BLOB)) return std::string(fallback);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.Statement(), 0));
     if (text == nullptr) return std::string(fallback);  // out of memory
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row.Statement(), 0)));
@@ -275,8 +276,14 @@ std::optional<StoredValue> SqliteStore::Raw(std::string_view key) const {
             if (text == nullptr) return std::nullopt;
             return StoredValue(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
         }
-        default:
-            return std::nullopt;  // a BLOB: never written through this interface
+        default: {
+            // A BLOB (or a NULL another program wrote despite the table's rule): never written through this
+            // interface, but it is what the key holds, so it is handed back as its bytes, not as no value at
+            // all, which would let the next write replace it unread.
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+            return StoredValue(
+                std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
+        }
     }
 }
 

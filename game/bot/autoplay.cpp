@@ -414,7 +414,11 @@ void Autoplay::BeginFrame() {
                 }
                 return;
             }
+            // Play is pressed once a scene: the menu stays up while it animates out, and the
+            // run starts 0.6 s later, both after the bot's next look.
+            if (playTappedOn_.get() == gm) return;
             if (!gm->isGameover && gm->Startpanel && gm->Startpanel->activeInHierarchy() && TapIfReady("Play")) {
+                playTappedOn_ = gm;
                 runStart_ = engine_.clock().time;
                 coinsAtStart_ = Balance();
                 levelAtStart_ = gm->CurrentLevelNumber();

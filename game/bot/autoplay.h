@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/handle.h"
 #include "engine/platform/input.h"
 
 namespace zestrun {
+
+class GameManager;
 
 enum class AutoplayMode { Off, On, Run, Crash };
 
@@ -64,8 +67,9 @@ private:
     double runStart_ = 0.0;     // game time when the run began
     int coinsAtStart_ = 0;
     int levelAtStart_ = 0;
-    int waitFrames_ = 0;  // a short pause between actions, as a hand has
-    struct Footprints;    // what it has seen of the obstacles, by object
+    engine::Handle<GameManager> playTappedOn_;  // the scene's controller whose Play the bot pressed
+    int waitFrames_ = 0;                        // a short pause between actions, as a hand has
+    struct Footprints;                          // what it has seen of the obstacles, by object
     std::unique_ptr<Footprints> footprints_;
 };
 

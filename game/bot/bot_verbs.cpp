@@ -53,12 +53,12 @@ void AddBotVerbs(engine::Console& console, const GameVerbContext& context) {
         context.runFrame();
         return ConsoleReply::Ok();
     });
-    console.Add("drag", "drag X1 Y1 X2 Y2 SECONDS", [context](const ConsoleArgs& a) {
+    console.Add("drag", "drag X1 Y1 X2 Y2 SECONDS (up to 60)", [context](const ConsoleArgs& a) {
         engine::Vector2 from{}, to{};
         double seconds = 0.0;
         if (a.size() != 5 || !ParsePoint(a[0], a[1], from) || !ParsePoint(a[2], a[3], to) ||
-            !engine::Console::ParseNumber(a[4], seconds) || seconds < 0.0)
-            return ConsoleReply::Fail("usage: drag X1 Y1 X2 Y2 SECONDS");
+            !engine::Console::ParseNumber(a[4], seconds) || seconds < 0.0 || seconds > engine::Console::kMaxDragSeconds)
+            return ConsoleReply::Fail("usage: drag X1 Y1 X2 Y2 SECONDS (SECONDS from 0 to 60)");
         engine::InputSystem* input = context.input();
         if (!input) return ConsoleReply::Fail("no input system is running");
         input->QueuePointerDown(from);

@@ -1,9 +1,9 @@
 #include "game/flow/color_themes.h"
 
-#include <fstream>
-#include <sstream>
-
+#include <algorithm>
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/json_text.h"
 
 namespace zestrun {
 namespace {
@@ -17,9 +17,14 @@ bool IsIndex(float component, std::size_t paletteSize) {
 
 bool ReadRow(const nlohmann::json& j, ColorRow& row) {
     if (!j.is_array() || j.size() != 4) return false;
-    for (const auto& v : j)
-        if (!v.is_number()) return false;
-    row = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    float c[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        if (!j[k].is_number()) return false;
+        // Clamped before narrowing: a double beyond the float range has no float value.
+        // Anything this far out is outside every palette and refused by the check.
+        c[k] = static_cast<float>(std::clamp(j[k].get<double>(), -1e9, 1e9));
+    }
+    row = {c[0], c[1], c[2], c[3]};
     return true;
 }
 
@@ -50,12 +55,12 @@ bool ValidateColorThemes(const ColorThemes& themes, std::string& error) {
 }
 
 bool ParseColorThemes(const std::string& text, const std::string& origin, ColorThemes& out, std::string& error) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     auto fail = [&](const std::string& why) {
         error = origin + ": " + why;
         return false;
     };
-    if (j.is_discarded()) return fail("not valid JSON");
+    nlohmann::json j;
+    if (std::string why; !engine::ParseJsonText(text, j, why)) return fail(why);
     if (!j.is_object() || !j.contains("palette") || !j.contains("combinations") || !j.contains("test"))
         return fail("expected an object with \"palette\", \"combinations\" and \"test\"");
     ColorThemes themes;
@@ -64,9 +69,7 @@ bool ParseColorThemes(const std::string& text, const std::string& origin, ColorT
         if (!c.is_array() || c.size() != 4) return fail("each palette colour is [red, green, blue, opacity]");
         std::uint8_t b[4] = {};
         for (int k = 0; k < 4; ++k) {
-            if (!c[k].is_number_integer() || c[k].get<int>() < 0 || c[k].get<int>() > 255)
-                return fail("palette components are whole numbers from 0 to 255");
-            b[k] = static_cast<std::uint8_t>(c[k].get<int>());
+            if (!engine::ByteValue(c[k], b[k])) return fail("palette components are whole numbers from 0 to 255");
         }
         themes.palette.push_back(engine::Color::FromBytes(b[0], b[1], b[2], b[3]));
     }
@@ -83,14 +86,12 @@ bool ParseColorThemes(const std::string& text, const std::string& origin, ColorT
 }
 
 bool LoadColorThemes(const std::filesystem::path& file, ColorThemes& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
+    if (!read.ok) {
+        error = read.error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseColorThemes(text.str(), file.string(), out, error);
+    return ParseColorThemes(read.text, file.string(), out, error);
 }
 
 }  // namespace zestrun

@@ -55,6 +55,7 @@ void AddFields(engine::Console& console) {
         };
     };
     console.AddField("GameManager.isGameRunning", gm([](GameManager& g) { return g.isGameRunning; }));
+    console.AddField("GameManager.isPaused", gm([](GameManager& g) { return g.isPaused; }));
     console.AddField("GameManager.isGameover", gm([](GameManager& g) { return g.isGameover; }));
     console.AddField("GameManager.Speed", gm([](GameManager& g) { return g.Speed; }));
     console.AddField("GameManager.CurrentLevelNumber", gm([](GameManager& g) { return g.CurrentLevelNumber(); }));

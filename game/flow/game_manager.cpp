@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "engine/anim/animator.h"
@@ -8,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/platform/ads/ad_screen.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/input.h"
 #include "engine/platform/os_services.h"
@@ -87,6 +89,8 @@ void GameManager::Configure(std::string storeWebBase, std::string privacyPolicyU
 
 int GameManager::CurrentLevelNumber() const { return engine::Prefs::GetInt("CurrentLevelNumber", 0); }
 void GameManager::setCurrentLevelNumber(int level) { engine::Prefs::SetInt("CurrentLevelNumber", level); }
+// Saturates, as the wallet does: past the last level number the game stays on it.
+void GameManager::AdvanceLevel(int from) { setCurrentLevelNumber(from < INT_MAX ? from + 1 : from); }
 int GameManager::Rated() const { return engine::Prefs::GetInt("Rated", 0); }
 void GameManager::setRated(int value) { engine::Prefs::SetInt("Rated", value); }
 bool GameManager::NewUser() { return engine::Prefs::GetInt("NewUser", 0) == 0; }
@@ -134,8 +138,10 @@ void GameManager::Update() {
     if (Input::GetKeyDown(Key::Space)) TestChooseRandomColors();
     if (Input::GetKeyDown(Key::A)) setCurrentLevelNumber(70);
     if (Input::GetKeyDown(Key::Q)) NextLevel();
-    if (Input::GetPadButtonDown(engine::PadButton::Start)) PauseButton();
-    if (!Input::GetKeyDown(Key::Escape)) return;
+    // Under a shown ad the back key and the pad's Start are the ad's (see AdScreen).
+    const bool adShown = engine::ads::AdScreen::OwnsBackKey();
+    if (Input::GetPadButtonDown(engine::PadButton::Start) && !adShown) PauseButton();
+    if (!Input::GetKeyDown(Key::Escape) || adShown) return;
 
     // The phone's back key: the first that applies, and only that one.
     if (ShopPanel && ShopPanel->activeSelf())
@@ -172,9 +178,11 @@ void GameManager::PauseRun() {
     if (camController)
         if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(false);
     if (PausePanel) PausePanel->OpenPopup();
+    isPaused = true;
 }
 
 void GameManager::ContinueAfterPause() {
+    isPaused = false;
     if (PausePanel) PausePanel->ClosePopup();
     if (camController)
         if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(true);
@@ -185,6 +193,12 @@ void GameManager::ContinueAfterPause() {
 
 void GameManager::Play() {
     LogEvent("Play Button Clicked");
+    // The tutorial never covers a running game: a new player who plays before
+    // it opened by itself is still new, and is offered it at the next scene start.
+    if (IsInvoking(kOpenTutorial)) {
+        CancelInvoke(kOpenTutorial);
+        setNewUser(true);
+    }
     if (engine::AudioSource* music = MusicChannel()) music->pitch = 1.0f;
     Click();
     CloseStartPanel();
@@ -224,7 +238,7 @@ engine::Routine GameManager::LevelFinished() {
         StartRoutine(LoadLevel(0.5f));
     }
     RoadManager::setShuffle(1);
-    setCurrentLevelNumber(n + 1);
+    AdvanceLevel(n);
 }
 
 engine::Routine GameManager::DissolvePlayerSound() {
@@ -320,7 +334,7 @@ void GameManager::MovetoNextLevel() { StartRoutine(LoadLevel(0.5f)); }
 
 void GameManager::NextLevel() {
     RoadManager::setShuffle(1);
-    setCurrentLevelNumber(CurrentLevelNumber() + 1);
+    AdvanceLevel(CurrentLevelNumber());
     StartRoutine(LoadLevel(0.5f));
 }
 
@@ -438,7 +452,10 @@ void GameManager::OpenTutorial() {
     OpenPopupOn(TutorialPanel);
 }
 
-void GameManager::OpenTutorialBySelf() { OpenPopupOn(TutorialPanel); }
+void GameManager::OpenTutorialBySelf() {
+    if (isGameRunning) return;  // Play cancels it; this only guards a run started some other way
+    OpenPopupOn(TutorialPanel);
+}
 
 void GameManager::CloseTutorial() {
     Click();

@@ -51,6 +51,7 @@ public:
 
     // Run state.
     bool isGameRunning = false;           // the car steers and moves, the rig drives, the finish counts
+    bool isPaused = false;                // the PAUSED popup shows: nothing drives until ContinueAfterPause
     bool isGameover = false;              // the car crashed in this scene; never cleared
     engine::Vector3 ContinuePosition{};   // the last continue point passed; only z is used
     int previousCoins = 0;                // the balance when the bonus coin counter opened
@@ -94,6 +95,7 @@ public:
     // Stored properties: every read and write goes to the key-value store.
     int CurrentLevelNumber() const;
     void setCurrentLevelNumber(int level);
+    void AdvanceLevel(int from);  // the level after `from`, saturating at the largest int
     static bool isAdsAllowed();
     static std::string storeURL();
 

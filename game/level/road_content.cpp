@@ -19,13 +19,11 @@
 //          {"kind": "arc", "from": [x, z], "to": [x, z], "bulge": dx, "count": n, "y": 0.7}
 #include "game/level/road_content.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
+
+#include "engine/platform/json_text.h"
 
 namespace zestrun {
 namespace {
@@ -126,7 +124,8 @@ public:
 
     // A shape item, or a row of them, appended to `out`.
     bool Shapes(const Json& j, const std::string& where, bool onRoad, std::vector<ObstacleShape>& out) {
-        const std::string kind = j.value("kind", "");
+        std::string kind;
+        if (!engine::OptionalText(j, "kind", kind)) return Fail(where, "\"kind\" must be a text");
         if (kind == "row") {
             ObstacleShape s;
             if (!j.contains("shape") || !j["shape"].is_string())
@@ -222,7 +221,8 @@ public:
         b.name = j["name"].get<std::string>();
         const std::string at = where + " \"" + b.name + "\"";
         if (!bonus) {
-            const std::string grade = j.value("grade", "");
+            std::string grade;
+            if (!engine::OptionalText(j, "grade", grade)) grade.clear();
             if (grade == "Easy")
                 b.grade = RoadGrade::Easy;
             else if (grade == "Medium")
@@ -292,28 +292,13 @@ private:
     std::string& error_;
 };
 
-bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& reason) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        reason = ec ? ec.message() : "no such file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 }  // namespace
 
 bool ParseRoadContent(const std::string& text, const std::string& origin, RoadContent& out, std::string& error) {
-    const Json j = Json::parse(text, nullptr, false);
     RoadContent content;
     Reader in(content, error);
-    if (j.is_discarded()) return in.Fail(origin, "not valid JSON");
+    Json j;
+    if (std::string why; !engine::ParseJsonText(text, j, why)) return in.Fail(origin, why);
     if (!j.is_object()) return in.Fail(origin, "expected an object with \"roads\" and \"bonus\"");
     if (!in.Positive(j, "lengthOfRoad", origin, content.lengthOfRoad, false) ||
         !in.Positive(j, "roadWidth", origin, content.roadWidth, false) ||
@@ -374,13 +359,12 @@ bool ParseRoadContent(const std::string& text, const std::string& origin, RoadCo
 }
 
 bool LoadRoadContent(const std::filesystem::path& file, RoadContent& out, std::string& error) {
-    std::string text;
-    std::string reason;
-    if (!ReadFile(file, text, reason)) {
-        error = file.string() + ": cannot be read: " + reason;
+    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
+    if (!read.ok) {
+        error = read.error;
         return false;
     }
-    return ParseRoadContent(text, file.string(), out, error);
+    return ParseRoadContent(read.text, file.string(), out, error);
 }
 
 }  // namespace zestrun

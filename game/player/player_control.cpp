@@ -51,6 +51,11 @@ bool Running() {
     return gm && gm->isGameRunning;
 }
 
+bool Paused() {
+    const GameManager* gm = GameManager::instance.get();
+    return gm && gm->isPaused;
+}
+
 void SetEnginePitch(float pitch) {
     if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource)
         sound->musicSource->pitch = pitch;
@@ -78,6 +83,11 @@ void PlayerControl::Start() {
 }
 
 void PlayerControl::FixedUpdate() {
+    if (Running() && Paused()) {
+        // While PAUSED shows the car stands: no drag steers it, nothing it carried moves it on.
+        if (engine::RigidBody* body = rb.get()) body->setVelocity(Vector3::zero());
+        return;
+    }
     if (Running()) {
         CalcPlayerMovement();
         return;
@@ -199,7 +209,7 @@ void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
         ShowBump(*renderer, collision.contacts.empty() ? hit->transform().position() : collision.contacts.front().point);
         return;
     }
-    if (Running()) Crash(collision);
+    if (Running() && !Paused()) Crash(collision);
 }
 
 void PlayerControl::Crash(const engine::Collision& collision) {

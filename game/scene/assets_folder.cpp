@@ -11,9 +11,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A folder with an initial record in it, whatever state that file is in: a damaged one is then reported by
+// the reader, naming the file, rather than as a folder without assets.
 bool HoldsAssets(const fs::path& folder) {
     std::error_code ec;
-    return !folder.empty() && fs::is_regular_file(folder / kInitialRecordFile, ec);
+    return !folder.empty() && fs::exists(fs::symlink_status(folder / kInitialRecordFile, ec));
 }
 
 // True when `path` is `folder` or lies below it, after both are resolved (symbolic links, "..").

@@ -1,13 +1,12 @@
 #include "game/shop/car_models.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clips.h"
+#include "engine/platform/json_text.h"
 
 namespace zestrun {
 namespace {
@@ -85,7 +84,8 @@ bool ReadCar(const Json& j, const std::string& where, const CarModels& models, C
     if (!j.contains("name") || !j["name"].is_string()) return Fail(error, where, "a car needs a \"name\"");
     car.name = j["name"].get<std::string>();
     const std::string at = where + " \"" + car.name + "\"";
-    const std::string animation = j.value("animation", std::string("bob"));
+    std::string animation = "bob";
+    if (!engine::OptionalText(j, "animation", animation)) animation.clear();
     if (animation == "bob")
         car.animation = CarAnimation::Bob;
     else if (animation == "wheels")
@@ -185,21 +185,19 @@ GameObject* BuildTemplate(engine::Engine& engine, const CarModel& car,
 }  // namespace
 
 bool ParseCarModels(const std::string& text, const std::string& origin, CarModels& out, std::string& error) {
-    const Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Fail(error, origin, "not JSON");
+    Json j;
+    if (std::string why; !engine::ParseJsonText(text, j, why)) return Fail(error, origin, why);
     if (!j.is_object()) return Fail(error, origin, "must be an object with \"materials\" and \"cars\"");
     CarModels models;
     if (!j.contains("materials") || !j["materials"].is_object())
         return Fail(error, origin, "\"materials\" must map names to [r, g, b]");
     for (const auto& [name, rgb] : j["materials"].items()) {
         if (name == kPaint) return Fail(error, origin, "\"paint\" is the player's colour and cannot be listed");
+        std::uint8_t b[3] = {};
         bool bytes = rgb.is_array() && rgb.size() == 3;
-        for (std::size_t i = 0; bytes && i < 3; ++i)
-            bytes = rgb[i].is_number_integer() && rgb[i].get<int>() >= 0 && rgb[i].get<int>() <= 255;
+        for (std::size_t i = 0; bytes && i < 3; ++i) bytes = engine::ByteValue(rgb[i], b[i]);
         if (!bytes) return Fail(error, origin, "material \"" + name + "\" must be [r, g, b] with each from 0 to 255");
-        models.materials[name] = engine::Color::FromBytes(static_cast<std::uint8_t>(rgb[0].get<int>()),
-                                                          static_cast<std::uint8_t>(rgb[1].get<int>()),
-                                                          static_cast<std::uint8_t>(rgb[2].get<int>()));
+        models.materials[name] = engine::Color::FromBytes(b[0], b[1], b[2]);
     }
     for (const char* needed : {"tyre", "rim"})
         if (!models.materials.contains(needed))
@@ -216,10 +214,12 @@ bool ParseCarModels(const std::string& text, const std::string& origin, CarModel
 }
 
 bool LoadCarModels(const std::filesystem::path& file, CarModels& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) return Fail(error, file.string(), "cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseCarModels(text, file.string(), out, error);
+    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
+    if (!read.ok) {
+        error = read.error;
+        return false;
+    }
+    return ParseCarModels(read.text, file.string(), out, error);
 }
 
 bool CarModelsFitRecord(const CarModels& models, std::size_t recordCars, std::string& error) {

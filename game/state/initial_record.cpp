@@ -1,37 +1,9 @@
 #include "game/state/initial_record.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include "engine/platform/json_text.h"
 
 namespace zestrun {
 namespace {
-
-// The whole file as text; false with the reason when it cannot be read.
-bool ReadFile(const std::filesystem::path& file, std::string& text, std::string& reason) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        reason = ec ? ec.message() : "no such file";
-        return false;
-    }
-    if (std::filesystem::is_directory(file, ec)) {
-        reason = "it is a folder, not a file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
 
 // What makes a record unfit to start a new player with; empty when it is fit.
 std::string Check(const PlayerData& record) {
@@ -74,13 +46,12 @@ std::string Check(const PlayerData& record) {
 
 bool LoadInitialRecord(const std::filesystem::path& file, PlayerData& out, std::string& error) {
     const std::string where = "initial record " + file.string();
-    std::string text;
-    std::string reason;
-    if (!ReadFile(file, text, reason)) {
-        error = "cannot read the " + where + ": " + reason;
+    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
+    if (!read.ok) {
+        error = "cannot read the initial record " + read.error;
         return false;
     }
-    Parsed<PlayerData> parsed = ParsePlayerData(text);
+    Parsed<PlayerData> parsed = ParsePlayerData(read.text);
     if (parsed.status != ParseStatus::Ok) {
         error = "the " + where + " is unusable: " + parsed.error;
         return false;

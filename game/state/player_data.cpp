@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/platform/json_text.h"
+
 namespace zestrun {
 namespace {
 
@@ -136,19 +138,9 @@ private:
 // Parses `text` as JSON; on failure fills `result` with NotJson and nlohmann's reason.
 template <class Record>
 bool ParseJson(std::string_view text, Json& out, Parsed<Record>& result) {
-    try {
-        out = Json::parse(text.begin(), text.end());
-        return true;
-    } catch (const Json::exception& e) {
-        // nlohmann's message starts with its own id in brackets: keep only the reason.
-        std::string reason = e.what();
-        if (const auto end = reason.find("] "); reason.starts_with("[json.exception") && end != std::string::npos) {
-            reason.erase(0, end + 2);
-        }
-        result.status = ParseStatus::NotJson;
-        result.error = "not JSON: " + reason;
-        return false;
-    }
+    if (engine::ParseJsonText(text, out, result.error)) return true;
+    result.status = ParseStatus::NotJson;
+    return false;
 }
 
 bool ReadCar(Reader& in, const Json& value, CarData& car, const std::string& path) {

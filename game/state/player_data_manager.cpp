@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
+#include "game/state/record_check.h"
 
 namespace zestrun {
 namespace {
@@ -64,8 +65,15 @@ void PlayerDataManager::RetrivePlayerData() {
         parsed.error = "it holds a number, not a text";
     }
     if (parsed.status == ParseStatus::Ok) {
-        _PlayerData = std::move(parsed.record);
-        return;
+        // The initial record the scene configured is still in _PlayerData.
+        parsed.error = UnusableRecordReason(parsed.record);
+        std::vector<std::string> repairs;
+        if (parsed.error.empty() && !RepairRecord(parsed.record, _PlayerData, repairs)) parsed.error = repairs.back();
+        if (parsed.error.empty()) {
+            for (const std::string& repair : repairs) engine::LogWarning(kTag, "the stored player record: " + repair);
+            _PlayerData = std::move(parsed.record);
+            return;
+        }
     }
 
     // Keep the initial record in memory; the unreadable text goes aside before the next save replaces it.

@@ -4,6 +4,7 @@
 // roads, the bot's choices and the results replay exactly.
 #include "game/bot/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -62,6 +63,9 @@ TEST_F(AutoplayTest, RunModeDrivesLevelOneFromPlayToTheLevelCompletePopup) {
     EXPECT_EQ(runs_[0].level, 1);
     EXPECT_TRUE(runs_[0].finished);
     EXPECT_EQ(runs_[0].coins, collected);
+    const flow_test::Json events = Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), flow_test::Json("Play Button Clicked")), 1)
+        << "the bot presses Play once a run: " << events;
 
     // One run only: the bot lets go and leaves the popup to whoever plays next.
     EXPECT_FALSE(app_->autoplay()->acting());

@@ -1,12 +1,15 @@
 // The headless console as operators and scripts meet it: the real zestrun
 // program, run as a child process on a data folder of the test's own.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/data_dir.h"
+#include "engine/platform/sqlite_store.h"
 #include "support/run_process.h"
 
 namespace {
@@ -102,6 +105,76 @@ TEST_F(Headless, UntilWaitsForAValueAndFailsWhenTimeRunsOut) {
     EXPECT_FALSE(a[3]["ok"]);
 }
 
+// Runs past a bound are refused at once, and until's bound holds when its verb restarts the game.
+TEST_F(Headless, TimeVerbsRefuseRunsPastTheirBounds) {
+    const struct {
+        const char* line;
+        const char* error;  // empty: the command succeeds
+    } cases[] = {
+        {"frames 1000001", "usage: frames N (N a whole number from 0 to 1000000)"},
+        {"frames 99999999999999999999", "usage: frames N"},
+        {"wait 3600.5", "usage: wait SECONDS (game seconds from 0 to 3600)"},
+        {"wait 1e300", "usage: wait SECONDS"},
+        {"until 3601 store K = 1", "usage: until SECONDS VERB ARGS = JSON (SECONDS from 0 to 3600)"},
+        {"drag 0.5 0.5 0.5 0.6 61", "usage: drag X1 Y1 X2 Y2 SECONDS (SECONDS from 0 to 60)"},
+        {"until 1 restart = 1", "until: timed out after 1.0"},
+        {"until 1 store K = 1e999", "until: the expected value is not valid JSON: number overflow"},
+        {"until 1 store K = "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+         "until: the expected value is not valid JSON: nested deeper than 64 levels"},
+        {"drag 0.5 0.5 0.5 0.6 0.1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ProcessResult r = Run(std::string(c.line) + "\n");
+        const auto a = Answers(r);
+        ASSERT_EQ(a.size(), 1u) << r.err;
+        if (*c.error) {
+            EXPECT_FALSE(a[0]["ok"]);
+            EXPECT_EQ(a[0]["error"].get<std::string>().rfind(c.error, 0), 0u) << a[0];
+        } else {
+            EXPECT_TRUE(a[0]["ok"]) << a[0];
+        }
+    }
+}
+
+// A stored record holding bytes that are not UTF-8 is quoted by the game's own log line;
+// every answer carrying it, until's included, is still valid UTF-8 JSON.
+TEST_F(Headless, EveryAnswerIsValidUtf8) {
+    {
+        std::string error;
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data.path()), error);
+        ASSERT_TRUE(store) << error;
+        store->SetString("PlayerData", "\xFF\xFF");
+    }
+    const ProcessResult r =
+        Run("until 0.1 log = []\nstore PlayerData.unreadable\nuntil 0.1 store PlayerData.unreadable = 1\n");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 3u) << r.out << r.err;
+    for (const std::string& line : lines) {
+        const json answer = json::parse(line);  // throws on a byte that is not UTF-8
+        EXPECT_TRUE(answer.contains("ok")) << line;
+    }
+    EXPECT_EQ(json::parse(lines[0])["ok"], true) << "the log quoting the bytes was read and passed over";
+    EXPECT_EQ(json::parse(lines[1])["value"], "\xEF\xBF\xBD\xEF\xBF\xBD") << "U+FFFD stands for each bad byte";
+    EXPECT_NE(lines[2].find("timed out"), std::string::npos) << lines[2];
+}
+
+// A long demo plays every run it was asked for: more than an hour of game
+// time in all, which no overall cap may cut short.
+TEST_F(Headless, TheDemoPlaysEveryRunAskedFor) {
+    const ProcessResult r = RunProcess(
+        ZESTRUN_BINARY, {"--headless", "--demo", "125", "--fps", "20", "--seed", "3", "--data-dir", data.str()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 126u) << r.out;
+    EXPECT_EQ(lines.back().rfind("125 runs: ", 0), 0u) << lines.back();
+    double gameSeconds = 0.0;
+    ASSERT_EQ(std::sscanf(lines.back().c_str() + lines.back().rfind(", ") + 2, "%lf s of game time", &gameSeconds), 1);
+    EXPECT_GT(gameSeconds, 3600.0) << "the runs took more than the old cap in all";
+}
+
 TEST_F(Headless, LogHandsBackTheLinesSinceTheLastCall) {
     const auto a = Answers(Run("log\nlog\n"));
     ASSERT_EQ(a.size(), 2u);
@@ -151,6 +224,46 @@ TEST(HeadlessErrors, BadStartsSayWhatIsWrong) {
     std::string content;
     std::getline(kept, content);
     EXPECT_EQ(content, "this is not a database") << "a file that is not ours is left as it was";
+}
+
+// The README's exit codes: 2 a wrong flag, 1 a data folder that cannot be used, 3 a bad settings or asset file.
+TEST(HeadlessErrors, EachKindOfBadStartHasItsExitCode) {
+    TempDir dir;
+    const std::string overflow = (dir.path() / "overflow.json").string();
+    std::ofstream(overflow) << R"({"remoteTimeoutSeconds": 1e999})";
+    const std::string wrongType = (dir.path() / "wrong.json").string();
+    std::ofstream(wrongType) << R"({"applicationIdentifier": 5})";
+    const std::string file = (dir.path() / "file").string();
+    std::ofstream(file) << "x";
+    const std::string data = (dir.path() / "data").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {"a wrong flag", {"--headless", "--bogus"}, 2, "unknown option"},
+        {"a data folder under a file", {"--headless", "--data-dir", file + "/sub"}, 1, file},
+        {"a number past a double in the settings",
+         {"--headless", "--data-dir", data, "--settings", overflow},
+         3,
+         overflow + ": not valid JSON: number overflow"},
+        {"a number for a text in the settings",
+         {"--headless", "--data-dir", data, "--settings", wrongType},
+         3,
+         wrongType + ": "},
+        {"a folder as the settings",
+         {"--headless", "--data-dir", data, "--settings", dir.str()},
+         3,
+         dir.str() + ": is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = RunProcess(ZESTRUN_BINARY, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_EQ(testing_support::ErrorLines(r.err), 1) << "one line: " << r.err;
+    }
 }
 
 TEST(HeadlessErrors, ASecondGameOnTheSameDataFolderIsRefused) {

@@ -107,6 +107,53 @@ TEST_F(BackKeyTest, OpensTheQuitPopupDuringARunWithoutStoppingIt) {
     EXPECT_TRUE(Get<bool>("GameManager.isGameRunning"));
 }
 
+// While an ad shows, the back key is the ad's, as it is its activity's on a phone.
+TEST_F(BackKeyTest, UnderTheContinueVideoDoesNothing) {
+    PresetReturningPlayer(4);
+    Launch();
+    UntilVideosLoad();
+    PlayUntilRunning();
+    VideosLoaded(false, true);
+    GameManager::instance->ContinuePosition = {0.0f, 0.0f, 42.0f};
+    Crash();
+    WaitOpen("GameOverPanel");
+    Do("tap ContinueBtn");
+    ASSERT_EQ(Value("ads")["onScreen"], "rewarded");
+    for (int i = 0; i < 3; ++i) Key("Escape");
+    Do("wait 0.8");  // a reload would have begun by now
+    EXPECT_EQ(Value("ads")["onScreen"], "rewarded") << "the video plays on";
+    EXPECT_EQ(Alpha("GameOverPanel"), 1.0f) << "no reload under the video";
+    EXPECT_FALSE(Active("Startpanel"));
+    EXPECT_EQ(Alpha("QuitPanel"), 0.0f);
+    Do("ad watch");
+    Do("frames 2");
+    EXPECT_TRUE(Get<bool>("GameManager.isGameRunning")) << "the reward continues the run it was asked for";
+    EXPECT_FALSE(Active("Startpanel"));
+    EXPECT_NEAR(GameManager::instance->camController->transform().position().z, 42.0f, 0.2f);
+}
+
+TEST_F(BackKeyTest, ClosesAnInterstitialOnlyOnceItsCloseControlIsUp) {
+    PresetReturningPlayer(2);
+    Launch();
+    CloseInterstitial();
+    ASSERT_GE(Until(60, "get FacebookAds.isIntersialLoaded", "true"), 0.0);
+    FacebookAds::instance->ShowInterstitial();
+    Do("frames 1");
+    ASSERT_EQ(Value("ads")["onScreen"], "interstitial");
+    ASSERT_FALSE(Active("AdClose"));
+    Key("Escape");
+    EXPECT_EQ(Value("ads")["onScreen"], "interstitial") << "no close control yet: the key is ignored";
+    Do("wait 0.5");
+    EXPECT_EQ(Alpha("QuitPanel"), 0.0f) << "nor does it reach the game under the ad";
+    EXPECT_GE(Until(10, "active AdClose", "true"), 0.0);
+    Key("Escape");
+    EXPECT_EQ(Value("ads")["onScreen"], nullptr) << "the key closes the interstitial";
+    Do("wait 0.5");
+    EXPECT_EQ(Alpha("QuitPanel"), 0.0f) << "the same press does not also ask to quit";
+    EXPECT_EQ(Back(), 1) << "the next press is the game's again";
+    WaitOpen("QuitPanel");
+}
+
 // After the run: the level-complete popup leads on to the next level, the
 // game-over popup to the same level on the same layout.
 TEST_F(BackKeyTest, ReloadsFromTheEndOfARun) {

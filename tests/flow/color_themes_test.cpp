@@ -2,6 +2,9 @@
 // the theme each scene start applies to the shared materials and the camera.
 #include "game/flow/color_themes.h"
 
+#include <algorithm>
+#include <fstream>
+
 #include "flow/game_harness.h"
 
 namespace zestrun::flow_test {
@@ -82,11 +85,50 @@ TEST_F(ColorThemeTest, TheGameDoesNotStartOnABadTable) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         app_.reset();
 
-        // The program says so in one line and exits 1.
+        // The program says so in one line and exits with the code of a bad file.
         const auto run = testing_support::RunProcess(ZESTRUN_BINARY, {"--headless", "--data-dir", data_.str()}, "",
                                                      {"ZESTRUN_ASSETS=" + (data_.path() / "assets").string()});
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, 3);
         EXPECT_NE(run.err.find("zestrun: " + error), std::string::npos) << run.err;
+    }
+}
+
+// Every asset the game reads at start-up, turned into a folder or grown past
+// any real asset, stops it with one line naming the file and exit code 3.
+TEST_F(ColorThemeTest, AnAssetThatIsAFolderOrHugeStopsTheGameWithOneLine) {
+    const struct {
+        const char* file;
+        bool folder;  // else a file past the size cap
+        const char* error;
+    } cases[] = {
+        {"cars.json", true, "cars.json: is a folder, not a file"},
+        {"themes.json", true, "themes.json: is a folder, not a file"},
+        {"roads.json", true, "roads.json: is a folder, not a file"},
+        {"initial_record.json", true, "initial_record.json: is a folder, not a file"},
+        {"cars.json", false, "cars.json: is 1048577 bytes; it may be at most 1048576 bytes"},
+        {"roads.json", false, "roads.json: is 1048577 bytes; it may be at most 1048576 bytes"},
+    };
+    ReplaceAsset("themes.json", Themes(kThreeColours, "[[0,1,2,0]]", "[0,0,0,0]"));  // copies the assets
+    const std::filesystem::path folder = data_.path() / "assets";
+    const std::filesystem::path kept = data_.path() / "kept";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.folder ? " as a folder" : " too large"));
+        std::filesystem::rename(folder / c.file, kept);
+        if (c.folder)
+            std::filesystem::create_directory(folder / c.file);
+        else
+            std::ofstream(folder / c.file) << std::string(1048577, ' ');
+        std::string error;
+        EXPECT_FALSE(TryLaunch(error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        app_.reset();
+        const auto run = testing_support::RunProcess(ZESTRUN_BINARY, {"--headless", "--data-dir", data_.str()}, "",
+                                                     {"ZESTRUN_ASSETS=" + folder.string()});
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+        EXPECT_EQ(testing_support::ErrorLines(run.err), 1) << run.err;
+        std::filesystem::remove_all(folder / c.file);
+        std::filesystem::rename(kept, folder / c.file);
     }
 }
 

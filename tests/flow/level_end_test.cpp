@@ -2,6 +2,7 @@
 // the level reward and its doubling, the bonus level's reload, the continue
 // offer with its countdown, and the rate-us offers.
 #include <algorithm>
+#include <climits>
 
 #include "engine/anim/tween.h"
 #include "engine/render/camera.h"
@@ -113,6 +114,27 @@ TEST_F(LevelEndTest, EndingTheGameSoonAfterTheFinishKeepsOrAdvancesTheLevelWhole
         EXPECT_EQ(Coins(), c.coins);
         EXPECT_EQ(Text("LevelText"), "Level " + std::to_string(c.level));
         EXPECT_EQ(Alpha("LevelCompletedPanel"), 0.0f);
+        console_.reset();
+        app_.reset();
+    }
+}
+
+// The level number saturates as the wallet does: finishing the last one stays on it.
+TEST_F(LevelEndTest, TheLevelNumberStopsAtTheLargestInt) {
+    const struct {
+        int level;
+        int next;
+    } cases[] = {{2147483646, 2147483647}, {2147483647, 2147483647}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Preset({{"NewUser", 1}, {"CurrentLevelNumber", c.level}});
+        Launch();
+        PlayUntilRunning();
+        FinishLevel();
+        Do("wait 0.8");
+        EXPECT_EQ(Stored("CurrentLevelNumber"), c.next);
+        Key("Q");  // the debug key's skip saturates too
+        EXPECT_EQ(Stored("CurrentLevelNumber"), c.next == INT_MAX ? INT_MAX : c.next + 1);
         console_.reset();
         app_.reset();
     }

@@ -53,6 +53,31 @@ TEST_F(PauseTest, DuringARunThePausePopupWaitsForContinue) {
     EXPECT_TRUE(Get<bool>("GameManager.isGameRunning"));
 }
 
+// While PAUSED shows nothing drives: a drag does not steer the car, and the
+// car stands, so no run can be lost under the popup.
+TEST_F(PauseTest, NothingDrivesWhilePausedShows) {
+    PresetReturningPlayer(2);
+    Launch();
+    PlayUntilRunning();
+    Do("drag 0.5 0.75 0.5 0.7 0.3");  // a little way on first
+    Do("pause");
+    Until(1, "alpha PausePanel", "1");
+    Do("resume");
+    const Json before = Value("pos Player");
+    for (const char* drag : {"drag 0.5 0.75 0.05 0.75 0.5", "drag 0.5 0.75 0.95 0.3 0.5", "drag 0.2 0.9 0.8 0.2 1"})
+        Do(drag);
+    Do("wait 2");
+    EXPECT_EQ(Value("pos Player"), before) << "the car stood still";
+    EXPECT_TRUE(Get<bool>("GameManager.isGameRunning"));
+    EXPECT_EQ(Alpha("GameOverPanel"), 0.0f);
+    EXPECT_EQ(Alpha("PausePanel"), 1.0f);
+
+    Do("tap ContinueAfterPause");
+    EXPECT_FALSE(Get<bool>("GameManager.isPaused"));
+    Do("drag 0.5 0.75 0.3 0.75 0.3");
+    EXPECT_NE(Value("pos Player"), before) << "after CONTINUE the drag steers again";
+}
+
 class DebugKeyTest : public GameHarness {};
 
 TEST_F(DebugKeyTest, SpaceAppliesTheTestTheme) {

@@ -37,6 +37,28 @@ TEST_F(StartTest, FirstStartPlaysLevelOneAndOpensTheTutorialBySelfOnce) {
     EXPECT_EQ(Text("LevelText"), "Level 2");
 }
 
+// A new player who presses Play before the tutorial opened by itself drives
+// undisturbed, and is offered the tutorial at the next scene start instead.
+TEST_F(StartTest, TheTutorialNeverCoversARunningGame) {
+    for (const double after : {0.1, 1.5, 1.95}) {
+        SCOPED_TRACE("Play " + std::to_string(after) + " s after the first start");
+        Launch();
+        Do("wait " + std::to_string(after));
+        Do("tap Play");
+        EXPECT_GT(Until(2, "get GameManager.isGameRunning", "true"), 0.0);
+        Do("wait 3");
+        EXPECT_EQ(Alpha("TutorialPanel"), 0.0f) << "not over the run";
+        EXPECT_EQ(Stored("NewUser"), 0) << "still a new player";
+        Key("Q");  // the next scene start
+        EXPECT_GT(UntilText(2, "LevelText", "Level 2"), 0.0);
+        EXPECT_GT(Until(3, "alpha TutorialPanel", "1"), 0.0) << "offered on the menu of the next start";
+        EXPECT_EQ(Stored("NewUser"), 1);
+        console_.reset();
+        app_.reset();
+        std::filesystem::remove(engine::StoreFile(data_.path()));
+    }
+}
+
 TEST_F(StartTest, PlayAnimatesTheMenuOutAndRunsSixTenthsOfASecondLater) {
     PresetReturningPlayer(3);
     Launch();

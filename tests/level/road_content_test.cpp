@@ -110,6 +110,15 @@ TEST(RoadContentFile, AFileThatBreaksARuleIsRefusedWithTheReason) {
          "roads[0] \"Easy0\" is marked Hard, but with 12 blocks positions 0 to 3 are Easy"},
         {"a grade too small", [](Json& j) { j["roads"].erase(11); }, "every grade needs at least 4"},
         {"an unknown grade", [](Json& j) { j["roads"][2]["grade"] = "Tricky"; }, "\"grade\" must be"},
+        {"a number for a grade", [](Json& j) { j["roads"][2]["grade"] = 2; }, "roads[2] \"Easy2\": \"grade\" must be"},
+        {"a number for the kind of a nested item",
+         [](Json& j) {
+             j["roads"][5]["items"][0] = {
+                 {"kind", "slide"}, {"at", {0, 10}},
+                 {"from", -1},      {"to", 1},
+                 {"period", 2},     {"items", {{{"kind", 4}, {"at", {0, 0}}, {"size", {1, 1, 1}}, {"mat", "crash"}}}}};
+         },
+         "\"kind\" must be a text"},
         {"an unknown kind", [](Json& j) { j["roads"][1]["items"][0]["kind"] = "ramp"; },
          "roads[1] \"Easy1\" items[0]: unknown kind \"ramp\""},
         {"a size below zero",
@@ -172,9 +181,9 @@ TEST(RoadContentFile, AFileThatBreaksARuleIsRefusedWithTheReason) {
     std::string error;
     EXPECT_TRUE(ParseRoadContent(SmallContent().dump(), "roads.json", content, error)) << error;
     EXPECT_FALSE(ParseRoadContent("{\"roads\": [", "roads.json", content, error));
-    EXPECT_EQ(error, "roads.json: not valid JSON");
+    EXPECT_THAT(error, StartsWith("roads.json: not valid JSON: parse error at line 1, column 12"));
     EXPECT_FALSE(LoadRoadContent("/nonexistent/roads.json", content, error));
-    EXPECT_THAT(error, HasSubstr("/nonexistent/roads.json: cannot be read"));
+    EXPECT_EQ(error, "/nonexistent/roads.json: no such file");
 }
 
 // ---------------------------------------------------------------------------

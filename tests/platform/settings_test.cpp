@@ -49,11 +49,11 @@ TEST_F(SettingsTest, AGoodFileLoadsAndNamesItsOrigin) {
 TEST_F(SettingsTest, AMissingFileOrAFolderIsNamed) {
     const fs::path missing = dir / "nope.json";
     EXPECT_FALSE(settings.Load(missing, error));
-    EXPECT_EQ(error, missing.string() + ": no such settings file");
+    EXPECT_EQ(error, missing.string() + ": no such file");
 
     fs::create_directory(dir / "folder.json");
     EXPECT_FALSE(settings.Load(dir / "folder.json", error));
-    EXPECT_EQ(error, (dir / "folder.json").string() + ": is a folder, not a settings file");
+    EXPECT_EQ(error, (dir / "folder.json").string() + ": is a folder, not a file");
 }
 
 struct BadTextCase {
@@ -89,13 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"a bare string", "\"fps\"",
                     "the settings must be one JSON object ({\"name\": value, ...}), "
                     "found a string (\"fps\")"},
-        BadTextCase{"null", "null", "the settings must be one JSON object ({\"name\": value, ...}), found null"}),
+        BadTextCase{"null", "null", "the settings must be one JSON object ({\"name\": value, ...}), found null"},
+        BadTextCase{"a number too large for a double, under a key nobody reads", "{\"remoteTimeoutSeconds\": 1e999}",
+                    "not valid JSON: number overflow parsing '1e999'"},
+        BadTextCase{"a huge negative exponent's twin", "{\"a\": -1e400}", "not valid JSON: number overflow"},
+        BadTextCase{"lists nested 30000 deep", "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}",
+                    "not valid JSON: nested deeper than 64 levels at line 1, column 69"},
+        BadTextCase{"brackets inside a text do not count", "{\"a\": \"" + std::string(100, '[') + "\", }",
+                    "not valid JSON: parse error at line 1"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SettingsTest, AHugeFileIsRefusedBeforeReading) {
     const fs::path file = Write("settings.json", "{}" + std::string(Settings::kMaximumFileBytes, ' '));
     EXPECT_FALSE(settings.Load(file, error));
-    EXPECT_THAT(error, HasSubstr("a settings file is at most"));
+    EXPECT_THAT(error, HasSubstr("it may be at most"));
 }
 
 // A start-up that fails to read a new file keeps the values it had.

@@ -206,7 +206,7 @@ TEST_F(RemoteGame, AFetchThatGoesWrongShowsNothingEvenWithAForcedUpdateCached) {
     };
     const Case cases[] = {
         {"a 500", Body("{}", 500), "HTTP 500"},
-        {"a body that is not JSON", Body("<html>maintenance</html>", 200, "text/html"), "not JSON"},
+        {"a body that is not JSON", Body("<html>maintenance</html>", 200, "text/html"), "not valid JSON"},
         {"a JSON array", Body("[]"), "not a JSON object"},
         {"a huge body", Body(std::string(1 << 20, ' ')), "larger than"},
         {"a slow server", Late("{}", 3.0), "within 1 s"},

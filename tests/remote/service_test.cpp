@@ -85,8 +85,8 @@ TEST_F(ServiceTest, EveryKindOfBadAnswerIsAFailedFetch) {
     const Case cases[] = {
         {"a 500", Body("{}", 500), 2.0, "HTTP 500"},
         {"a 404", Body("{}", 404), 2.0, "HTTP 404"},
-        {"a web page", Body("<html>oops</html>", 200, "text/html"), 2.0, "not JSON"},
-        {"a truncated document", Body(R"({"Minimum_Version": 3)"), 2.0, "not JSON"},
+        {"a web page", Body("<html>oops</html>", 200, "text/html"), 2.0, "not valid JSON"},
+        {"a truncated document", Body(R"({"Minimum_Version": 3)"), 2.0, "not valid JSON"},
         {"a JSON array", Body("[1, 2]"), 2.0, "not a JSON object"},
         {"a bare number", Body("42"), 2.0, "not a JSON object"},
         {"a huge body", Body(std::string(engine::RemoteConfigOptions::kDefaultMaxBytes + 1, ' ') + "{}"), 2.0,
@@ -94,6 +94,11 @@ TEST_F(ServiceTest, EveryKindOfBadAnswerIsAFailedFetch) {
         {"a slow server", Late("{}", 3.0), 0.3, "within 0.3 s"},
         {"a redirect to ftp", Redirect(302, "ftp://127.0.0.1/config.json"), 2.0, "not http or https"},
         {"a redirect to a file", Redirect(302, "file:///etc/passwd"), 2.0, "not http or https"},
+        {"an informational answer as the last", Body("{}", 199), 2.0, "the server answered HTTP 199"},
+        {"a document nested past any real one",
+         Body("{\"Show_News\":" + std::string(30000, '[') + std::string(30000, ']') + "}"), 2.0,
+         "nested deeper than 64 levels"},
+        {"a number past a double", Body(R"({"Minimum_Version": 1e999})"), 2.0, "number overflow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -139,15 +144,35 @@ TEST_F(ServiceTest, AFailedFetchKeepsTheCachedValuesButSaysFailed) {
 }
 
 TEST_F(ServiceTest, AnUnreadableCacheIsIgnored) {
-    std::ofstream(engine::RemoteConfigCacheFile(dir_.path())) << "{ not json";
-    server_.Serve("/config.json", Body("{}", 500));
-    engine::RemoteConfig service(Options("/config.json"));
-    const auto seen = FetchAndWait(service);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].requestOrigin, ConfigOrigin::Default);
-    const auto log = engine::TakeLogLines();
-    EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                            [](const std::string& l) { return l.find("cached configuration") != std::string::npos; }));
+    const struct {
+        const char* what;
+        std::string cache;  // empty: a folder in its place
+        const char* reason;
+    } cases[] = {
+        {"not JSON", "{ not json", "not valid JSON"},
+        {"nested 30000 deep, as a fetch once cached it",
+         "{\"Show_News\":" + std::string(30000, '[') + std::string(30000, ']') + "}", "nested deeper than 64 levels"},
+        {"a folder", "", "is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path cache = engine::RemoteConfigCacheFile(dir_.path());
+        std::filesystem::remove_all(cache);
+        if (c.cache.empty())
+            std::filesystem::create_directory(cache);
+        else
+            std::ofstream(cache) << c.cache;
+        server_.Serve("/config.json", Body("{}", 500));
+        engine::RemoteConfig service(Options("/config.json"));
+        const auto seen = FetchAndWait(service);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].requestOrigin, ConfigOrigin::Default);
+        const auto log = engine::TakeLogLines();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find("cached configuration is ignored") != std::string::npos &&
+                   l.find(c.reason) != std::string::npos;
+        }));
+    }
 }
 
 TEST_F(ServiceTest, TheServiceFetchesOnceAndDeliversDuringAFrame) {

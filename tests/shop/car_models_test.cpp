@@ -94,7 +94,7 @@ TEST(CarModelsTest, ABadFileIsRefusedWithThePlaceAndTheReason) {
         std::string text;
         std::string error;
     } cases[] = {
-        {"{\"cars\": [", "cars.json: not JSON"},
+        {"{\"cars\": [", "cars.json: not valid JSON"},
         {file(R"("materials": {"tyre": [30, 30, 30]})", car), "\"materials\" needs \"rim\" for the wheels"},
         {file(R"("materials": {"tyre": [30, 30, 300], "rim": [1, 1, 1]})", car), "material \"tyre\" must be [r, g, b]"},
         {file(R"("materials": {"paint": [1, 1, 1], "tyre": [1, 1, 1], "rim": [1, 1, 1]})", car),
@@ -106,6 +106,12 @@ TEST(CarModelsTest, ABadFileIsRefusedWithThePlaceAndTheReason) {
         {replaced("\"paint\"", "\"chrome\""), "\"mat\" \"chrome\" is neither \"paint\" nor one of \"materials\""},
         {replaced("\"body\"", "\"animation\": \"spin\", \"body\""), "\"animation\" must be \"bob\" or \"wheels\""},
         {replaced("\"diameter\": 0.5", "\"diameter\": -1"), "wheels: \"diameter\" must be a number above 0"},
+        {replaced("\"body\"", "\"animation\": 7, \"body\""), "\"animation\" must be \"bob\" or \"wheels\""},
+        {file(R"("materials": {"tyre": [4294967326, 30, 30], "rim": [1, 1, 1]})", car),
+         "material \"tyre\" must be [r, g, b]"},
+        {replaced("0.5", "1e999"), "cars.json: not valid JSON: number overflow"},
+        {"{\"cars\": " + std::string(100, '[') + std::string(100, ']') + "}",
+         "cars.json: not valid JSON: nested deeper"},
     };
     for (const auto& c : cases) {
         CarModels out;

@@ -210,7 +210,20 @@ TEST_F(ShopTest, EachOpeningDisarmsTheActionButtonUntilATap) {
 }
 
 TEST_F(ShopTest, ARecordNamingACarWithoutAModelKeepsTheCarDriving) {
-    StartWith(100, {0}, 9);  // a car index this build has no car for
+    // A record of a build with ten cars, driving the tenth: a car this build has no model for.
+    StartWith(100, {0}, 0);
+    Json record = Json::parse(std::ifstream(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / "initial_record.json"));
+    record["_ShopData"]["Cars"][0]["IsSelected"] = false;
+    for (int i = 6; i < 10; ++i)
+        record["_ShopData"]["Cars"].push_back(
+            {{"CarName", "Extra"}, {"Price", 10}, {"IsUnlocked", i == 9}, {"IsSelected", i == 9}});
+    record["CurrentPlayerIndex"] = 9;
+    {
+        std::string error;
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path()), error);
+        ASSERT_TRUE(store) << error;
+        store->SetString("PlayerData", record.dump());
+    }
     Launch();
     EXPECT_EQ(Shop()["model"], "CarModel") << "the scene's own model stays";
     EXPECT_EQ(CountLines(TakeLog(), "no car model 9 of 6"), 1);

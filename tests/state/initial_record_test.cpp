@@ -55,7 +55,7 @@ TEST(InitialRecord, FileThatCannotStartANewPlayerIsAClearError) {
         const char* message;
     };
     const Case cases[] = {
-        {"not JSON", "{\"Coins\":", "not JSON"},
+        {"not JSON", "{\"Coins\":", "not valid JSON"},
         {"wrong shape", R"({"_ShopData":{"Cars":[{"Price":"free"}]}})", "_ShopData.Cars[0].Price"},
         {"no cars", R"({"Coins":10})", "at least one car"},
         {"no car selected", R"({"_ShopData":{"Cars":[{"IsUnlocked":true},{"IsUnlocked":true}]}})",

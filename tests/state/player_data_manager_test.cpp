@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -140,6 +143,135 @@ TEST_F(PlayerDataManagerTest, UnreadableTextIsKeptAsideAndTheGameGoesOnWithTheIn
         CoinsManager::instance->AddCoin(1);
         EXPECT_EQ(Text(store, "PlayerData"), ToJson(Record()));
         EXPECT_EQ(Text(store, "PlayerData.unreadable"), text);
+    }
+}
+
+// A record that reads well but cannot be used as it stands goes aside as an unreadable one does.
+TEST_F(PlayerDataManagerTest, AnUnusableRecordIsKeptAsideNotUsed) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"an empty car list", R"({"Coins":50,"CurrentPlayerIndex":5,"_ShopData":{"Cars":[]}})",
+         "_ShopData.Cars is empty"},
+        {"no car list at all", R"({"Coins":50})", "_ShopData.Cars is empty"},
+        {"an index past the cars",
+         R"({"Coins":50,"CurrentPlayerIndex":99,"_ShopData":{"Cars":[{"IsUnlocked":true,"IsSelected":true}]}})",
+         "CurrentPlayerIndex is 99, outside the car list (0 to 0)"},
+        {"a negative index", R"({"CurrentPlayerIndex":-1,"_ShopData":{"Cars":[{"IsUnlocked":true}]}})",
+         "CurrentPlayerIndex is -1"},
+        {"a negative price, which buying would pay",
+         R"({"Coins":5,"_ShopData":{"Cars":[{"IsUnlocked":true,"IsSelected":true},{"Price":-1000}]}})",
+         "_ShopData.Cars[1].Price is -1000, below 0"},
+        {"a negative balance", R"({"Coins":-3,"_ShopData":{"Cars":[{"IsUnlocked":true,"IsSelected":true}]}})",
+         "Coins is -3, below 0"},
+        {"every car locked", R"({"_ShopData":{"Cars":[{"IsSelected":true},{}]}})", "every car is locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged_.clear();
+        engine::TakeLogLines();
+        MemoryStore store;
+        store.SetString("PlayerData", c.text);
+        StartGame(store);
+        EXPECT_EQ(Record(), initial);
+        EXPECT_EQ(Text(store, "PlayerData.unreadable"), c.text);
+        EXPECT_EQ(LogLinesWith(c.reason).size(), 1u);
+        CoinsManager::instance->AddCoin(1);
+        EXPECT_EQ(Text(store, "PlayerData"), ToJson(Record()));
+        EXPECT_EQ(Text(store, "PlayerData.unreadable"), c.text);
+    }
+}
+
+// Smaller faults are mended in place, each with a log line, and the balance never changes.
+TEST_F(PlayerDataManagerTest, AMendableRecordIsRepairedWithALogLine) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::function<void(PlayerData&)> expect;  // applied to the record as stored
+        const char* logged;
+    } cases[] = {
+        {"a volume above 1", R"({"SoundVolume":3})", [](PlayerData& r) { r.SoundVolume = 1.0f; }, "SoundVolume was 3"},
+        {"a volume below 0", R"({"SoundVolume":-0.5})", [](PlayerData& r) { r.SoundVolume = 0.0f; },
+         "SoundVolume was -0.5"},
+        {"two cars selected",
+         R"({"_ShopData":{"Cars":[{"IsSelected":true},{"IsUnlocked":true,"IsSelected":true},{}]}})",
+         [](PlayerData& r) { r._ShopData.Cars[0].IsSelected = false; }, "IsSelected flags disagreed"},
+        {"a locked current car",
+         R"({"CurrentPlayerIndex":2,"_ShopData":{"Cars":[{},{"IsUnlocked":true},{"IsSelected":true}]}})",
+         [](PlayerData& r) {
+             r.CurrentPlayerIndex = 1;
+             r._ShopData.Cars[1].IsSelected = true;
+             r._ShopData.Cars[2].IsSelected = false;
+         },
+         "car 1, the first unlocked one, drives instead"},
+        {"fewer cars than the game has", R"({"_ShopData":{"Cars":[{},{"IsUnlocked":true,"IsSelected":true}]}})",
+         [](PlayerData& r) {
+             r._ShopData.Cars.push_back({"Nova", 900, false, false});
+         },
+         "listed 2 of the 3 cars; the others are added, locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logged_.clear();
+        engine::TakeLogLines();
+        // Each text is laid over a sound record: one unlocked, selected car 1 of three.
+        nlohmann::json record = nlohmann::json::parse(ToJson(initial));
+        record.merge_patch(nlohmann::json::parse(c.text));
+        MemoryStore store;
+        store.SetString("PlayerData", record.dump());
+        Parsed<PlayerData> expected = ParsePlayerData(record.dump());
+        ASSERT_EQ(expected.status, ParseStatus::Ok) << expected.error;
+        c.expect(expected.record);
+        StartGame(store);
+        EXPECT_EQ(Record(), expected.record);
+        EXPECT_EQ(Record().Coins, initial.Coins);
+        EXPECT_FALSE(store.HasKey("PlayerData.unreadable"));
+        EXPECT_EQ(LogLinesWith(c.logged).size(), 1u);
+    }
+}
+
+// SQLite hands back a record in whatever storage class another program wrote it.
+TEST_F(PlayerDataManagerTest, ARecordStoredAsABlobIsReadOrKeptAside) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool readable;
+    } cases[] = {
+        {"a whole record",
+         R"({"Coins":777,"CurrentPlayerIndex":0,"_ShopData":{"Cars":[{"CarName":"Pebble","Price":0,)"
+         R"("IsUnlocked":true,"IsSelected":true},{},{}]}})",
+         true},
+        {"bytes that are no text", std::string("\xFF\xFF\x00{", 4), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir_.path());
+        std::filesystem::create_directories(dir_.path());
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((dir_.path() / "zestrun.db").c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;", nullptr,
+                         nullptr, nullptr);
+            sqlite3_stmt* put = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO kv VALUES('PlayerData', ?)", -1, &put, nullptr);
+            sqlite3_bind_blob(put, 1, c.bytes.data(), static_cast<int>(c.bytes.size()), SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(put), SQLITE_DONE);
+            sqlite3_finalize(put);
+            sqlite3_close(db);
+        }
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        StartGame(*store);
+        if (c.readable) {
+            EXPECT_EQ(Record().Coins, 777);
+            EXPECT_FALSE(store->HasKey("PlayerData.unreadable"));
+        } else {
+            EXPECT_EQ(Record(), initial);
+            EXPECT_EQ(Text(*store, "PlayerData.unreadable"), c.bytes);
+        }
+        engine_.reset();
     }
 }
 

@@ -130,9 +130,14 @@ TEST(PlayerDataText, TextsThatAreNotJsonAreRefused) {
         SCOPED_TRACE(text);
         const Parsed<PlayerData> parsed = ParsePlayerData(text);
         EXPECT_EQ(parsed.status, ParseStatus::NotJson);
-        EXPECT_THAT(parsed.error, HasSubstr("not JSON"));
+        EXPECT_THAT(parsed.error, HasSubstr("not valid JSON"));
         EXPECT_EQ(parsed.record, PlayerData{});
     }
+    // Deep nesting is refused before any walk over the tree could overflow the stack.
+    const Parsed<PlayerData> deep = ParsePlayerData(std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_EQ(deep.status, ParseStatus::NotJson);
+    EXPECT_THAT(deep.error, HasSubstr("nested deeper than 64 levels"));
+    EXPECT_EQ(deep.record, PlayerData{});
 }
 
 TEST(PlayerDataText, MembersOfAnotherTypeMakeTheWholeTextWrongShape) {
@@ -168,7 +173,6 @@ TEST(PlayerDataText, MembersOfAnotherTypeMakeTheWholeTextWrongShape) {
         {R"({"_RoadData":{"MediumRoads":[1,1.5]}})", "_RoadData.MediumRoads[1]"},
         {R"({"_RoadData":{"HardRoads":[null]}})", "_RoadData.HardRoads[0]"},
         {R"({"_RoadData":{"HardRoads":[4294967296]}})", "_RoadData.HardRoads[0]"},
-        {std::string(100000, '[') + std::string(100000, ']'), "the record"},  // deep nesting must not overflow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));

@@ -102,4 +102,14 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
 }
 
 
+// The lines a failed start wrote to standard error, less the log line that says where the assets were read
+// from: what is left is the one line that tells the player what went wrong.
+inline int ErrorLines(const std::string& err) {
+    int lines = 0;
+    std::size_t at = 0;
+    for (std::size_t end; (end = err.find('\n', at)) != std::string::npos; at = end + 1)
+        if (err.compare(at, 16, "ASSETS: reading ") != 0) ++lines;
+    return lines;
+}
+
 }  // namespace testing_support

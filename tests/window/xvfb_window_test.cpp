@@ -88,13 +88,14 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
         "get Camera.backgroundColor\n"
         "get GameManager.PlayerMaterial\n" +
         shot("menu.png") +  //
+        "frames 130\n" +    // a new player's tutorial opens by itself over the menu
+        shot("popup.png") +  //
+        "tap CloseTutorial\n"
+        "frames 20\n"
         "tap Play\n"
         "frames 90\n" +
         shot("drive.png") +  //
         "drawstats\n"
-        "frames 120\n" +
-        shot("popup.png") +  //
-        "tap CloseTutorial\n"
         "autoplay crash\n"
         "until 60 get GameManager.isGameover = true\n"
         "frames 90\n" +
@@ -102,7 +103,7 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
         "offline");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const std::vector<std::string> answers = run.lines();
-    ASSERT_GE(answers.size(), 9u) << run.out;
+    ASSERT_GE(answers.size(), 13u) << run.out;
     const auto value = [&](std::size_t i) { return nlohmann::json::parse(answers[i])["value"]; };
     const nlohmann::json roadColour = value(1), clearColour = value(2), carColour = value(3);
     for (const nlohmann::json& c : {roadColour, clearColour, carColour})
@@ -137,11 +138,11 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     EXPECT_LT(drive.Share(0.0, 0.85, 1.0, 1.0, car), 0.01);
     // The level is drawn batched: a few draws for the scores of shapes in view (those behind the camera or
     // past the fog are not drawn) and the whole interface.
-    const nlohmann::json draws = value(8);
+    const nlohmann::json draws = value(12);
     EXPECT_GT(draws["meshInstances"].get<int>(), 25) << draws.dump();
     EXPECT_LT(draws["drawCalls"].get<int>(), 30) << draws.dump();
 
-    // The tutorial popup: a light panel over a dimmed scene.
+    // The tutorial popup over the menu: a light panel over a dimmed scene.
     EXPECT_GT(popup.Share(0.2, 0.45, 0.8, 0.5, White), 0.6) << "the panel";
     EXPECT_LT(popup.Share(0.3, 0.85, 0.7, 0.95, road), 0.1) << "the road below it is dimmed";
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/input.h"
 #include "engine/render/color.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -106,6 +108,7 @@ bool AdScreen::Present(AdCard card) {
 bool AdScreen::Showing() { return current_ && !current_->ended_; }
 AdKind AdScreen::ShowingKind() { return current_ ? current_->card_.kind : AdKind::Interstitial; }
 std::uint64_t AdScreen::ShowingId() { return Showing() ? current_->id_ : 0; }
+bool AdScreen::OwnsBackKey() { return Showing() || backKeyFrame_ == Time::frameCount(); }
 
 bool AdScreen::Finish(ViewerEnd end, std::string& error) {
     if (!Showing()) {
@@ -139,6 +142,13 @@ void AdScreen::Update() {
     if (card_.kind == AdKind::RewardedVideo && shownFor_ >= card_.videoSeconds) {
         End(ViewerEnd::Watched);
         return;
+    }
+    if (Input::GetKeyDown(Key::Escape)) {
+        backKeyFrame_ = Time::frameCount();
+        if (card_.kind == AdKind::Interstitial && close_ && close_->activeSelf()) {
+            End(ViewerEnd::Closed);
+            return;
+        }
     }
     Refresh();
 }

@@ -15,6 +15,9 @@
 // counts real seconds, and game time keeps its scale while the card shows,
 // as on a phone where the game's clock does not know about the ad activity.
 // One ad shows at a time; the card survives scene loads until it ends.
+// The back key (Escape) belongs to the ad while it shows, as it belongs to
+// the ad's activity on a phone: it closes an interstitial once its close
+// control is up and is ignored otherwise; the game under it never sees it.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +65,8 @@ public:
     // Takes the card down without telling anyone (its ad was disposed).
     static void Dismiss(std::uint64_t id);
     static std::uint64_t ShowingId();  // 0 when nothing shows
+    // Whether this frame's back key is the ad's: one shows, or one took the key and closed this frame.
+    static bool OwnsBackKey();
 
     void Update() override;
 
@@ -70,6 +75,7 @@ private:
     void Refresh();
 
     static Handle<AdScreen> current_;
+    static inline std::int64_t backKeyFrame_ = -1;  // the frame whose back key closed an ad
     AdCard card_;
     std::uint64_t id_ = 0;
     double shownFor_ = 0.0;  // real seconds on screen

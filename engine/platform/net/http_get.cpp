@@ -132,7 +132,10 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
         case CURLE_OPERATION_TIMEDOUT:
             return Fail("no complete answer within " + Seconds(request.timeoutSeconds) + " s", status);
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return Fail("redirected to a link that is not http or https", status);
+            // Refusing a redirect ends so, but so does an answer curl cannot take, such as HTTP 199.
+            if (status >= 300 && status <= 399) return Fail("redirected to a link that is not http or https", status);
+            if (status != 0) return Fail("the server answered HTTP " + std::to_string(status), status);
+            return Fail(std::string(curl_easy_strerror(code)) + (detail[0] ? std::string(": ") + detail : ""), status);
         case CURLE_TOO_MANY_REDIRECTS:
             return Fail("more than " + std::to_string(kMaxRedirects) + " redirects", status);
         default:

@@ -3,20 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <array>
 #include <cstring>
 #include <memory>
 
 #include "engine/platform/net/http_get.h"
+#include "engine/platform/net/picture_header.h"
 
 namespace engine {
 namespace {
-
-constexpr std::array<unsigned char, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-std::uint32_t BigEndian32(const unsigned char* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
 
 std::string SizeText(long long w, long long h) { return std::to_string(w) + "x" + std::to_string(h); }
 
@@ -24,6 +18,37 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// The decoder of the format whose header was read, never one guessed from
+// the bytes again: the size checked is the size decoded. Closes `source`.
+SDL_Surface* Load(PictureFormat format, SDL_RWops* source) {
+    SDL_Surface* surface = nullptr;
+    switch (format) {
+        case PictureFormat::Png:
+            surface = IMG_LoadPNG_RW(source);
+            break;
+        case PictureFormat::Jpeg:
+            surface = IMG_LoadJPG_RW(source);
+            break;
+        case PictureFormat::Gif:
+            surface = IMG_LoadGIF_RW(source);
+            break;
+        case PictureFormat::Bmp:
+            surface = IMG_LoadBMP_RW(source);
+            break;
+        case PictureFormat::Pnm:
+            surface = IMG_LoadPNM_RW(source);
+            break;
+        case PictureFormat::Webp:
+            surface = IMG_LoadWEBP_RW(source);
+            break;
+        case PictureFormat::Qoi:
+            surface = IMG_LoadQOI_RW(source);
+            break;
+    }
+    SDL_RWclose(source);
+    return surface;
+}
 
 }  // namespace
 
@@ -33,21 +58,19 @@ bool DecodePicture(std::string_view bytes, int maxSide, DecodedPicture& out, std
         return false;
     }
     const std::string limit = "pictures are at most " + SizeText(maxSide, maxSide);
-    // A PNG says its size up front: a huge one is refused before it is unpacked.
-    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() >= 24 && std::memcmp(head, kPngSignature.data(), kPngSignature.size()) == 0) {
-        const std::uint32_t w = BigEndian32(head + 16), h = BigEndian32(head + 20);
-        if (w > static_cast<std::uint32_t>(maxSide) || h > static_cast<std::uint32_t>(maxSide)) {
-            error = "the picture is " + SizeText(w, h) + "; " + limit;
-            return false;
-        }
+    // Every format says its size up front: a huge one is refused before it is unpacked.
+    PictureHeader header;
+    if (!ReadPictureHeader(bytes, header, error)) return false;
+    if (header.width > maxSide || header.height > maxSide) {
+        error = "the picture is " + SizeText(header.width, header.height) + "; " + limit;
+        return false;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!source) {
         error = std::string("cannot read the bytes: ") + SDL_GetError();
         return false;
     }
-    const Surface decoded(IMG_Load_RW(source, 1));
+    const Surface decoded(Load(header.format, source));
     if (!decoded) {
         error = std::string("not a picture (") + IMG_GetError() + ")";
         return false;
@@ -80,6 +103,8 @@ PictureDownload::PictureDownload(PictureRequest request) : url_(request.url) {
             outcome.error = got.error;
         else if (!DecodePicture(got.body, request.maxSide, outcome.picture, outcome.error) && outcome.error.empty())
             outcome.error = "not a picture";
+        // SDL keeps its error text per thread; this thread ends here, so free it.
+        SDL_TLSCleanup();
         return outcome;
     });
 }

@@ -5,8 +5,8 @@
 // decoding with SDL2_image run on a worker thread; the owner asks isDone()
 // once a frame on the main thread and then reads the pixels, ready for
 // Pictures::Set. Anything that does not decode as a picture (a web page, an
-// error text, a truncated file) or is larger than the side cap fails with a
-// one-line reason. Destroying the download gives it up.
+// error text, a truncated file, a format other than those DecodePicture
+// reads) or is larger than the side cap fails with a one-line reason. Destroying the download gives it up.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +35,9 @@ struct PictureRequest {
     int maxSide = kDefaultMaxSide;
 };
 
-// Decodes PNG, JPEG, GIF, BMP and the other formats SDL2_image recognises from the bytes alone.
+// Decodes PNG, JPEG, GIF, BMP, PNM, WebP and QOI. The size is read from the
+// header first (see picture_header.h): a picture over maxSide is refused
+// before its pixels are allocated.
 bool DecodePicture(std::string_view bytes, int maxSide, DecodedPicture& out, std::string& error);
 
 class PictureDownload final {

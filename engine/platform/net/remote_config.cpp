@@ -2,10 +2,10 @@
 
 #include <climits>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/net/http_get.h"
 #include "engine/platform/os_services.h"
 
@@ -76,9 +76,9 @@ std::string_view NameOf(ConfigRequestStatus status) {
 }
 
 bool ParseConfigDocument(std::string_view text, Json& out, std::string& error) {
-    Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        error = "the answer is not JSON";
+    Json parsed;
+    if (std::string why; !ParseJsonText(text, parsed, why)) {
+        error = "the answer is " + why;
         return false;
     }
     if (!parsed.is_object()) {
@@ -199,21 +199,15 @@ void RemoteConfig::Finish(Fetched fetched) {
 void RemoteConfig::LoadCache() {
     if (options_.cacheFile.empty()) return;
     std::error_code ec;
-    if (!fs::is_regular_file(options_.cacheFile, ec)) return;
-    const std::uintmax_t size = fs::file_size(options_.cacheFile, ec);
-    std::string why;
+    if (!fs::exists(options_.cacheFile, ec)) return;  // nothing fetched well yet
+    const TextFile read = ReadTextFile(options_.cacheFile, options_.maxBytes);
+    std::string why = read.error;
     Json document;
-    if (ec || size > options_.maxBytes) {
-        why = "it is larger than " + std::to_string(options_.maxBytes) + " bytes";
-    } else {
-        std::ifstream in(options_.cacheFile, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (ParseConfigDocument(text, document, why)) {
-            config_ = RuntimeConfig(std::move(document), ConfigOrigin::Cached);
-            return;
-        }
+    if (read.ok && ParseConfigDocument(read.text, document, why)) {
+        config_ = RuntimeConfig(std::move(document), ConfigOrigin::Cached);
+        return;
     }
-    LogWarning(kTag, "the cached configuration " + options_.cacheFile.string() + " is ignored: " + why);
+    LogWarning(kTag, "the cached configuration is ignored: " + why);
 }
 
 void RemoteConfig::StoreCache(const std::string& body) const {

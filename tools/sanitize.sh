@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the project with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-asan/ (or $ZESTRUN_ASAN_BUILD) and runs the test suite there; the first
+# fault a sanitizer finds stops the test that met it. Run tools/setup.sh first
+# (it installs the packages); .ci/run does both.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${ZESTRUN_ASAN_BUILD:-$root/build-asan}"
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZESTRUN_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$build"
+
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Leaks are checked everywhere but in the tests that open a window: there the
+# X, GL and font libraries keep allocations for the life of the process (some
+# in drivers already unloaded when the check runs), which no leak of ours is.
+window="Xvfb|InTheWindow|WindowWithoutDisplay"
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window"
+ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0" \
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -R "$window"
