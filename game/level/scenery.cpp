@@ -1,9 +1,9 @@
 #include "game/level/scenery.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/json_text.h"
 
 namespace zestrun {
 namespace {
@@ -85,7 +85,8 @@ private:
 
 void ReadPart(Checker& in, const Json& j, const std::string& where, PropPart& part) {
     if (!j.is_object()) return in.Bad(where, "a part must be an object");
-    const std::string mesh = j.value("mesh", "");
+    std::string mesh;
+    if (!engine::OptionalText(j, "mesh", mesh)) return in.Bad(where, "\"mesh\" must be a text");
     if (mesh == "box")
         part.mesh = engine::MeshKind::Box;
     else if (mesh == "cylinder")
@@ -100,7 +101,8 @@ void ReadPart(Checker& in, const Json& j, const std::string& where, PropPart& pa
     part.size = in.Triple(j, "size", where, engine::Vector3::one(), 0.0f);
     part.tint = in.Colour(j, "tint", where, engine::Color::White());
     part.amount = in.Number(j, "amount", where, 1.0f, 0.0f, 1.0f);
-    const std::string theme = j.value("theme", "sky");
+    std::string theme = "sky";
+    if (!engine::OptionalText(j, "theme", theme)) return in.Bad(where, "\"theme\" must be a text");
     if (theme == "sky")
         part.theme = ThemeColour::Sky;
     else if (theme == "player")
@@ -115,7 +117,7 @@ void ReadPart(Checker& in, const Json& j, const std::string& where, PropPart& pa
 
 void ReadProp(Checker& in, const Json& j, const std::string& where, Prop& prop) {
     if (!j.is_object()) return in.Bad(where, "a prop must be an object");
-    prop.name = j.value("name", "");
+    if (!engine::OptionalText(j, "name", prop.name)) prop.name.clear();
     const std::string at = prop.name.empty() ? where : where + " \"" + prop.name + "\"";
     if (prop.name.empty()) in.Bad(where, "a prop needs a \"name\"");
     prop.weight = in.Number(j, "weight", at, 1.0f, 0.001f, 1000.0f);
@@ -174,10 +176,15 @@ std::size_t Pick(const SceneryContent& content, Sequence& random, bool far) {
 }  // namespace
 
 bool ParseScenery(const std::string& text, const std::string& origin, SceneryContent& out, std::string& error) {
-    const Json j = Json::parse(text, nullptr, false);
+    Json j;
+    std::string why;
+    if (!engine::ParseJsonText(text, j, why)) {
+        error = origin + ": " + why;
+        return false;
+    }
     Checker in(origin);
     SceneryContent content;
-    if (j.is_discarded() || !j.is_object()) {
+    if (!j.is_object()) {
         error = origin + ": not a JSON object with \"props\"";
         return false;
     }
@@ -210,13 +217,12 @@ bool ParseScenery(const std::string& text, const std::string& origin, SceneryCon
 }
 
 bool LoadScenery(const std::filesystem::path& file, SceneryContent& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
+    if (!read.ok) {
+        error = read.error;
         return false;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseScenery(text, file.string(), out, error);
+    return ParseScenery(read.text, file.string(), out, error);
 }
 
 std::vector<PlacedProp> LayOutScenery(const SceneryContent& content, float roadHalfWidth, float from, float to,

@@ -105,6 +105,8 @@ TEST_F(ColorThemeTest, AnAssetThatIsAFolderOrHugeStopsTheGameWithOneLine) {
         {"themes.json", true, "themes.json: is a folder, not a file"},
         {"roads.json", true, "roads.json: is a folder, not a file"},
         {"initial_record.json", true, "initial_record.json: is a folder, not a file"},
+        {"scenery.json", true, "scenery.json: is a folder, not a file"},
+        {"scenery.json", false, "scenery.json: is 1048577 bytes; it may be at most 1048576 bytes"},
         {"cars.json", false, "cars.json: is 1048577 bytes; it may be at most 1048576 bytes"},
         {"roads.json", false, "roads.json: is 1048577 bytes; it may be at most 1048576 bytes"},
     };

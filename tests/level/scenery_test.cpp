@@ -40,7 +40,13 @@ TEST(SceneryFile, EachBadValueIsOneLineNamingItsPlace) {
         std::string text;
         std::vector<std::string> lines;  // each expected line, in order
     } cases[] = {
-        {"not JSON", "{", {"not a JSON object"}},
+        {"not JSON", "{", {"not valid JSON"}},
+        {"a number past a double", R"({"spacing": 1e999})", {"not valid JSON: number overflow"}},
+        {"nested past any real file", std::string(100, '[') + std::string(100, ']'), {"nested deeper than 64 levels"}},
+        {"numbers where texts belong",
+         R"({"props": [{"name": 7, "parts": [{"mesh": 1}, {"mesh": "box", "theme": 2}]}]})",
+         {"props[0]: a prop needs a \"name\"", "props[0] parts[0]: \"mesh\" must be a text",
+          "props[0] parts[1]: \"theme\" must be a text"}},
         {"no props", R"({"spacing": 5})", {"top: \"props\" must be a list of props, not empty"}},
         {"a bad spacing",
          R"({"spacing": 0, "props": [{"name": "a", "parts": [)" + part + "]}]}",
