@@ -17,7 +17,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Leaks are checked everywhere but in the tests that open a window: there the
 # X, GL and font libraries keep allocations for the life of the process (some
 # in drivers already unloaded when the check runs), which no leak of ours is.
-window="Xvfb|InTheWindow|WindowWithoutDisplay"
+window="Xvfb|InTheWindow|WindowWithoutDisplay|InterfaceWindowTest|ColourBlindWindow"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$window"
 ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=0" \

@@ -1,6 +1,7 @@
 #include "game/flow/hud_script.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/core/time.h"
@@ -14,7 +15,7 @@ void HudScript::Start() {
     const GameManager* gm = GameManager::instance.get();
     const int level = gm ? gm->CurrentLevelNumber() : 1;
     if (LevelNow) LevelNow->text = std::to_string(level);
-    if (LevelNext) LevelNext->text = std::to_string(level + 1);
+    if (LevelNext) LevelNext->text = std::to_string(level < INT_MAX ? level + 1 : level);  // the level saturates
     if (LevelLine) LevelLine->text = "Level " + std::to_string(level);
     if (CoinsGroup) CoinsGroup->alpha = 0.0f;
 }
