@@ -88,8 +88,9 @@ void CheckLayout(const engine::Engine& engine, const std::string& screen) {
             if (a.scrolled) continue;  // clipped to its list
             const Rect window = a.canvas->rect();
             EXPECT_TRUE(Inside(a.rect, window)) << Describe(a) << " leaves the window";
-            if (const Drawn* holder = Holder(drawn, a))
+            if (const Drawn* holder = Holder(drawn, a)) {
                 EXPECT_TRUE(Inside(a.rect, holder->rect)) << Describe(a) << " leaves " << Describe(*holder);
+            }
             if (a.object == a.layer && Covers(*a.layer, window)) continue;  // a backdrop lies under what follows
             for (std::size_t j = i + 1; j < drawn.size(); ++j) {
                 const Drawn& b = drawn[j];

@@ -65,7 +65,9 @@ TEST(UiMotionTest, ARewardCountsUpFromZeroWhenItShows) {
         EXPECT_EQ(shown.text.substr(0, at), "<sprite name=coin> ") << "only the number changes";
         EXPECT_GE(value, previous) << "frame " << frame;
         EXPECT_LE(value, 50);
-        if (frame == 0) EXPECT_EQ(value, 0);
+        if (frame == 0) {
+            EXPECT_EQ(value, 0);
+        }
         previous = value;
     }
     EXPECT_EQ(ShowFor(motion, label, now, 0.1).text, label.text) << "after the count the text is the label's own";
