@@ -35,6 +35,20 @@ struct TextFile {
 // regular file, and a file larger than maxBytes (without reading it).
 TextFile ReadTextFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
+// An asset file read whole (at most kAssetFileMaxBytes) and handed to its parser,
+// `parse(text, origin, out, error)` with the file's name as the origin; a file
+// that cannot be read is ReadTextFile's one line.
+template <class T>
+bool LoadAssetFile(const std::filesystem::path& file, T& out, std::string& error,
+                   bool (*parse)(const std::string&, const std::string&, T&, std::string&)) {
+    const TextFile read = ReadTextFile(file, kAssetFileMaxBytes);
+    if (!read.ok) {
+        error = read.error;
+        return false;
+    }
+    return parse(read.text, file.string(), out, error);
+}
+
 // Parses `text` into `out`; false with a reason (no origin in front), e.g.
 //   not valid JSON: parse error at line 1, column 8: syntax error ...
 //   not valid JSON: number overflow parsing '1e999'

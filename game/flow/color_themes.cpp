@@ -86,12 +86,7 @@ bool ParseColorThemes(const std::string& text, const std::string& origin, ColorT
 }
 
 bool LoadColorThemes(const std::filesystem::path& file, ColorThemes& out, std::string& error) {
-    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
-    if (!read.ok) {
-        error = read.error;
-        return false;
-    }
-    return ParseColorThemes(read.text, file.string(), out, error);
+    return engine::LoadAssetFile(file, out, error, &ParseColorThemes);
 }
 
 }  // namespace zestrun

@@ -359,12 +359,7 @@ bool ParseRoadContent(const std::string& text, const std::string& origin, RoadCo
 }
 
 bool LoadRoadContent(const std::filesystem::path& file, RoadContent& out, std::string& error) {
-    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
-    if (!read.ok) {
-        error = read.error;
-        return false;
-    }
-    return ParseRoadContent(read.text, file.string(), out, error);
+    return engine::LoadAssetFile(file, out, error, &ParseRoadContent);
 }
 
 }  // namespace zestrun

@@ -217,12 +217,7 @@ bool ParseScenery(const std::string& text, const std::string& origin, SceneryCon
 }
 
 bool LoadScenery(const std::filesystem::path& file, SceneryContent& out, std::string& error) {
-    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
-    if (!read.ok) {
-        error = read.error;
-        return false;
-    }
-    return ParseScenery(read.text, file.string(), out, error);
+    return engine::LoadAssetFile(file, out, error, &ParseScenery);
 }
 
 std::vector<PlacedProp> LayOutScenery(const SceneryContent& content, float roadHalfWidth, float from, float to,

@@ -214,12 +214,7 @@ bool ParseCarModels(const std::string& text, const std::string& origin, CarModel
 }
 
 bool LoadCarModels(const std::filesystem::path& file, CarModels& out, std::string& error) {
-    const engine::TextFile read = engine::ReadTextFile(file, engine::kAssetFileMaxBytes);
-    if (!read.ok) {
-        error = read.error;
-        return false;
-    }
-    return ParseCarModels(read.text, file.string(), out, error);
+    return engine::LoadAssetFile(file, out, error, &ParseCarModels);
 }
 
 bool CarModelsFitRecord(const CarModels& models, std::size_t recordCars, std::string& error) {
