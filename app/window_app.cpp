@@ -5,21 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <functional>
 #include <iostream>
 
 #include "app/application.h"
+#include "app/console_loop.h"
 #include "app/icon_verb.h"
 #include "app/share_chooser.h"
 #include "engine/core/log.h"
-#include "engine/platform/console.h"
 #include "engine/platform/desktop_os.h"
 #include "engine/platform/os_services.h"
 #include "engine/platform/window/renderer.h"
 #include "engine/platform/window/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/scene/game_verbs.h"
 
 namespace zestrun {
 namespace {
@@ -97,29 +96,9 @@ private:
     double drawMs_ = 0.0;
 };
 
-int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const engine::Renderer& renderer,
-              const Options& options) {
-    std::ifstream in(options.script);
-    if (!in) {
-        std::cerr << "zestrun: cannot read the script " << options.script << "\n";
-        return 2;
-    }
-    auto fixedFrame = [&] {
-        loop.Frame(1.0 / options.fps);
-        window.WaitForFrame(options.fps);
-        window.NextFrameSeconds();
-    };
-    engine::Console console({
-        .runFrame = fixedFrame,
-        .gameTime = [&app] { return app.running() ? app.engine().clock().time : 0.0; },
-        .realTime = [&app] { return app.running() ? app.engine().clock().realtimeSinceStartup : 0.0; },
-    });
-    console.Add("restart", "restart", [&app](const engine::ConsoleArgs& a) {
-        if (!a.empty()) return engine::ConsoleReply::Fail("usage: restart");
-        std::string error;
-        if (!app.Restart(error)) return engine::ConsoleReply::Fail("restart failed: " + error);
-        return engine::ConsoleReply::Ok();
-    });
+// The window's own verbs, beside the console every driver shares.
+void AddWindowVerbs(engine::Console& console, Application& app, WindowLoop& loop, engine::Window& window,
+                    const engine::Renderer& renderer, const std::function<void()>& fixedFrame, int fps) {
     console.Add("drawstats", "drawstats", [&renderer](const engine::ConsoleArgs& a) {
         if (!a.empty()) return engine::ConsoleReply::Fail("usage: drawstats");
         const engine::FrameStats& s = renderer.stats();
@@ -134,12 +113,11 @@ int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const 
     });
     // Resizing as a person drags the window's edge: the X server reports the new size on a later event pump, so
     // frames run until the drawable follows (or a second has gone, when the server would not grant the size).
-    console.Add("resize", "resize W H", [&window, &fixedFrame, &options](const engine::ConsoleArgs& a) {
+    console.Add("resize", "resize W H", [&window, fixedFrame, fps](const engine::ConsoleArgs& a) {
         if (a.size() != 2) return engine::ConsoleReply::Fail("usage: resize W H");
         const int w = std::atoi(a[0].c_str()), h = std::atoi(a[1].c_str());
         if (!window.Resize(w, h)) return engine::ConsoleReply::Fail("usage: resize W H (positive points)");
-        for (int i = 0; i < options.fps && window.windowSize() != engine::Vector2{float(w), float(h)}; ++i)
-            fixedFrame();
+        for (int i = 0; i < fps && window.windowSize() != engine::Vector2{float(w), float(h)}; ++i) fixedFrame();
         fixedFrame();  // one frame laid out and drawn at the new size
         const engine::Vector2 d = window.drawableSize();
         return engine::ConsoleReply::Value({d.x, d.y});
@@ -147,7 +125,6 @@ int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const 
     // A control's rectangle on screen, [left, top, right, bottom] in pixels from the top-left, and the screen size.
     console.Add("bounds", "bounds NAME", [&app](const engine::ConsoleArgs& a) {
         if (a.size() != 1) return engine::ConsoleReply::Fail("usage: bounds NAME");
-        if (!app.running()) return engine::ConsoleReply::Fail("the game is not running");
         const engine::GameObject* object = app.engine().FindIncludingInactive(a[0]);
         if (!object) return engine::ConsoleReply::Fail("no object named '" + a[0] + "'");
         const engine::Rect r = engine::WorldRectOf(*object);
@@ -161,22 +138,19 @@ int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const 
              {"screen", {screen.x, screen.y}}});
     });
     AddIconVerb(console, app, fixedFrame);
-    AddGameVerbs(console, {
-                              .input = [&app] { return app.input(); },
-                              .runFrame = fixedFrame,
-                              .autoplay = [&app] { return app.autoplay(); },
-                          });
-    bool allOk = true;
-    std::string line;
-    std::vector<std::string> words;
-    std::string error;
-    while (!console.quitRequested() && !loop.quit() && std::getline(in, line)) {
-        if (engine::Console::Split(line, words, error) && words.empty()) continue;
-        const engine::ConsoleReply reply = console.Execute(line);
-        allOk = allOk && reply.ok;
-        std::cout << reply.ToLine() << std::endl;
-    }
-    return allOk ? 0 : 1;
+}
+
+// A script drives the window one fixed frame at a time, each drawn and paced to the frame rate.
+int RunScript(Application& app, WindowLoop& loop, engine::Window& window, const engine::Renderer& renderer,
+              const Options& options) {
+    const std::function<void()> fixedFrame = [&loop, &window, fps = options.fps] {
+        loop.Frame(1.0 / fps);
+        window.WaitForFrame(fps);
+        window.NextFrameSeconds();
+    };
+    ConsoleLoop console(app, fixedFrame);
+    AddWindowVerbs(console.console(), app, loop, window, renderer, fixedFrame, options.fps);
+    return console.RunScript(options.script, [&loop] { return loop.quit(); });
 }
 
 }  // namespace
