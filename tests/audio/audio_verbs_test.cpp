@@ -13,7 +13,7 @@ protected:
     void LaunchWithVerbs() {
         PresetReturningPlayer(3);
         Launch();
-        AddAudioVerbs(*console_);
+        AddAudioVerbs(console_->console());
     }
 };
 

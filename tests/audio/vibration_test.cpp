@@ -83,7 +83,7 @@ class VibrationRestartTest : public flow_test::GameHarness {
 protected:
     void LaunchWithVerbs() {
         Launch();
-        AddAudioVerbs(*console_);
+        AddAudioVerbs(console_->console());
     }
     float KnobX() {
         return Object("ToggleViberations")
@@ -106,7 +106,7 @@ TEST_F(VibrationRestartTest, AStoredOffPlacesTheKnobRightAtTheNextStartAndSwitch
     EXPECT_EQ(Get<bool>("VibrationManager.isVibrationOn"), false);
 
     Do("restart");
-    AddAudioVerbs(*console_);
+    AddAudioVerbs(console_->console());
     EXPECT_EQ(Get<bool>("VibrationManager.isVibrationOn"), false) << "the record kept it";
     EXPECT_FLOAT_EQ(KnobX(), 35.0f) << "+35 from the knob's scene position";
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/console_loop.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -110,26 +111,12 @@ protected:
     bool TryLaunch(std::string& error) {
         app_ = std::make_unique<Application>(options_);
         if (!app_->Start(error)) return false;
-        console_ = std::make_unique<engine::Console>(engine::Console::Host{
-            .runFrame = [this] { app_->RunFixedFrame(); },
-            .gameTime = [this] { return app_->running() ? app_->engine().clock().time : 0.0; },
-            .realTime = [this] { return app_->running() ? app_->engine().clock().realtimeSinceStartup : 0.0; },
-        });
-        console_->Add("restart", "restart", [this](const engine::ConsoleArgs&) {
-            std::string why;
-            if (!app_->Restart(why)) return engine::ConsoleReply::Fail("restart failed: " + why);
-            return engine::ConsoleReply::Ok();
-        });
-        AddGameVerbs(*console_, {
-                                    .input = [this] { return app_->input(); },
-                                    .runFrame = [this] { app_->RunFixedFrame(); },
-                                    .autoplay = [this] { return app_->autoplay(); },
-                                });
+        console_ = std::make_unique<ConsoleLoop>(*app_, [this] { app_->RunFixedFrame(); });
         return true;
     }
 
     // One console command and its answer, as the JSON line would read.
-    Json Run(const std::string& line) { return Json::parse(console_->Execute(line).ToLine()); }
+    Json Run(const std::string& line) { return Json::parse(console_->console().Execute(line).ToLine()); }
 
     // A command that must succeed.
     void Do(const std::string& line) {
@@ -263,7 +250,7 @@ protected:
     testing_support::TempDir data_;
     Options options_;
     std::unique_ptr<Application> app_;
-    std::unique_ptr<engine::Console> console_;
+    std::unique_ptr<ConsoleLoop> console_;  // the console the game's drivers run
     bool customAssets_ = false;
 };
 

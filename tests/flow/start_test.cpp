@@ -1,5 +1,7 @@
 // The start of the game: the first start of an installation, its tutorial,
 // and pressing play.
+#include <sstream>
+
 #include "engine/render/camera.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
@@ -107,6 +109,28 @@ TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
     EXPECT_EQ(GameManager::instance->GetCollectedCoins(), 3);
     EXPECT_EQ(Text("BonusCoinCounter"), "<sprite name=coin>103");
     EXPECT_EQ(Text("HomeCoinsText"), "<sprite name=coin>103");
+}
+
+// The console loop both drivers run: a restart that cannot open the data folder again is reported, and every
+// command after it is refused rather than run on a stopped game.
+TEST_F(StartTest, AfterAFailedRestartTheConsoleRefusesEveryCommand) {
+    Launch();
+    std::filesystem::remove_all(data_.path());
+    std::ofstream(data_.path()) << "a file where the data folder was";
+    ConsoleLoop loop(*app_, [this] { app_->RunFixedFrame(); });
+    std::istringstream in("frames 1\nrestart\n# a comment is not answered\nframes 1\nstate\n");
+    std::ostringstream out;
+    EXPECT_EQ(loop.Run(in, out), 1);
+    std::istringstream lines(out.str());
+    std::vector<Json> answers;
+    for (std::string line; std::getline(lines, line);) answers.push_back(Json::parse(line));
+    ASSERT_EQ(answers.size(), 4u) << out.str();
+    EXPECT_EQ(answers[0], Json({{"ok", true}}));
+    EXPECT_EQ(answers[1]["ok"], false);
+    EXPECT_NE(answers[1]["error"].get<std::string>().find("restart failed"), std::string::npos) << answers[1];
+    for (const Json& refused : {answers[2], answers[3]})
+        EXPECT_EQ(refused, Json({{"ok", false}, {"error", "the game is not running"}}));
+    EXPECT_FALSE(app_->running());
 }
 
 }  // namespace
