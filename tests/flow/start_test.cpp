@@ -1,6 +1,12 @@
 // The start of the game: the first start of an installation, its tutorial,
 // and pressing play.
+#include <algorithm>
+#include <fstream>
+
+#include "engine/platform/analytics.h"
+#include "engine/platform/os_services.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
 
@@ -35,6 +41,37 @@ TEST_F(StartTest, FirstStartPlaysLevelOneAndOpensTheTutorialBySelfOnce) {
     Do("wait 3");
     EXPECT_EQ(Alpha("TutorialPanel"), 0.0f) << "an application restart";
     EXPECT_EQ(Text("LevelText"), "Level 2");
+}
+
+// A restart is a new run with services of its own: the saved game is read
+// again, what the last run opened, shared, logged or changed in the ad
+// networks is gone, and the events of both runs are in the file. Only the
+// screen's size, which is the window's, carries over.
+TEST_F(StartTest, ARestartStartsOnFreshServices) {
+    PresetReturningPlayer(4);
+    Launch();
+    ASSERT_TRUE(engine::OsServices::OpenURL("https://zestrun.example.com/news"));
+    engine::OsServices::Share({"text", "", "text/plain", "Select sharing app"});
+    engine::Analytics::LogEvent("Before Restart");
+    engine::Screen::SetSize(800, 600);
+    Do("ads fill 0.25");
+    Do("ads offline");
+    ASSERT_EQ(Value("ads")["fill"], 0.25);
+
+    Do("restart");
+    EXPECT_EQ(Stored("CurrentLevelNumber"), 4) << "the same data folder";
+    EXPECT_EQ(Value("opened"), Json::array());
+    EXPECT_EQ(Value("shared"), Json());
+    EXPECT_EQ(Value("ads")["fill"], 0.9) << "the settings file's again";
+    EXPECT_EQ(Value("ads")["offline"], false);
+    const Json events = Value("events");
+    EXPECT_EQ(std::find(events.begin(), events.end(), "Before Restart"), events.end());
+    EXPECT_EQ(engine::Screen::width(), 800);
+    EXPECT_EQ(engine::Screen::height(), 600);
+
+    std::ifstream file(data_.path() / "analytics.jsonl");
+    const std::string lines{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(lines.find("\"Before Restart\""), std::string::npos) << "on disk before the run ended";
 }
 
 // A new player who presses Play before the tutorial opened by itself drives
