@@ -9,6 +9,7 @@ namespace engine {
 Services::Services() : Services(std::make_unique<MemoryStore>(), {}) {}
 
 Services::Services(std::unique_ptr<KeyValueStore> store, const std::filesystem::path& analyticsFile)
-    : store_(std::move(store)), analytics_(analyticsFile), links_{store_.get(), &analytics_, &os_, &screen_, &ads_} {}
+    : store_(std::move(store)), analytics_(analyticsFile), links_{store_.get(), &analytics_, &os_,
+                                                                  &input_,      &screen_,    &ads_} {}
 
 }  // namespace engine

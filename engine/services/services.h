@@ -3,19 +3,21 @@
 // The application makes one Services for each run (Application::Start, and
 // so again at every restart, which therefore starts with empty records) and
 // hands its links() to the engine, which the facades read them through:
-// Prefs (the store), Analytics, OsServices, Screen and
-// ads::CurrentAdSettings. Nothing else owns them and none is a process-wide
+// Prefs (the store), Analytics, OsServices, Input (the live input systems and
+// the multi-touch setting), Screen and ads::CurrentAdSettings. Nothing else owns them and none is a process-wide
 // static, so a run never sees what the previous one left.
 //
 // Every part has a null twin, which is what a default-made Services holds:
 // an in-memory store, analytics that only keep their events, OS services
-// that record instead of opening, the default screen and unconfigured ads.
+// that record instead of opening, no input system yet, the default screen
+// and unconfigured ads.
 // The application replaces the store and the analytics with the data
 // folder's and sets the OS backend; a test makes a Services of twins and
 // hands `links()` to its engine.
 //
-// The Services must outlive the engine made with its links: objects write
-// the store and log events as the engine ends them.
+// The Services must outlive the engine made with its links, and the input
+// systems made while that engine was current: objects write the store and
+// log events as the engine ends them.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "engine/core/service_links.h"
 #include "engine/platform/ads/ad_settings.h"
 #include "engine/platform/analytics_log.h"
+#include "engine/platform/input.h"
 #include "engine/platform/kv_store.h"
 #include "engine/platform/os_services.h"
 #include "engine/render/screen.h"
@@ -44,6 +47,7 @@ public:
     KeyValueStore& store() { return *store_; }
     AnalyticsLog& analytics() { return analytics_; }
     OsState& os() { return os_; }
+    InputState& input() { return input_; }
     ScreenSize& screen() { return screen_; }
     ads::AdSettings& ads() { return ads_; }
 
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     AnalyticsLog analytics_;  // flushes every event as it is logged; closes its file as it goes
     OsState os_;              // records only; its backend is not owned
+    InputState input_;        // lists the run's input systems, which go before it
     ScreenSize screen_;
     ads::AdSettings ads_;
     ServiceLinks links_;  // last: points at every part above
