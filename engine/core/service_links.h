@@ -28,7 +28,7 @@ struct AdSettings;
 struct ServiceLinks {
     KeyValueStore* store = nullptr;  // Prefs
     AnalyticsLog* analytics = nullptr;
-    OsState* os = nullptr;  // OsServices: the backend, the application id and what was opened or shared
+    OsState* os = nullptr;        // OsServices: the backend, the application id and what was opened or shared
     InputState* input = nullptr;  // Input: the live input systems and the multi-touch setting
     ScreenSize* screen = nullptr;
     ads::AdSettings* ads = nullptr;  // ads::CurrentAdSettings
