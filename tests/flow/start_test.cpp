@@ -1,7 +1,11 @@
 // The start of the game: the first start of an installation, its tutorial,
 // and pressing play.
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/platform/analytics.h"
 #include "engine/platform/os_services.h"
@@ -43,13 +47,27 @@ TEST_F(StartTest, FirstStartPlaysLevelOneAndOpensTheTutorialBySelfOnce) {
     EXPECT_EQ(Text("LevelText"), "Level 2");
 }
 
+// Where the window sends links: it writes them down, as the desktop's opener would act on them.
+class LinkRecorder final : public engine::OsBackend {
+public:
+    bool OpenUrl(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    void Share(const engine::ShareRequest&) override {}
+    void Quit() override {}
+    std::vector<std::string> opened;
+};
+
 // A restart is a new run with services of its own: the saved game is read
 // again, what the last run opened, shared, logged or changed in the ad
-// networks is gone, and the events of both runs are in the file. Only the
-// screen's size, which is the window's, carries over.
+// networks is gone, and the events of both runs are in the file. Only what
+// belongs to the window carries over: its size and where its links go.
 TEST_F(StartTest, ARestartStartsOnFreshServices) {
+    LinkRecorder browser;  // outlives the application, as the window's does
     PresetReturningPlayer(4);
     Launch();
+    app_->setOsBackend(&browser);  // from the next start on
     ASSERT_TRUE(engine::OsServices::OpenURL("https://zestrun.example.com/news"));
     engine::OsServices::Share({"text", "", "text/plain", "Select sharing app"});
     engine::Analytics::LogEvent("Before Restart");
@@ -68,10 +86,14 @@ TEST_F(StartTest, ARestartStartsOnFreshServices) {
     EXPECT_EQ(std::find(events.begin(), events.end(), "Before Restart"), events.end());
     EXPECT_EQ(engine::Screen::width(), 800);
     EXPECT_EQ(engine::Screen::height(), 600);
+    ASSERT_TRUE(engine::OsServices::OpenURL("https://zestrun.example.com/after"));
+    EXPECT_THAT(browser.opened, ::testing::ElementsAre("https://zestrun.example.com/after"));
+    EXPECT_EQ(Value("opened"), Json::array()) << "a link the backend opened is not recorded";
 
     std::ifstream file(data_.path() / "analytics.jsonl");
     const std::string lines{std::istreambuf_iterator<char>(file), {}};
     EXPECT_NE(lines.find("\"Before Restart\""), std::string::npos) << "on disk before the run ended";
+    app_.reset();  // before the recorder goes
 }
 
 // A new player who presses Play before the tutorial opened by itself drives
