@@ -5,8 +5,8 @@
 // sound device otherwise), registers the game's scenes and loads "GameScene". Stop() ends
 // the run as a player closing the game would: every object goes, the
 // surviving managers and every static with them, and then the run's
-// engine::Services (the store, analytics, OS records, screen, ad settings),
-// which a restart makes anew.
+// engine::Services (the store, analytics, OS records, input, screen, ad
+// settings), which a restart makes anew.
 // The window and the headless driver both run their frames through it.
 #pragma once
 

@@ -3,21 +3,24 @@
 // The application makes one Services for each run (Application::Start, and
 // so again at every restart, which therefore starts with empty records) and
 // hands its links() to the engine, which the facades read them through:
-// Prefs (the store), Analytics, OsServices, Input (the live input systems and
-// the multi-touch setting), Screen and ads::CurrentAdSettings. Nothing else owns them and none is a process-wide
-// static, so a run never sees what the previous one left.
+// Prefs (the store), Analytics, OsServices, Input (the live input systems
+// and the multi-touch setting), Screen and ads::CurrentAdSettings. Nothing
+// else owns them and none is a process-wide static, so a run never sees
+// what the previous one left. What outlives a run (the window's OS backend
+// and its size) the application hands to each new one.
 //
 // Every part has a null twin, which is what a default-made Services holds:
 // an in-memory store, analytics that only keep their events, OS services
 // that record instead of opening, no input system yet, the default screen
-// and unconfigured ads.
-// The application replaces the store and the analytics with the data
-// folder's and sets the OS backend; a test makes a Services of twins and
-// hands `links()` to its engine.
+// and unconfigured ads. The application replaces the store and the
+// analytics with the data folder's and sets the OS backend; a test makes a
+// Services of twins and hands `links()` to its engine.
 //
 // The Services must outlive the engine made with its links, and the input
 // systems made while that engine was current: objects write the store and
-// log events as the engine ends them.
+// log events as the engine ends them. The log is not among them: it must
+// work before any run exists (the command line, the assets search) and
+// keeps one process-wide tail for the console's `log` across restarts.
 #pragma once
 
 #include <filesystem>
