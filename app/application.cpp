@@ -5,11 +5,8 @@
 #include "engine/audio/clip_baker.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/ads/ad_settings.h"
-#include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
-#include "engine/platform/os_services.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/sqlite_store.h"
 #include "game/audio/sound_bank.h"
 #include "game/player/virtual_finger.h"
 #include "game/scene/game_scene.h"
@@ -46,9 +43,8 @@ bool Application::Start(std::string& error) {
     startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
-    store_ = engine::SqliteStore::Open(engine::StoreFile(dataDir_), error);
-    if (!store_) return false;
-    engine::Prefs::Bind(store_.get());
+    std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(engine::StoreFile(dataDir_), error);
+    if (!store) return false;
 
     // Seeded once per process: a restart goes on with the same sequence, so
     // a scripted run with --seed replays exactly, restarts included.
@@ -59,10 +55,12 @@ bool Application::Start(std::string& error) {
         engine::Log("APP", "random seed " + std::to_string(engine::Random::seed()));
     }
 
-    engine::Analytics::Open(dataDir_ / "analytics.jsonl");
-    engine::OsServices::ResetRecords();
-
-    engine_ = std::make_unique<engine::Engine>();
+    // A fresh set for every run: a restart starts with empty records. The
+    // OS backend and the screen belong to the window, which outlives a run.
+    services_ = std::make_unique<engine::Services>(std::move(store), dataDir_ / "analytics.jsonl");
+    services_->os().backend = osBackend_;
+    services_->screen() = screen_;
+    engine_ = std::make_unique<engine::Engine>(services_->links());
     input_ = std::make_unique<engine::InputSystem>();
     uiInput_ = std::make_unique<engine::UiInput>(*engine_);
     focus_ = std::make_unique<engine::FocusNavigator>(*engine_);
@@ -83,7 +81,7 @@ bool Application::Start(std::string& error) {
     engine_->AddSystem(audio_.get());     // the sources, as the frame left them
     engine_->AddSystem(autoplay_.get());  // last: the bot's hand acts on what this frame shows
     RegisterGameScenes(*engine_, assets_);
-    engine::ads::CurrentAdSettings().offline |= options_.adsOffline;
+    services_->ads().offline |= options_.adsOffline;
     if (!engine_->LoadSceneNow(std::string(kGameScene))) {
         error = "the scene \"GameScene\" could not be built";
         Stop();
@@ -95,6 +93,7 @@ bool Application::Start(std::string& error) {
 
 void Application::Stop() {
     if (autoplay_) autoplayMode_ = autoplay_->mode();
+    if (services_) screen_ = services_->screen();
     engine_.reset();  // every object and static handle goes with the engine
     autoplay_.reset();
     audio_.reset();
@@ -102,9 +101,11 @@ void Application::Stop() {
     focus_.reset();
     uiInput_.reset();
     input_.reset();
-    engine::Analytics::Close();
-    engine::Prefs::Bind(nullptr);
-    store_.reset();
+    services_.reset();  // last: the engine's objects used them as they went
+}
+
+void Application::setScreenSize(engine::ScreenSize size) {
+    if (size.width >= 1 && size.height >= 1) screen_ = size;
 }
 
 bool Application::Restart(std::string& error) {

@@ -4,7 +4,9 @@
 // the engine and its systems (sound on OpenAL's loopback device headless, the
 // sound device otherwise), registers the game's scenes and loads "GameScene". Stop() ends
 // the run as a player closing the game would: every object goes, the
-// surviving managers and every static with them, and the store is closed.
+// surviving managers and every static with them, and then the run's
+// engine::Services (the store, analytics, OS records, input, screen, ad
+// settings), which a restart makes anew.
 // The window and the headless driver both run their frames through it.
 #pragma once
 
@@ -18,7 +20,9 @@
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/sqlite_store.h"
+#include "engine/platform/os_services.h"
+#include "engine/render/screen.h"
+#include "engine/services/services.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_input.h"
 #include "game/bot/autoplay.h"
@@ -54,6 +58,11 @@ public:
     Autoplay* autoplay() { return autoplay_.get(); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     const GameAssets& assets() const { return assets_; }
+    // Where links and shares go in every run from the next Start on (null: recorded, as headless). Not owned:
+    // it must outlive the Application.
+    void setOsBackend(engine::OsBackend* backend) { osBackend_ = backend; }
+    // The window's size in pixels for the next Start (a run keeps following it through engine::Screen).
+    void setScreenSize(engine::ScreenSize size);
 
 private:
     Options options_;
@@ -61,7 +70,10 @@ private:
     std::filesystem::path assetsFolder_;  // found at the first start
     GameAssets assets_;
     std::unique_ptr<engine::ClipBaker> clipBaker_;  // the start-up clips, made beside the first frames
-    std::unique_ptr<engine::SqliteStore> store_;
+    engine::OsBackend* osBackend_ = nullptr;
+    engine::ScreenSize screen_;  // the window's size, kept across a restart (the window outlives the run)
+    // Declared before everything of the run, so gone after it: the engine's objects use them as they go.
+    std::unique_ptr<engine::Services> services_;
     std::unique_ptr<engine::InputSystem> input_;  // outlive the engine: it calls them as it ends
     std::unique_ptr<engine::UiInput> uiInput_;
     std::unique_ptr<engine::FocusNavigator> focus_;  // the controls worked from the keys and the gamepad

@@ -176,18 +176,18 @@ int RunWindowed(const Options& options) {
         std::cerr << "zestrun: " << error << "\n";
         return 1;
     }
+    // Links open in the desktop's browser and shares in the window's own chooser. Made before the
+    // application, so it outlives every run that sends links to it.
+    engine::DesktopOs os;
     Application app(options);
+    app.setOsBackend(&os);
+    const engine::Vector2 drawable = window.drawableSize();
+    app.setScreenSize({static_cast<int>(drawable.x), static_cast<int>(drawable.y)});
     if (!app.Start(error)) {
         std::cerr << "zestrun: " << error << "\n";
         return app.startExitCode();
     }
-    // Links open in the desktop's browser and shares in the window's own chooser.
-    engine::DesktopOs os;
     os.setStoreWebBase(app.assets().settings.storeWebBase);
-    engine::OsServices::SetBackend(&os);
-    struct BackendReset {
-        ~BackendReset() { engine::OsServices::SetBackend(nullptr); }
-    } backendReset;
     WindowLoop loop(app, window, renderer, os);
     if (!options.script.empty()) return RunScript(app, loop, window, renderer, options);
 

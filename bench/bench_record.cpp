@@ -20,8 +20,8 @@
 #include "bench/bench_sqlite.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/prefs.h"
 #include "engine/platform/sqlite_store.h"
+#include "engine/services/services.h"
 #include "game/state/player_data.h"
 #include "game/state/player_data_manager.h"
 
@@ -62,10 +62,10 @@ void BM_UpdatePlayerData(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    engine::Prefs::Bind(store.get());
+    engine::Services services(std::move(store), {});
     {
         // The data manager as the game has it: woken in "GameScene", the first run saved.
-        engine::Engine engine;
+        engine::Engine engine(services.links());
         engine.RegisterScene("GameScene", [](engine::Engine& e) {
             e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>()->_PlayerData = RealisticRecord();
         });
@@ -75,12 +75,11 @@ void BM_UpdatePlayerData(benchmark::State& state) {
             ++manager._PlayerData.Coins;
             manager.UpdatePlayerData();
         }
-        const std::string saved = store->GetString("PlayerData");
+        const std::string saved = services.store().GetString("PlayerData");
         if (saved != zestrun::ToJson(manager._PlayerData)) state.SkipWithError("the last save does not read back");
         state.counters["text_bytes"] = static_cast<double>(saved.size());
         state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * saved.size()));
     }
-    engine::Prefs::Bind(nullptr);
     FailOnLoggedErrors(state);
 }
 BENCHMARK(BM_UpdatePlayerData);

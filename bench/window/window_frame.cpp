@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
     options.fps = kFps;
     {
         zestrun::Application app(options);
+        if (windowed) {
+            const engine::Vector2 drawable = window.drawableSize();
+            app.setScreenSize({static_cast<int>(drawable.x), static_cast<int>(drawable.y)});
+        }
         if (!app.Start(error)) return Fail("the game did not start: " + error);
         engine::Engine& engine = app.engine();
         engine::PhysicsWorld* world = engine::PhysicsWorld::current();

@@ -37,7 +37,7 @@ bool IsLive(const Behaviour& b) {
 
 }  // namespace
 
-Engine::Engine() : previous_(gCurrent) { gCurrent = this; }
+Engine::Engine(const ServiceLinks& services) : previous_(gCurrent), services_(services) { gCurrent = this; }
 
 Engine::~Engine() {
     // The application ends: every object goes, survivors included, with the

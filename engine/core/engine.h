@@ -21,6 +21,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/service_links.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -47,12 +48,14 @@ struct PendingCallInfo {
 
 class Engine final {
 public:
-    Engine();
+    // `services`: the application's services, which outlive the engine (objects use them as they go).
+    explicit Engine(const ServiceLinks& services = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();  // the engine most recently made and not yet gone
+    const ServiceLinks& services() const { return services_; }  // what the facades reach (service_links.h)
 
     // One frame of `realSeconds` of real time, in the documented phase order.
     void RunFrame(double realSeconds);
@@ -210,6 +213,7 @@ private:
     std::vector<Component*> doomed_;
     const RoutineSlot* runningRoutine_ = nullptr;
     Engine* previous_ = nullptr;
+    ServiceLinks services_;
 };
 
 // Shortcuts on the current engine.

@@ -9,16 +9,18 @@
 namespace engine {
 namespace {
 
-// Every live input system, oldest first; the statics read the newest. A list
-// rather than one pointer, so that systems may go in any order.
-std::vector<InputSystem*>& Live() {
-    static std::vector<InputSystem*> live;
-    return live;
+// The current engine's input state, null with none.
+InputState* State() {
+    const Engine* engine = Engine::Current();
+    return engine ? engine->services().input : nullptr;
 }
 
-const InputSystem* Current() { return Live().empty() ? nullptr : Live().back(); }
+InputSystem* Newest() {
+    const InputState* state = State();
+    return state && !state->live.empty() ? state->live.back() : nullptr;
+}
 
-bool gMultiTouch = true;
+const InputSystem* Current() { return Newest(); }
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames = {
     "Escape", "Space", "A", "Q", "F3", "F12", "Left", "Right", "Up", "Down", "Enter", "Tab", "BackTab"};
@@ -129,7 +131,7 @@ bool Input::GetMouseButtonUp() {
     return InFixedStep() ? s->pointerUpForFixedStep() : s->pointerUp();
 }
 void Input::CapturePointer() {
-    if (!Live().empty()) Live().back()->CapturePointer();
+    if (InputSystem* s = Newest()) s->CapturePointer();
 }
 bool Input::pointerCaptured() {
     const InputSystem* s = Current();
@@ -144,8 +146,13 @@ Vector2 Input::mousePosition() {
     const InputSystem* s = Current();
     return s ? s->pointerPosition() : Vector2{};
 }
-bool Input::multiTouchEnabled() { return gMultiTouch; }
-void Input::setMultiTouchEnabled(bool enabled) { gMultiTouch = enabled; }
+bool Input::multiTouchEnabled() {
+    const InputState* state = State();
+    return !state || state->multiTouch;
+}
+void Input::setMultiTouchEnabled(bool enabled) {
+    if (InputState* state = State()) state->multiTouch = enabled;
+}
 
 std::string_view Input::KeyName(Key key) { return NameOf(kKeyNames, key); }
 
@@ -168,15 +175,18 @@ bool Input::PadButtonFromName(std::string_view name, PadButton& out) {
 // ---------------------------------------------------------------------------
 // The platform's side
 
-InputSystem::InputSystem() {
-    if (!Live().empty())
+InputSystem::InputSystem() : state_(State()) {
+    if (!state_) return;
+    if (!state_->live.empty())
         LogWarning("INPUT", "a second input system was made; the newest one now feeds the game until it goes");
-    Live().push_back(this);
+    state_->live.push_back(this);
 }
 
-InputSystem::~InputSystem() { std::erase(Live(), this); }
+InputSystem::~InputSystem() {
+    if (state_) std::erase(state_->live, this);
+}
 
-InputSystem* InputSystem::current() { return Live().empty() ? nullptr : Live().back(); }
+InputSystem* InputSystem::current() { return Newest(); }
 
 void InputSystem::QueueKey(Key key) { SetFlag(queuedKeys_, key, true); }
 

@@ -35,8 +35,12 @@
 // SteerAxis is what the car's virtual finger follows: the arrow keys, the
 // d-pad and the stick (outside its dead zone) added up, each axis -1 to 1.
 //
-// The statics read the one live InputSystem (the most recently made one
-// still alive); with none, every query reads false or zero.
+// The statics read the one live InputSystem of the current engine's run (the
+// most recently made one still alive, listed in the run's InputState, which
+// its Services own); with none, every query reads false or zero. A system
+// joins the run whose engine is current when it is made, and that run's
+// services must outlive it; made with no engine or services, it feeds no
+// statics (its own queries still work).
 #pragma once
 
 #include <array>
@@ -79,7 +83,7 @@ struct Input {
         Vector2 position;
     };
     static PointerState RawPointer();
-    // A global setting (default true) that the window's event pump obeys:
+    // A setting of the run (default true) that the window's event pump obeys:
     // when false, fingers after the first one are ignored.
     static bool multiTouchEnabled();
     static void setMultiTouchEnabled(bool enabled);
@@ -93,6 +97,14 @@ struct Input {
     static bool PadButtonFromName(std::string_view name, PadButton& out);  // case-insensitive
 
     static constexpr float kStickDeadZone = 0.25f;  // stick travel that steers nothing (a worn stick rests off centre)
+};
+
+class InputSystem;
+
+// One run's input: its live systems and its settings, owned by the run's Services.
+struct InputState {
+    std::vector<InputSystem*> live;  // oldest first; the statics read the newest, so systems may go in any order
+    bool multiTouch = true;
 };
 
 // The platform's side: events queued between frames, latched at BeginFrame.
@@ -167,6 +179,7 @@ private:
     bool captured_ = false;  // the interface took the current press
     bool downSinceFixedStep_ = false;
     bool upSinceFixedStep_ = false;
+    InputState* state_ = nullptr;  // the run this system feeds, null for none
 };
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <optional>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -13,17 +13,9 @@ namespace {
 
 constexpr std::size_t kSchemeShown = 32;  // a refused scheme is cut to this in the log
 
-struct OsState {
-    OsBackend* backend = nullptr;
-    std::string applicationId;
-    std::vector<std::string> openedUrls;  // headless only, since the last TakeOpenedUrls
-    std::optional<ShareRequest> lastShare;
-    bool quitRequested = false;
-};
-
-OsState& State() {
-    static OsState state;
-    return state;
+OsState* State() {
+    const Engine* engine = Engine::Current();
+    return engine ? engine->services().os : nullptr;
 }
 
 bool IsAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
@@ -153,21 +145,24 @@ std::string LogSafe(std::string_view text, std::size_t maxBytes) {
     return out;
 }
 
-void OsServices::SetBackend(OsBackend* backend) { State().backend = backend; }
-
 bool OsServices::SetApplicationId(std::string id) {
+    OsState* s = State();
     if (!IsPackageName(id)) {
         LogWarning("OS", "the application identifier '" + LogSafe(id) +
                              "' is not a package name like com.maker.game (words of letters, digits, '_' and '-', "
                              "each starting with a letter, joined by dots); keeping '" +
-                             State().applicationId + "'");
+                             (s ? s->applicationId : std::string()) + "'");
         return false;
     }
-    State().applicationId = std::move(id);
+    if (s) s->applicationId = std::move(id);
     return true;
 }
 
-const std::string& OsServices::applicationIdentifier() { return State().applicationId; }
+const std::string& OsServices::applicationIdentifier() {
+    static const std::string kNone;
+    const OsState* s = State();
+    return s ? s->applicationId : kNone;
+}
 
 bool OsServices::IsAllowedUrl(std::string_view url) { return CheckUrl(url).allowed; }
 
@@ -186,45 +181,42 @@ bool OsServices::OpenURL(std::string_view url) {
         LogWarning("OS", line);
         return false;
     }
-    OsState& s = State();
-    if (s.backend) {
-        return s.backend->OpenUrl(std::string(url));
-    }
-    if (s.openedUrls.size() == kRecordLimit) s.openedUrls.erase(s.openedUrls.begin());
-    s.openedUrls.emplace_back(url);
+    OsState* s = State();
+    if (!s) return true;
+    if (s->backend) return s->backend->OpenUrl(std::string(url));
+    if (s->openedUrls.size() == kRecordLimit) s->openedUrls.erase(s->openedUrls.begin());
+    s->openedUrls.emplace_back(url);
     return true;
 }
 
 void OsServices::Share(const ShareRequest& request) {
-    OsState& s = State();
-    s.lastShare = request;
-    if (s.backend) s.backend->Share(request);
+    OsState* s = State();
+    if (!s) return;
+    s->lastShare = request;
+    if (s->backend) s->backend->Share(request);
 }
 
 void OsServices::Quit() {
-    OsState& s = State();
-    s.quitRequested = true;
-    if (s.backend) s.backend->Quit();
+    OsState* s = State();
+    if (!s) return;
+    s->quitRequested = true;
+    if (s->backend) s->backend->Quit();
 }
 
 std::vector<std::string> OsServices::TakeOpenedUrls() {
     std::vector<std::string> taken;
-    taken.swap(State().openedUrls);
+    if (OsState* s = State()) taken.swap(s->openedUrls);
     return taken;
 }
 
 const ShareRequest* OsServices::lastShare() {
-    const OsState& s = State();
-    return s.lastShare ? &*s.lastShare : nullptr;
+    const OsState* s = State();
+    return s && s->lastShare ? &*s->lastShare : nullptr;
 }
 
-bool OsServices::quitRequested() { return State().quitRequested; }
-
-void OsServices::ResetRecords() {
-    OsState& s = State();
-    s.openedUrls.clear();
-    s.lastShare.reset();
-    s.quitRequested = false;
+bool OsServices::quitRequested() {
+    const OsState* s = State();
+    return s && s->quitRequested;
 }
 
 }  // namespace engine

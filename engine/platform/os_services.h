@@ -4,8 +4,13 @@
 // Links are outside input (the store link, remote values), so only the
 // schemes https, http and market are opened; any other is refused and
 // logged. The desktop backend opens links with the system's browser and
-// shows the share sheet as an in-game chooser; the headless backend records
-// what would have been opened or shared.
+// shows the share sheet as an in-game chooser; without a backend (headless,
+// the null twin) the links that would have been opened are recorded.
+//
+// The state is the current engine's OsState, owned by its application's
+// Services, so each run (a restart too) starts with empty records. With no
+// state (no engine, or an engine made without services) a link that passes
+// the check counts as opened, and nothing is kept.
 //
 // An allowed link: a scheme of https, http or market in any case, then ':';
 // no space and no control character anywhere; http and https need "//" and
@@ -14,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +43,20 @@ public:
     virtual void Quit() = 0;
 };
 
-struct OsServices {
+// One run's operating-system state, reached through OsServices.
+struct OsState {
     static constexpr std::size_t kRecordLimit = 1000;  // links kept for TakeOpenedUrls; older ones are dropped
 
-    static void SetBackend(OsBackend* backend);  // null: the headless recorder
+    OsBackend* backend = nullptr;  // null: the headless recorder; not owned, it outlives the run
+    std::string applicationId;
+    std::vector<std::string> openedUrls;  // without a backend, since the last TakeOpenedUrls
+    std::optional<ShareRequest> lastShare;
+    bool quitRequested = false;
+};
+
+struct OsServices {
+    static constexpr std::size_t kRecordLimit = OsState::kRecordLimit;
+
     // A package name ("com.maker.game": dot-separated words of letters, digits,
     // '_' and '-', each starting with a letter), since it goes into links.
     // False, with a warning, for anything else; the previous one is kept.
@@ -60,7 +76,6 @@ struct OsServices {
     static std::vector<std::string> TakeOpenedUrls();  // since the previous call
     static const ShareRequest* lastShare();            // null when nothing was shared
     static bool quitRequested();
-    static void ResetRecords();
 };
 
 // Outside text made fit for one log line: control characters escaped ("\n",

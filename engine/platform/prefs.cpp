@@ -1,36 +1,45 @@
 #include "engine/platform/prefs.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
-KeyValueStore* gStore = nullptr;
+// Only the warning is remembered, so that a test writing many keys without a store logs it once.
 bool gWarned = false;
 
 KeyValueStore* Writable() {
-    if (!gStore && !gWarned) {
+    KeyValueStore* store = Prefs::store();
+    if (!store && !gWarned) {
         gWarned = true;
-        LogWarning("STORE", "no store is bound; writes are dropped (bind one with Prefs::Bind at start-up)");
+        LogWarning("STORE", "no store: writes are dropped (make the engine with the links of an engine::Services)");
     }
-    return gStore;
+    return store;
 }
 
 }  // namespace
 
-void Prefs::Bind(KeyValueStore* store) {
-    gStore = store;
-    gWarned = false;
+KeyValueStore* Prefs::store() {
+    const Engine* engine = Engine::Current();
+    return engine ? engine->services().store : nullptr;
 }
-KeyValueStore* Prefs::store() { return gStore; }
 
-bool Prefs::HasKey(std::string_view key) { return gStore && gStore->HasKey(key); }
-int Prefs::GetInt(std::string_view key, int fallback) { return gStore ? gStore->GetInt(key, fallback) : fallback; }
+bool Prefs::HasKey(std::string_view key) {
+    const KeyValueStore* s = store();
+    return s && s->HasKey(key);
+}
+int Prefs::GetInt(std::string_view key, int fallback) {
+    const KeyValueStore* s = store();
+    return s ? s->GetInt(key, fallback) : fallback;
+}
 float Prefs::GetFloat(std::string_view key, float fallback) {
-    return gStore ? gStore->GetFloat(key, fallback) : fallback;
+    const KeyValueStore* s = store();
+    return s ? s->GetFloat(key, fallback) : fallback;
 }
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
-    return gStore ? gStore->GetString(key, fallback) : std::string(fallback);
+    const KeyValueStore* s = store();
+    return s ? s->GetString(key, fallback) : std::string(fallback);
 }
 
 void Prefs::SetInt(std::string_view key, int value) {

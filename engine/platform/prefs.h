@@ -1,9 +1,10 @@
 // Prefs: the game's door to the key-value store that survives restarts.
 //
-// The application binds its store at start-up; game code reads and writes
-// its stored keys through these calls and never sees the backend. With no
-// store bound (a unit test of something else), reads give the defaults and
-// writes are dropped with one warning.
+// The store is the current engine's (its application's Services own it: the
+// SQLite database in the data folder, or an in-memory store for tests);
+// game code reads and writes its stored keys through these calls and never
+// sees the backend. With no store (no engine, or an engine made without
+// services), reads give the defaults and writes are dropped with one warning.
 #pragma once
 
 #include <string>
@@ -14,8 +15,7 @@
 namespace engine {
 
 struct Prefs {
-    static void Bind(KeyValueStore* store);  // null unbinds
-    static KeyValueStore* store();
+    static KeyValueStore* store();  // the current engine's store, null with none
 
     static bool HasKey(std::string_view key);
     static int GetInt(std::string_view key, int fallback = 0);

@@ -2,26 +2,28 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
-struct ScreenSize {
-    int width = Screen::kDefaultWidth;
-    int height = Screen::kDefaultHeight;
-};
-
-ScreenSize& Current() {
-    static ScreenSize size;
-    return size;
+ScreenSize* Current() {
+    const Engine* engine = Engine::Current();
+    return engine ? engine->services().screen : nullptr;
 }
 
 }  // namespace
 
-int Screen::width() { return Current().width; }
+int Screen::width() {
+    const ScreenSize* size = Current();
+    return size ? size->width : kDefaultWidth;
+}
 
-int Screen::height() { return Current().height; }
+int Screen::height() {
+    const ScreenSize* size = Current();
+    return size ? size->height : kDefaultHeight;
+}
 
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) {
@@ -29,7 +31,7 @@ void Screen::SetSize(int width, int height) {
                                  " ignored; both sides must be at least one pixel");
         return;
     }
-    Current() = {width, height};
+    if (ScreenSize* size = Current()) *size = {width, height};
 }
 
 }  // namespace engine

@@ -5,15 +5,27 @@
 // through it, and the user interface's Canvas reads it, so a tap and the
 // 3D ray under it always agree. Screen points are pixels from the top-left
 // corner, x to the right, y down.
+//
+// The size is the current engine's ScreenSize, owned by its application's
+// Services. With none (no engine, or an engine made without services) the
+// default is read and SetSize changes nothing.
 #pragma once
 
 #include "engine/core/math.h"
 
 namespace engine {
 
-struct Screen {
+struct ScreenSize {
     static constexpr int kDefaultWidth = 1080;
     static constexpr int kDefaultHeight = 1920;
+
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+};
+
+struct Screen {
+    static constexpr int kDefaultWidth = ScreenSize::kDefaultWidth;
+    static constexpr int kDefaultHeight = ScreenSize::kDefaultHeight;
 
     static int width();
     static int height();

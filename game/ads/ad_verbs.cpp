@@ -96,8 +96,11 @@ ConsoleReply Finish(const ConsoleArgs& a) {
 }
 
 ConsoleReply Change(const ConsoleArgs& a) {
-    engine::ads::AdSettings& s = engine::ads::CurrentAdSettings();
     if (a.empty()) return ConsoleReply::Value(State());
+    const engine::Engine* current = engine::Engine::Current();
+    engine::ads::AdSettings* settings = current ? current->services().ads : nullptr;
+    if (!settings) return ConsoleReply::Fail("this engine has no ad settings (it was made without services)");
+    engine::ads::AdSettings& s = *settings;
     if (a.size() == 1 && (a[0] == "offline" || a[0] == "online")) {
         if (a[0] == "online" && !s.configured)
             return ConsoleReply::Fail("the settings have no \"ads\" object: the ad networks stay offline");

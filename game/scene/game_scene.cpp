@@ -77,7 +77,7 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
 void RegisterGameScenes(engine::Engine& engine, const GameAssets& assets) {
     engine::OsServices::SetApplicationId(assets.settings.applicationIdentifier);
     GameManager::Configure(assets.settings.storeWebBase, assets.settings.privacyPolicyUrl);
-    engine::ads::CurrentAdSettings() = assets.settings.ads;
+    if (engine::ads::AdSettings* ads = engine.services().ads) *ads = assets.settings.ads;
     engine.RegisterScene(std::string(kGameScene), [&assets](engine::Engine& e) { BuildGameScene(e, assets); });
 }
 

@@ -31,7 +31,7 @@ protected:
 
     static FacebookAds& Fb() { return *FacebookAds::instance; }
     static ChartBoostController& Cb() { return *ChartBoostController::instance; }
-    static engine::ads::AdSettings& Network() { return engine::ads::CurrentAdSettings(); }
+    static engine::ads::AdSettings& Network() { return *engine::Engine::Current()->services().ads; }  // this run's
 
     Json Ads() { return Value("ads"); }
     Json OnScreen() { return Ads()["onScreen"]; }

@@ -12,6 +12,7 @@
 #include "engine/platform/ads/ad_settings.h"
 #include "engine/platform/ads/audience_network.h"
 #include "engine/platform/ads/chartboost.h"
+#include "engine/services/services.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::Random::Seed(11);
-        settings_ = engine::ads::CurrentAdSettings();
-        auto& s = engine::ads::CurrentAdSettings();
-        s = engine::ads::AdSettings{};
+        engine::ads::AdSettings& s = Settings();
         s.errorTexts = {"No fill", "Server Error"};
         s.offlineError = "Network Error";
         s.fillRate = 1.0;
@@ -41,7 +40,8 @@ protected:
         host_ = engine_.CreateObject("Host");
         engine_.RunFrame(kFrame);
     }
-    void TearDown() override { engine::ads::CurrentAdSettings() = settings_; }
+    // The settings both networks read: this run's (each test starts from the defaults).
+    engine::ads::AdSettings& Settings() { return services_.ads(); }
 
     // Runs frames for `seconds` of real time.
     void Run(double seconds) {
@@ -63,14 +63,14 @@ protected:
         return ad;
     }
 
-    engine::ads::AdSettings settings_;
-    engine::Engine engine_;
+    engine::Services services_;
+    engine::Engine engine_{services_.links()};
     engine::GameObject* host_ = nullptr;
     std::vector<std::string> heard_;
 };
 
 TEST_F(NetworkTest, ALoadAnswersAfterItsLatencyDuringAFrameNeverInsideTheCall) {
-    engine::ads::CurrentAdSettings().latencyMin = engine::ads::CurrentAdSettings().latencyMax = 0.0;
+    Settings().latencyMin = Settings().latencyMax = 0.0;
     auto ad = Recorded();
     ad->LoadAd();
     EXPECT_TRUE(heard_.empty()) << "no answer inside the call, even with no latency";
@@ -79,7 +79,7 @@ TEST_F(NetworkTest, ALoadAnswersAfterItsLatencyDuringAFrameNeverInsideTheCall) {
     EXPECT_EQ(heard_, std::vector<std::string>{"loaded"});
     EXPECT_TRUE(ad->IsValid());
 
-    engine::ads::CurrentAdSettings().latencyMin = engine::ads::CurrentAdSettings().latencyMax = 0.5;
+    Settings().latencyMin = Settings().latencyMax = 0.5;
     heard_.clear();
     auto late = Recorded();
     late->LoadAd();
@@ -98,8 +98,8 @@ TEST_F(NetworkTest, LoadsFailWithTheNetworksTextsWhenTheyDoNotFillOrTheNetworkIs
     for (const Case& c :
          {Case{0.0, false, "failed: No fill"}, Case{1.0, true, "failed: Network Error"}, Case{1.0, false, "loaded"}}) {
         SCOPED_TRACE(c.heard);
-        engine::ads::CurrentAdSettings().fillRate = c.fill;
-        engine::ads::CurrentAdSettings().offline = c.offline;
+        Settings().fillRate = c.fill;
+        Settings().offline = c.offline;
         heard_.clear();
         auto ad = Recorded();
         ad->LoadAd();
@@ -114,13 +114,13 @@ TEST_F(NetworkTest, LoadsFailWithTheNetworksTextsWhenTheyDoNotFillOrTheNetworkIs
 TEST_F(NetworkTest, ANetworkThatGoesAwayWhileARequestIsOnItsWayFailsIt) {
     auto ad = Recorded();
     ad->LoadAd();
-    engine::ads::CurrentAdSettings().offline = true;
+    Settings().offline = true;
     Run(0.6);
     EXPECT_EQ(heard_, std::vector<std::string>{"failed: Network Error"});
 }
 
 TEST_F(NetworkTest, ALoadedAdExpires) {
-    engine::ads::CurrentAdSettings().expirySeconds = 10.0;
+    Settings().expirySeconds = 10.0;
     auto ad = Recorded();
     ad->LoadAd();
     Run(0.6);
@@ -147,7 +147,7 @@ TEST_F(NetworkTest, AWatchedVideoIsValidatedOrNotThenClosedThenItsActivityGoes) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heard.size());
-        engine::ads::CurrentAdSettings().validationAfterClose = c.afterClose;
+        Settings().validationAfterClose = c.afterClose;
         auto ad = Recorded();
         ad->LoadAd();
         Run(0.6);
@@ -165,9 +165,9 @@ TEST_F(NetworkTest, AWatchedVideoIsValidatedOrNotThenClosedThenItsActivityGoes) 
 }
 
 TEST_F(NetworkTest, AVideoEndsByItselfAndTheServerRefusesTheConfiguredShare) {
-    engine::ads::CurrentAdSettings().videoSeconds = 3.0;
+    Settings().videoSeconds = 3.0;
     for (double refused : {0.0, 1.0}) {
-        engine::ads::CurrentAdSettings().unvalidatedFraction = refused;
+        Settings().unvalidatedFraction = refused;
         auto ad = Recorded();
         ad->LoadAd();
         Run(0.6);
@@ -191,7 +191,7 @@ TEST_F(NetworkTest, NothingArrivesAfterADisposalOrOnceTheHostIsGone) {
     EXPECT_EQ(disposed->state(), State::Disposed);
 
     // Disposed by its own close: the validation queued after the close never comes.
-    engine::ads::CurrentAdSettings().validationAfterClose = 1.0;
+    Settings().validationAfterClose = 1.0;
     auto shown = Recorded();
     shown->onClosed = [this, &shown] {
         heard_.push_back("closed");
@@ -245,7 +245,7 @@ TEST_F(NetworkTest, TheSecondNetworkCachesHasAndShowsAtALocation) {
     EXPECT_EQ(heard, (std::vector<std::string>{"completed 10", "closed"}));
 
     heard.clear();
-    engine::ads::CurrentAdSettings().offline = true;
+    Settings().offline = true;
     Chartboost::cacheRewardedVideo(where);
     Run(0.6);
     Chartboost::showRewardedVideo(where);  // nothing cached: the network says so

@@ -22,9 +22,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/analytics.h"
-#include "engine/platform/memory_store.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/vibration.h"
+#include "engine/services/services.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/sound_bank.h"
@@ -50,7 +50,6 @@ protected:
     void TearDown() override {
         engine_.reset();  // before the audio system: the engine tells it about every source as it ends
         audio_.reset();
-        engine::Prefs::Bind(nullptr);
         engine::SetLogToStderr(true);
     }
 
@@ -59,11 +58,10 @@ protected:
     void Build() {
         engine_.reset();
         audio_.reset();
-        store_ = std::make_unique<engine::MemoryStore>();
-        engine::Prefs::Bind(store_.get());
-        store_->SetInt("NewUser", 1);  // no tutorial
-        store_->SetInt("CurrentLevelNumber", 3);
-        engine_ = std::make_unique<engine::Engine>();
+        services_ = std::make_unique<engine::Services>();
+        store().SetInt("NewUser", 1);  // no tutorial
+        store().SetInt("CurrentLevelNumber", 3);
+        engine_ = std::make_unique<engine::Engine>(services_->links());
         if (withSound) {
             audio_ = std::make_unique<engine::AudioSystem>(*engine_, engine::AudioOutput::Loopback);
             engine_->AddSystem(audio_.get());
@@ -137,7 +135,7 @@ protected:
             ->GetComponent<engine::RectTransform>()
             ->anchoredPosition;
     }
-    engine::MemoryStore& store() { return *store_; }
+    engine::KeyValueStore& store() { return services_->store(); }
     engine::Engine& engine() { return *engine_; }
     engine::AudioSystem& audio() { return *audio_; }
 
@@ -152,7 +150,7 @@ protected:
     static constexpr engine::Vector2 kKnobAtSceneStart{10.0f, -4.0f};
 
 private:
-    std::unique_ptr<engine::MemoryStore> store_;
+    std::unique_ptr<engine::Services> services_;  // outlives the engine, as the application's do
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -148,7 +148,7 @@ TEST_F(InterfaceControlsTest, ALinkThatNothingCanOpenSaysSo) {
     CloseInterstitial();
     engine::DesktopOs os;
     os.setOpener((data_.path() / "no-browser-here").string());
-    engine::OsServices::SetBackend(&os);
+    engine::Engine::Current()->services().os->backend = &os;  // this run's links go to it
     for (const char* control : {"OpenTermsAndCondition", "OpenPrivacyPolicy"}) {
         SCOPED_TRACE(control);
         if (std::string(control) == "OpenPrivacyPolicy") Do("tap OpenSettingsPanel"), Do("wait 1");
@@ -158,7 +158,7 @@ TEST_F(InterfaceControlsTest, ALinkThatNothingCanOpenSaysSo) {
         EXPECT_EQ(Alpha("Toast"), 1.0f);
         Do("wait 3");
     }
-    engine::OsServices::SetBackend(nullptr);
+    engine::Engine::Current()->services().os->backend = nullptr;
     Do("tap CloseSettingsPanel");
     Do("wait 1");
     Do("tap OpenTermsAndCondition");

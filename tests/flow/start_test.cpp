@@ -1,8 +1,17 @@
 // The start of the game: the first start of an installation, its tutorial,
 // and pressing play.
-#include <sstream>
+#include <gmock/gmock.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/analytics.h"
+#include "engine/platform/os_services.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
 
@@ -37,6 +46,55 @@ TEST_F(StartTest, FirstStartPlaysLevelOneAndOpensTheTutorialBySelfOnce) {
     Do("wait 3");
     EXPECT_EQ(Alpha("TutorialPanel"), 0.0f) << "an application restart";
     EXPECT_EQ(Text("LevelText"), "Level 2");
+}
+
+// Where the window sends links: it writes them down, as the desktop's opener would act on them.
+class LinkRecorder final : public engine::OsBackend {
+public:
+    bool OpenUrl(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    void Share(const engine::ShareRequest&) override {}
+    void Quit() override {}
+    std::vector<std::string> opened;
+};
+
+// A restart is a new run with services of its own: the saved game is read
+// again, what the last run opened, shared, logged or changed in the ad
+// networks is gone, and the events of both runs are in the file. Only what
+// belongs to the window carries over: its size and where its links go.
+TEST_F(StartTest, ARestartStartsOnFreshServices) {
+    LinkRecorder browser;  // outlives the application, as the window's does
+    PresetReturningPlayer(4);
+    Launch();
+    app_->setOsBackend(&browser);  // from the next start on
+    ASSERT_TRUE(engine::OsServices::OpenURL("https://zestrun.example.com/news"));
+    engine::OsServices::Share({"text", "", "text/plain", "Select sharing app"});
+    engine::Analytics::LogEvent("Before Restart");
+    engine::Screen::SetSize(800, 600);
+    Do("ads fill 0.25");
+    Do("ads offline");
+    ASSERT_EQ(Value("ads")["fill"], 0.25);
+
+    Do("restart");
+    EXPECT_EQ(Stored("CurrentLevelNumber"), 4) << "the same data folder";
+    EXPECT_EQ(Value("opened"), Json::array());
+    EXPECT_EQ(Value("shared"), Json());
+    EXPECT_EQ(Value("ads")["fill"], 0.9) << "the settings file's again";
+    EXPECT_EQ(Value("ads")["offline"], false);
+    const Json events = Value("events");
+    EXPECT_EQ(std::find(events.begin(), events.end(), "Before Restart"), events.end());
+    EXPECT_EQ(engine::Screen::width(), 800);
+    EXPECT_EQ(engine::Screen::height(), 600);
+    ASSERT_TRUE(engine::OsServices::OpenURL("https://zestrun.example.com/after"));
+    EXPECT_THAT(browser.opened, ::testing::ElementsAre("https://zestrun.example.com/after"));
+    EXPECT_EQ(Value("opened"), Json::array()) << "a link the backend opened is not recorded";
+
+    std::ifstream file(data_.path() / "analytics.jsonl");
+    const std::string lines{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(lines.find("\"Before Restart\""), std::string::npos) << "on disk before the run ended";
+    app_.reset();  // before the recorder goes
 }
 
 // A new player who presses Play before the tutorial opened by itself drives

@@ -26,6 +26,8 @@ set(layer_cases
   "engine_net      engine/platform/ads/ad_screen.h         blind"
   "engine_ads      engine/platform/ads/ad_screen.h         sees"
   "engine_ads      engine/platform/window/window.h         blind"
+  "engine_services engine/services/services.h             sees"
+  "engine_services engine/platform/window/window.h         blind"
   "engine_window   engine/platform/window/window.h         sees"
   "engine_window   game/flow/game_manager.h                blind")
 

@@ -21,10 +21,10 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/memory_store.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/services/services.h"
 #include "engine/ui/graphic.h"
 #include "game/flow/game_manager.h"
 #include "game/player/coin_script.h"
@@ -201,10 +201,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(content_);
         engine::SetLogToStderr(false);
-        engine::Prefs::Bind(&store_);
         road_ = BuildRoad(engine_, *content_, materials_, nullptr);
     }
-    void TearDown() override { engine::Prefs::Bind(nullptr); }
 
     std::vector<GameObject*> Blocks(bool bonus) const {
         std::vector<GameObject*> blocks;
@@ -235,8 +233,8 @@ protected:
     RoadMaterials materials_{std::make_shared<engine::Material>("Player"),
                              std::make_shared<engine::Material>("Obstacle"),
                              std::make_shared<engine::Material>("Road")};
-    engine::MemoryStore store_;
-    engine::Engine engine_;
+    engine::Services services_;
+    engine::Engine engine_{services_.links()};
     BuiltRoad road_;
 };
 
@@ -593,12 +591,11 @@ TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
     const RoadMaterials materials{std::make_shared<engine::Material>("Player"),
                                   std::make_shared<engine::Material>("Obstacle"),
                                   std::make_shared<engine::Material>("Road")};
-    engine::MemoryStore store;
-    engine::Prefs::Bind(&store);
+    engine::Services services;
     BuiltRoad built;
     engine::Text* label = nullptr;
     {
-        engine::Engine engine;
+        engine::Engine engine(services.links());
         engine.RegisterScene("GameScene", [&](engine::Engine& e) {
             e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>();
             e.CreateObject("GameManager")->AddComponent<GameManager>();
@@ -628,7 +625,6 @@ TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
         EXPECT_FLOAT_EQ(built.finish->transform().position().z, 80.0f + content.finishAt);
         EXPECT_FLOAT_EQ(GameManager::instance->Speed, 3.5f);
     }
-    engine::Prefs::Bind(nullptr);
 }
 
 }  // namespace

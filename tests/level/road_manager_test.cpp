@@ -193,7 +193,7 @@ TEST_F(RoadManagerTest, RetryOfLevel15LaysTheSameBlocksWithoutDrawing) {
         const RoadData pools = Pools();
         ASSERT_EQ(first.size(), 3u);
 
-        store_.SetInt("NewRoad", retryMode);
+        services_->store().SetInt("NewRoad", retryMode);
         Reload();  // the game's retry: the scene again, mode and level untouched
         EXPECT_EQ(Laid(), first);
         EXPECT_EQ(StoredLayout(), text);

@@ -16,8 +16,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/memory_store.h"
 #include "engine/platform/prefs.h"
+#include "engine/services/services.h"
 #include "engine/ui/graphic.h"
 #include "game/flow/game_manager.h"
 #include "game/level/road_manager.h"
@@ -47,25 +47,21 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
-        engine::Prefs::Bind(&store_);
         engine::Random::Seed(20240601);
     }
-    void TearDown() override {
-        engine_.reset();
-        engine::Prefs::Bind(nullptr);
-    }
+    void TearDown() override { engine_.reset(); }
 
     // What earlier runs of the game left in the store; call before Launch.
     void Stored(int level, int mode, std::string_view layout) {
-        store_.SetInt("CurrentLevelNumber", level);
-        store_.SetInt("NewRoad", mode);
-        if (!layout.empty()) store_.SetString("CurrentLevelRoadBlocks", layout);
+        services_->store().SetInt("CurrentLevelNumber", level);
+        services_->store().SetInt("NewRoad", mode);
+        if (!layout.empty()) services_->store().SetString("CurrentLevelRoadBlocks", layout);
     }
 
     // A new application run on the store: a new engine, the scene loaded, its first frame run.
     void Launch() {
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(services_->links());
         engine_->RegisterScene("GameScene", [this](engine::Engine& e) { Build(e); });
         ASSERT_TRUE(engine_->LoadSceneNow("GameScene"));
         engine_->RunFrame(1.0 / 60.0);
@@ -83,7 +79,7 @@ protected:
     // A first launch from an empty store: no record, no layout, no mode.
     void StartOver() {
         engine_.reset();
-        store_ = engine::MemoryStore();
+        services_ = std::make_unique<engine::Services>();
     }
 
     // The copies of templates named `prefix` + index laid in this scene, in creation order.
@@ -110,8 +106,8 @@ protected:
     }
 
     RoadData& Pools() const { return PlayerDataManager::Instance->_PlayerData._RoadData; }
-    std::string StoredLayout() const { return store_.GetString("CurrentLevelRoadBlocks", ""); }
-    int Mode() const { return store_.GetInt("NewRoad", -1); }
+    std::string StoredLayout() const { return services_->store().GetString("CurrentLevelRoadBlocks", ""); }
+    int Mode() const { return services_->store().GetInt("NewRoad", -1); }
     float Speed() const { return GameManager::instance->Speed; }
     RoadManager& Road() const { return *RoadManager::instance; }
     engine::GameObject& EndRoad() const { return *engine_->FindIncludingInactive("EndRoad"); }
@@ -132,7 +128,8 @@ protected:
     bool withDataManager = true;
     bool withGameManager = true;
 
-    engine::MemoryStore store_;
+    // The runs' services: the store outlives every engine of a test, as the data folder does.
+    std::unique_ptr<engine::Services> services_ = std::make_unique<engine::Services>();
     std::unique_ptr<engine::Engine> engine_;
     engine::Text* levelText_ = nullptr;
 

@@ -1,5 +1,5 @@
 // Analytics: the event file on real files in a fresh folder per test, and
-// the in-memory list the console reads.
+// the in-memory list the console reads; each run's log is its Services'.
 #include "engine/platform/analytics.h"
 
 #include <gmock/gmock.h>
@@ -8,18 +8,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/analytics_log.h"
+#include "engine/platform/memory_store.h"
+#include "engine/services/services.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Analytics;
+using engine::AnalyticsLog;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -28,13 +33,7 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     AnalyticsTest() {
         file = dir / "analytics.jsonl";
-        Analytics::Close();
-        Analytics::TakeEvents();
         engine::TakeLogLines();
-    }
-    ~AnalyticsTest() override {
-        Analytics::Close();
-        Analytics::TakeEvents();
     }
 
     static std::vector<std::string> Lines(const fs::path& path) {
@@ -51,6 +50,13 @@ protected:
         return warnings;
     }
 
+    // One run of the game as the application makes it: its services, with the event file, and its engine.
+    struct Run {
+        explicit Run(const fs::path& file) : services(std::make_unique<engine::MemoryStore>(), file) {}
+        engine::Services services;
+        engine::Engine engine{services.links()};
+    };
+
     testing_support::TempDir temp_{"zestrun-analytics"};
     fs::path dir = temp_.path();
     fs::path file;
@@ -60,22 +66,18 @@ protected:
 // after the first, and every line is one JSON object with the time first.
 TEST_F(AnalyticsTest, TwoRunsAppendParsableLines) {
     {
-        engine::Engine run;
-        Analytics::Open(file);
+        Run run(file);
         ASSERT_TRUE(Analytics::isOpen());
-        run.RunFrame(1.5);
+        run.engine.RunFrame(1.5);
         Analytics::LogEvent("Play Button Clicked");
-        run.RunFrame(0.25);
+        run.engine.RunFrame(0.25);
         Analytics::LogEvent("Level 1 Completed");
-        Analytics::Close();
+        ASSERT_EQ(Lines(file).size(), 2u) << "each event is on disk as soon as it is logged";
     }
-    ASSERT_EQ(Lines(file).size(), 2u) << "each event is on disk as soon as it is logged";
     {
-        engine::Engine run;
-        Analytics::Open(file);
-        run.RunFrame(2.0);
+        Run run(file);
+        run.engine.RunFrame(2.0);
         Analytics::LogEvent("Level 2 Failed");
-        Analytics::Close();
     }
 
     const std::vector<std::string> lines = Lines(file);
@@ -95,14 +97,25 @@ TEST_F(AnalyticsTest, TwoRunsAppendParsableLines) {
     EXPECT_THAT(Warnings(), IsEmpty());
 }
 
-TEST_F(AnalyticsTest, WithoutAnEngineTheTimeIsZero) {
-    ASSERT_EQ(engine::Engine::Current(), nullptr) << "another test left an engine alive";
-    Analytics::Open(file);
-    Analytics::LogEvent("Rateus Clicked");
-    Analytics::Close();
+TEST_F(AnalyticsTest, ALineIsTheTimeThenTheName) {
+    AnalyticsLog(file).LogEvent("Rateus Clicked", 0.0);
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], R"({"time":0.0,"event":"Rateus Clicked"})");
+}
+
+// With no engine, or an engine made without services, there is no log: events go nowhere, and nothing fails.
+TEST_F(AnalyticsTest, WithoutALogEventsAreDropped) {
+    ASSERT_EQ(engine::Engine::Current(), nullptr) << "another test left an engine alive";
+    Analytics::LogEvent("Rateus Clicked");
+    {
+        engine::Engine bare;
+        Analytics::LogEvent("Game Shared");
+        EXPECT_FALSE(Analytics::isOpen());
+        EXPECT_THAT(Analytics::TakeEvents(), IsEmpty());
+    }
+    EXPECT_THAT(Analytics::TakeEvents(), IsEmpty());
+    EXPECT_THAT(Warnings(), IsEmpty());
 }
 
 // A run killed in the middle of a line leaves it unfinished; the next run
@@ -112,9 +125,7 @@ TEST_F(AnalyticsTest, ALineTornByAKillDoesNotSpoilTheNextRun) {
         std::ofstream torn(file, std::ios::binary);
         torn << R"({"time":1.0,"event":"Game Shared"})" << '\n' << R"({"time":2.0,"ev)";
     }
-    Analytics::Open(file);
-    Analytics::LogEvent("Game Shared");
-    Analytics::Close();
+    AnalyticsLog(file).LogEvent("Game Shared", 3.0);
 
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 3u);
@@ -126,9 +137,8 @@ TEST_F(AnalyticsTest, ALineTornByAKillDoesNotSpoilTheNextRun) {
 // line breaks and bytes that are not UTF-8 must still give one valid line each.
 TEST_F(AnalyticsTest, AwkwardNamesStayOneValidLineEach) {
     const std::vector<std::string> names = {"say \"hi\"", "two\nlines", "tab\there", std::string("bad \xff byte"), ""};
-    Analytics::Open(file);
-    for (const std::string& name : names) Analytics::LogEvent(name);
-    Analytics::Close();
+    AnalyticsLog log(file);
+    for (const std::string& name : names) log.LogEvent(name, 1.0);
 
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), names.size());
@@ -136,7 +146,7 @@ TEST_F(AnalyticsTest, AwkwardNamesStayOneValidLineEach) {
     EXPECT_EQ(nlohmann::json::parse(lines[1]).at("event"), "two\nlines");
     EXPECT_EQ(nlohmann::json::parse(lines[3]).at("event"), "bad \xEF\xBF\xBD byte") << "replaced by U+FFFD";
     EXPECT_EQ(nlohmann::json::parse(lines[4]).at("event"), "");
-    EXPECT_THAT(Analytics::TakeEvents(), ::testing::ElementsAreArray(names)) << "memory keeps the names as given";
+    EXPECT_THAT(log.TakeEvents(), ::testing::ElementsAreArray(names)) << "memory keeps the names as given";
 }
 
 struct BadFileCase {
@@ -152,16 +162,16 @@ class UnwritableFile : public AnalyticsTest, public ::testing::WithParamInterfac
 // The game goes on: one warning, and the events are still there for the console.
 TEST_P(UnwritableFile, WarnsOnceAndKeepsEventsInMemory) {
     const BadFileCase& c = GetParam();
-    Analytics::Open(c.path(dir));
-    Analytics::LogEvent("Play Button Clicked");
-    Analytics::LogEvent("Level 1 Failed");
-    EXPECT_FALSE(Analytics::isOpen());
+    AnalyticsLog log(c.path(dir));
+    log.LogEvent("Play Button Clicked", 1.0);
+    log.LogEvent("Level 1 Failed", 2.0);
+    EXPECT_FALSE(log.isOpen());
 
     const std::vector<std::string> warnings = Warnings();
     ASSERT_EQ(warnings.size(), 1u) << c.what;
     EXPECT_THAT(warnings[0], HasSubstr(c.warning)) << c.what;
     EXPECT_THAT(warnings[0], HasSubstr("events are kept in memory only")) << c.what;
-    EXPECT_THAT(Analytics::TakeEvents(), ElementsAre("Play Button Clicked", "Level 1 Failed"));
+    EXPECT_THAT(log.TakeEvents(), ElementsAre("Play Button Clicked", "Level 1 Failed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnwritableFile,
@@ -182,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnwritableFile,
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(AnalyticsTest, TakeEventsGivesWhatCameSinceTheLastCall) {
-    Analytics::Open({});  // memory only, and no warning for that
+    Run run({});  // memory only, and no warning for that
     Analytics::LogEvent("Car Bought from shop");
     EXPECT_THAT(Analytics::TakeEvents(), ElementsAre("Car Bought from shop"));
     EXPECT_THAT(Analytics::TakeEvents(), IsEmpty());
@@ -193,25 +203,25 @@ TEST_F(AnalyticsTest, TakeEventsGivesWhatCameSinceTheLastCall) {
 
 // In the window nobody takes the events; memory must not grow without end.
 TEST_F(AnalyticsTest, MemoryKeepsTheNewestEventsOnly) {
-    for (std::size_t i = 0; i < Analytics::kMemoryLimit + 5; ++i) Analytics::LogEvent("e" + std::to_string(i));
-    const std::vector<std::string> events = Analytics::TakeEvents();
-    ASSERT_EQ(events.size(), Analytics::kMemoryLimit);
+    AnalyticsLog log;
+    for (std::size_t i = 0; i < AnalyticsLog::kMemoryLimit + 5; ++i) log.LogEvent("e" + std::to_string(i), 0.0);
+    const std::vector<std::string> events = log.TakeEvents();
+    ASSERT_EQ(events.size(), AnalyticsLog::kMemoryLimit);
     EXPECT_EQ(events.front(), "e5");
-    EXPECT_EQ(events.back(), "e" + std::to_string(Analytics::kMemoryLimit + 4));
+    EXPECT_EQ(events.back(), "e" + std::to_string(AnalyticsLog::kMemoryLimit + 4));
 }
 
-// Opening another file ends the first: later events go to the new one only.
-TEST_F(AnalyticsTest, OpeningAnotherFileMovesTheEvents) {
-    const fs::path other = dir / "other.jsonl";
-    Analytics::Open(file);
-    Analytics::LogEvent("first");
-    Analytics::Open(other);
+// A restart is a new run: its log starts with no events of the last one, and the file holds both runs' lines.
+TEST_F(AnalyticsTest, EachRunHasItsOwnEvents) {
+    {
+        Run first(file);
+        Analytics::LogEvent("first");
+    }
+    Run second(file);
     Analytics::LogEvent("second");
-    Analytics::Close();
-    Analytics::LogEvent("after close");
-    ASSERT_EQ(Lines(file).size(), 1u);
-    ASSERT_EQ(Lines(other).size(), 1u);
-    EXPECT_EQ(nlohmann::json::parse(Lines(other)[0]).at("event"), "second");
+    EXPECT_THAT(Analytics::TakeEvents(), ElementsAre("second"));
+    ASSERT_EQ(Lines(file).size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(Lines(file)[0]).at("event"), "first");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
+#include "engine/services/services.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ protected:
     ~HeldInputTest() override { engine.RemoveSystem(&input); }
     void Frame() { engine.RunFrame(engine.clock().fixedDeltaTime); }
 
-    engine::Engine engine;
+    engine::Services services;  // the run: the statics read its input system
+    engine::Engine engine{services.links()};
     engine::InputSystem input;
 };
 

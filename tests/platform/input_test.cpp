@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/services/services.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ protected:
         }
     }
 
-    engine::Engine engine;
+    engine::Services services;  // the run: the statics read its input system
+    engine::Engine engine{services.links()};
     InputSystem input;
     std::vector<std::vector<Seen>> frames;
     int step = 0;
@@ -266,7 +268,8 @@ private:
 // A frame shorter than the fixed step runs none (at 60 frames a second one in six); the press or release it
 // latched still reaches the next fixed step, and only that one, while Update keeps seeing each frame as it is.
 TEST(InputSystems, AFixedStepSeesTheTransitionsOfFramesWithoutOne) {
-    engine::Engine engine;
+    engine::Services services;
+    engine::Engine engine(services.links());
     InputSystem input;
     engine.AddSystem(&input);
     std::vector<Seen> steps;
@@ -296,6 +299,8 @@ TEST(InputSystems, AFixedStepSeesTheTransitionsOfFramesWithoutOne) {
 }
 
 TEST(InputSystems, TheStaticsReadTheNewestLiveSystemAndNothingWithoutOne) {
+    engine::Services services;  // the run the input systems below join
+    engine::Engine run(services.links());
     auto older = std::make_unique<InputSystem>();
     older->QueueKey(Key::Space);
     older->QueuePointerDown({3, 4});
@@ -320,6 +325,8 @@ TEST(InputSystems, TheStaticsReadTheNewestLiveSystemAndNothingWithoutOne) {
 }
 
 TEST(InputSystems, OutOfRangeKeysAreIgnored) {
+    engine::Services services;  // the run the input systems below join
+    engine::Engine run(services.links());
     InputSystem input;
     input.QueueKey(Key::Count);
     input.QueueKey(static_cast<Key>(200));
@@ -331,6 +338,8 @@ TEST(InputSystems, OutOfRangeKeysAreIgnored) {
 // A press the interface takes (on a modal screen) is hidden from the game from its down frame until the frame
 // after its up; the raw state still shows it, and the next press is the game's again.
 TEST(InputSystems, ATakenPressIsHiddenUntilItIsReleased) {
+    engine::Services services;  // the run the input systems below join
+    engine::Engine run(services.links());
     InputSystem input;
     struct Frame {
         const char* what;
@@ -379,11 +388,28 @@ TEST(InputSystems, ATakenPressIsHiddenUntilItIsReleased) {
     EXPECT_FALSE(Input::pointerCaptured());
 }
 
-TEST(InputSettings, MultiTouchIsOnUntilTurnedOff) {
-    EXPECT_TRUE(Input::multiTouchEnabled());
-    Input::setMultiTouchEnabled(false);
-    EXPECT_FALSE(Input::multiTouchEnabled());
-    Input::setMultiTouchEnabled(true);
+TEST(InputSettings, MultiTouchIsOnUntilTurnedOffForTheRun) {
+    {
+        engine::Services services;
+        engine::Engine run(services.links());
+        EXPECT_TRUE(Input::multiTouchEnabled());
+        Input::setMultiTouchEnabled(false);
+        EXPECT_FALSE(Input::multiTouchEnabled());
+    }
+    engine::Services next;  // a restart
+    engine::Engine run(next.links());
+    EXPECT_TRUE(Input::multiTouchEnabled()) << "a new run starts with it on";
+}
+
+// A system made with no run (no engine, or one without services) feeds no statics; its own queries still work.
+TEST(InputSystems, ASystemOutsideARunFeedsNoStatics) {
+    engine::Engine bare;
+    InputSystem input;
+    input.QueueKey(Key::Space);
+    input.BeginFrame();
+    EXPECT_TRUE(input.keyDown(Key::Space));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Space));
+    EXPECT_EQ(InputSystem::current(), nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/desktop_os.h"
+#include "engine/services/services.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -58,17 +60,15 @@ public:
     int quits = 0;
 };
 
+// One run: its services (the OS state starts empty, with no backend) and its engine, which the calls reach them by.
 class OsServicesTest : public ::testing::Test {
 protected:
-    OsServicesTest() {
-        OsServices::SetBackend(nullptr);
-        OsServices::ResetRecords();
-        engine::TakeLogLines();
-    }
-    ~OsServicesTest() override {
-        OsServices::SetBackend(nullptr);
-        OsServices::ResetRecords();
-    }
+    OsServicesTest() { engine::TakeLogLines(); }
+
+    void SetBackend(engine::OsBackend* backend) { services_.os().backend = backend; }
+
+    engine::Services services_;
+    engine::Engine engine_{services_.links()};
 };
 
 // ---------------------------------------------------------------------------
@@ -158,7 +158,7 @@ TEST_F(OsServicesTest, HeadlessKeepsOnlyTheNewestLinks) {
 
 TEST_F(OsServicesTest, ABackendGetsAllowedLinksOnly) {
     RecordingBackend backend;
-    OsServices::SetBackend(&backend);
+    SetBackend(&backend);
     EXPECT_TRUE(OsServices::OpenURL("https://a.example"));
     EXPECT_FALSE(OsServices::OpenURL("javascript:alert(1)"));
     EXPECT_THAT(backend.opened, ElementsAre("https://a.example"));
@@ -178,7 +178,7 @@ TEST_F(OsServicesTest, ShareAndQuitAreRecordedAndPassedOn) {
     EXPECT_EQ(OsServices::lastShare()->chooserTitle, "Select sharing app");
 
     RecordingBackend backend;
-    OsServices::SetBackend(&backend);
+    SetBackend(&backend);
     OsServices::Share({"second", "", "text/plain", "t"});
     OsServices::Quit();
     EXPECT_EQ(OsServices::lastShare()->text, "second") << "the last request is the one kept";
@@ -186,9 +186,27 @@ TEST_F(OsServicesTest, ShareAndQuitAreRecordedAndPassedOn) {
     EXPECT_THAT(backend.shared, ElementsAre("second"));
     EXPECT_EQ(backend.quits, 1);
 
-    OsServices::ResetRecords();
+    {
+        engine::Services next;  // a restart: a new run starts with nothing recorded
+        engine::Engine run(next.links());
+        EXPECT_EQ(OsServices::lastShare(), nullptr);
+        EXPECT_FALSE(OsServices::quitRequested());
+    }
+    EXPECT_TRUE(OsServices::quitRequested()) << "the first run's records are its own";
+}
+
+// Without services (no engine, or a bare one) links that pass the check count as opened and nothing is kept.
+TEST(OsServicesWithoutState, LinksAreCheckedAndNothingIsKept) {
+    engine::Engine bare;
+    EXPECT_TRUE(OsServices::OpenURL("https://a.example"));
+    EXPECT_FALSE(OsServices::OpenURL("javascript:alert(1)"));
+    EXPECT_THAT(OsServices::TakeOpenedUrls(), IsEmpty());
+    OsServices::Share({"text", "", "text/plain", "t"});
+    OsServices::Quit();
     EXPECT_EQ(OsServices::lastShare(), nullptr);
     EXPECT_FALSE(OsServices::quitRequested());
+    EXPECT_TRUE(OsServices::SetApplicationId("com.zestrun.game"));
+    EXPECT_EQ(OsServices::applicationIdentifier(), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -318,7 +336,7 @@ TEST_F(DesktopOsTest, StoreAppLinksOpenTheStoreWebPage) {
     os.setOpener(MakeOpener().string());
     ASSERT_TRUE(os.setStoreWebBase("https://store.example/"));
     EXPECT_EQ(os.storeWebBase(), "https://store.example") << "the trailing '/' is dropped";
-    OsServices::SetBackend(&os);
+    SetBackend(&os);
     EXPECT_TRUE(OsServices::OpenURL("market://details?id=com.zestrun.game"));
     os.WaitForOpeners();  // one at a time, so the record keeps their order
     EXPECT_TRUE(OsServices::OpenURL("https://maker.example/privacy_policy.php"));
@@ -360,7 +378,7 @@ TEST_F(DesktopOsTest, TheStoreWebBaseMustBeAPlainWebAddress) {
 TEST_F(DesktopOsTest, AnOpenerThatIsMissingOrFailsIsLogged) {
     DesktopOs os;
     os.setOpener((dir / "no-such-opener").string());
-    OsServices::SetBackend(&os);
+    SetBackend(&os);
     EXPECT_FALSE(OsServices::OpenURL("https://maker.example")) << "a link nothing could open is not reported as opened";
     EXPECT_THAT(OsLines(), ElementsAre(AllOf(StartsWith("OS: WARNING: cannot start"), HasSubstr("No such file"))));
 

@@ -55,6 +55,7 @@
 #include "game/player/player_control.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
+#include "tests/support/borrowed_store.h"
 
 namespace zestrun::player_test {
 
@@ -79,9 +80,8 @@ protected:
         engine::TakeLogLines();
         engine::TakePlayedSounds();
         engine::Vibration::TakeCount();
-        engine::Analytics::TakeEvents();
+        services_.analytics().TakeEvents();
         engine::Random::Seed(11);
-        engine::Prefs::Bind(&store_);
         store_.SetInt("NewUser", 1);  // a returning player: no tutorial
         store_.SetInt("CurrentLevelNumber", level);
     }
@@ -91,7 +91,6 @@ protected:
         audio_.reset();
         physics_.reset();
         input_.reset();
-        engine::Prefs::Bind(nullptr);
         engine::SetLogToStderr(true);
     }
 
@@ -108,9 +107,9 @@ protected:
         engine::TakeLogLines();
         engine::TakePlayedSounds();
         engine::Vibration::TakeCount();
-        engine::Analytics::TakeEvents();
+        services_.analytics().TakeEvents();
         store_.SetInt("CurrentLevelNumber", level);
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(services_.links());
         input_ = std::make_unique<engine::InputSystem>();
         physics_ = std::make_unique<engine::PhysicsWorld>();
         engine_->AddSystem(input_.get());  // first: every phase sees this frame's pointer
@@ -323,6 +322,7 @@ protected:
 
 private:
     engine::MemoryStore store_;
+    engine::Services services_{std::make_unique<testing_support::BorrowedStore>(store_), {}};  // outlive the engine
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::PhysicsWorld> physics_;
     std::unique_ptr<engine::AudioSystem> audio_;

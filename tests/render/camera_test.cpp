@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
+#include "engine/services/services.h"
 
 namespace rendertest {
 namespace {
@@ -33,14 +34,8 @@ using engine::Vector3;
 
 class CameraTest : public ::testing::Test {
 protected:
-    CameraTest() {
-        engine::SetLogToStderr(false);
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
-    ~CameraTest() override {
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);  // the size is global: leave it as found
-        engine::SetLogToStderr(true);
-    }
+    CameraTest() { engine::SetLogToStderr(false); }
+    ~CameraTest() override { engine::SetLogToStderr(true); }
 
     Camera* MakeCamera(const std::string& name, bool tagged = true, engine::Transform* parent = nullptr) {
         GameObject* o = engine.CreateObject(name, parent);
@@ -48,7 +43,8 @@ protected:
         return o->AddComponent<Camera>();
     }
 
-    engine::Engine engine;
+    engine::Services services;  // the screen starts at its default size in every test
+    engine::Engine engine{services.links()};
 };
 
 // ---------------------------------------------------------------------------

@@ -85,8 +85,8 @@ TEST_F(CoinsManagerTest, EachSceneLoadRegistersItsOwnFirstWallet) {
 }
 
 TEST_F(CoinsManagerTest, WithoutADataManagerTheChangeIsDroppedWithAWarning) {
-    engine::Prefs::Bind(&store_);
-    engine_ = std::make_unique<engine::Engine>();
+    services_ = testing_support::ServicesOn(store_);
+    engine_ = std::make_unique<engine::Engine>(services_->links());
     engine_->RegisterScene("Bare",
                            [](engine::Engine& e) { e.CreateObject("CoinsManager")->AddComponent<CoinsManager>(); });
     ASSERT_TRUE(engine_->LoadSceneNow("Bare"));

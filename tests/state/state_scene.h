@@ -21,6 +21,7 @@
 #include "game/state/coins_manager.h"
 #include "game/state/player_data.h"
 #include "game/state/player_data_manager.h"
+#include "tests/support/borrowed_store.h"
 #include "tests/support/temp_dir.h"
 
 namespace zestrun::state_test {
@@ -64,14 +65,14 @@ protected:
     }
     void TearDown() override {
         engine_.reset();
-        engine::Prefs::Bind(nullptr);
+        services_.reset();
     }
 
     // Starts the application on `store`: a new engine, the scene loaded once.
     void StartGame(engine::KeyValueStore& store) {
         engine_.reset();  // the previous run ends first
-        engine::Prefs::Bind(&store);
-        engine_ = std::make_unique<engine::Engine>();
+        services_ = testing_support::ServicesOn(store);
+        engine_ = std::make_unique<engine::Engine>(services_->links());
         engine_->RegisterScene("GameScene", [this](engine::Engine& e) {
             e.CreateObject("Probe")->AddComponent<Probe>();
             engine::GameObject* data = e.CreateObject("PlayerDataManager");
@@ -101,8 +102,9 @@ protected:
 
     static PlayerData& Record() { return PlayerDataManager::Instance->_PlayerData; }
 
-    PlayerData initial = ConfiguredRecord();  // what the scene configures on the data manager
-    int wallets = 1;                          // wallets the scene makes
+    PlayerData initial = ConfiguredRecord();      // what the scene configures on the data manager
+    int wallets = 1;                              // wallets the scene makes
+    std::unique_ptr<engine::Services> services_;  // the run's, on the store it was started on
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> logged_;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -54,14 +55,8 @@ inline Placement At(float x, float y, float width, float height) {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() {
-        engine::SetLogToStderr(false);
-        engine::Canvas::SetScreenSize(1080, 1920);
-    }
-    ~UiTest() override {
-        engine::Canvas::SetScreenSize(1080, 1920);  // the screen size is global: leave the default behind
-        engine::SetLogToStderr(true);
-    }
+    UiTest() { engine::SetLogToStderr(false); }
+    ~UiTest() override { engine::SetLogToStderr(true); }
 
     engine::Canvas* MakeCanvas(std::string name = "Canvas", int sortingOrder = 0) {
         engine::GameObject* object = engine.CreateObject(std::move(name));
@@ -104,7 +99,8 @@ protected:
         return hit.graphic ? hit.graphic->gameObject()->name() : std::string();
     }
 
-    engine::Engine engine;  // one per test
+    engine::Services services;                // the screen among them, at its default size in every test
+    engine::Engine engine{services.links()};  // one per test
 };
 
 }  // namespace uitest

@@ -7,7 +7,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/platform/input.h"
+#include "engine/services/services.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ protected:
         input.BeginFrame();
     }
 
+    engine::Services services;  // the run: the statics read its input system
+    engine::Engine run{services.links()};
     engine::InputSystem input;
     engine::Gamepad gamepad;
     int device = -1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/engine.h"
+
 namespace engine::ads {
 namespace {
 
@@ -120,9 +122,10 @@ bool ReadAdSettings(const Settings& settings, AdSettings& out, std::string& erro
     return true;
 }
 
-AdSettings& CurrentAdSettings() {
-    static AdSettings settings;
-    return settings;
+const AdSettings& CurrentAdSettings() {
+    static const AdSettings kUnconfigured;
+    const Engine* engine = Engine::Current();
+    return engine && engine->services().ads ? *engine->services().ads : kUnconfigured;
 }
 
 }  // namespace engine::ads

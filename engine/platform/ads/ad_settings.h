@@ -55,7 +55,11 @@ bool ReadAdSettings(const Settings& settings, AdSettings& out, std::string& erro
 // Checks a first-network placement id's form: "<16 digits>_<16 digits>".
 bool IsPlacementId(const std::string& id);
 
-// The settings both networks read at every request; set at start-up.
-AdSettings& CurrentAdSettings();
+// The settings both networks read at every request: the current engine's,
+// owned by its application's Services and set at start-up (the console
+// changes them through Engine::services().ads). With none (no engine, or an
+// engine made without services) the defaults of an unconfigured game, whose
+// networks stay offline.
+const AdSettings& CurrentAdSettings();
 
 }  // namespace engine::ads
