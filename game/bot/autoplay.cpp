@@ -184,6 +184,81 @@ struct DriveModel {
     }
 };
 
+// The crash obstacles level with the car at each look-ahead step.
+using Level = std::array<std::vector<Across>, kSteps>;
+
+// How a plan ranks. The plan that stays clear of a hit longest wins, then the
+// one that keeps the margin longest; among those clear all the way, the one
+// that moves soonest, then the lane nearest the coin and the car.
+struct Rank {
+    int clear = -1;   // look-ahead steps before the car would hit something
+    int spaced = -1;  // steps before it would come within the margin
+    int wait = 0;
+    float cost = 0.0f;
+    bool operator>(const Rank& o) const {
+        if (clear != o.clear) return clear > o.clear;
+        if (spaced != o.spaced) return spaced > o.spaced;
+        if (wait != o.wait) return wait < o.wait;
+        return cost < o.cost;
+    }
+    // The best this plan can still come to, with no hit found yet.
+    Rank unhit() const { return {kSteps, spaced, wait, cost}; }
+};
+
+// Where a car at x at step i meets the obstacles level with it then: it
+// comes within the margin of one (`spaced` becomes i), hits one (`clear`).
+void Meet(const std::vector<Across>& level, float x, int i, Rank& rank) {
+    for (const Across& a : level) {
+        if (rank.spaced == kSteps && a.Near(x, kSafeMargin)) rank.spaced = i;
+        if (a.alongside && a.Near(x, 0.0f)) {
+            rank.clear = i;
+            return;
+        }
+    }
+}
+
+// Each plan holds the car's line for a while, then makes for a lane; the best
+// one's lane (the car's own x for a plan that holds it first). Only the plan's
+// first move is made: the next frame plans again.
+//
+// The steps with nothing level with the car are skipped, the steps a plan
+// holds the line are looked at once for all its lanes, and a plan stops being
+// looked at once it can no longer beat the best so far: the choice is the one
+// that trying every plan at every step would make.
+float BestLane(const Level& level, const DriveModel& drive, float carX, float wanted) {
+    std::array<int, kSteps> busy{};  // the steps, from the first on, with something level with the car
+    std::size_t busyCount = 0;
+    for (int i = 1; i < kSteps; ++i)
+        if (!level[static_cast<std::size_t>(i)].empty()) busy[busyCount++] = i;
+
+    float best = carX;
+    Rank bestRank{};
+    for (const int wait : kWaits) {
+        // While the plan holds the line, from the first step on: where the car is now is no longer a choice.
+        Rank held{kSteps, kSteps, wait, 0.0f};
+        for (std::size_t b = 0; b < busyCount && busy[b] < wait && held.clear == kSteps; ++b)
+            Meet(level[static_cast<std::size_t>(busy[b])], carX, busy[b], held);
+        for (float x = -kRoadHalfWidth; x <= kRoadHalfWidth + 1e-3f; x += kLaneSpacing) {
+            Rank rank = held;
+            rank.cost = std::fabs(x - wanted) + kMoveCost * std::fabs(x - carX);
+            const bool first = bestRank.clear < 0;
+            bool beaten = !first && !(rank.unhit() > bestRank);
+            for (std::size_t b = 0; b < busyCount && rank.clear == kSteps && !beaten; ++b) {
+                const int i = busy[b];
+                if (i < wait) continue;
+                const int spaced = rank.spaced;
+                Meet(level[static_cast<std::size_t>(i)], drive.xAt(x, wait, i), i, rank);
+                beaten = !first && rank.clear == kSteps && rank.spaced != spaced && !(rank.unhit() > bestRank);
+            }
+            if (!beaten && (first || rank > bestRank)) {
+                bestRank = rank;
+                best = wait > 0 ? carX : x;
+            }
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void Autoplay::setMode(AutoplayMode mode) {
@@ -262,7 +337,7 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
     // At each look-ahead step, the crash obstacles the car will be level with
     // then (the moving ones moved along their clips), by their extent across
     // the road: where along the road the car will be does not depend on the lane.
-    std::array<std::vector<Across>, kSteps> level{};
+    Level level{};
     float nearest = std::numeric_limits<float>::max();
     *nearestCrashX = carX;
     for (const ObstacleScript* obstacle : view.obstacles) {
@@ -300,45 +375,7 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
         }
     }
 
-    // Each plan holds the car's line for a while, then makes for a lane. The
-    // plan that stays clear of a hit longest wins, then the one that keeps the
-    // margin longest; among those clear all the way, the one that moves
-    // soonest, then the lane nearest the coin and the car. Only the plan's
-    // first move is made: the next frame plans again.
-    struct Rank {
-        int clear = -1;   // look-ahead steps before the car would hit something
-        int spaced = -1;  // steps before it would come within the margin
-        int wait = 0;
-        float cost = 0.0f;
-        bool operator>(const Rank& o) const {
-            if (clear != o.clear) return clear > o.clear;
-            if (spaced != o.spaced) return spaced > o.spaced;
-            if (wait != o.wait) return wait < o.wait;
-            return cost < o.cost;
-        }
-    };
-    float best = carX;
-    Rank bestRank{};
-    for (const int wait : kWaits)
-        for (float x = -kRoadHalfWidth; x <= kRoadHalfWidth + 1e-3f; x += kLaneSpacing) {
-            Rank rank{kSteps, kSteps, wait, std::fabs(x - wanted) + kMoveCost * std::fabs(x - carX)};
-            // From the first step on: where the car is now is no longer a choice.
-            for (int i = 1; i < kSteps && rank.clear == kSteps; ++i) {
-                const float cx = drive.xAt(x, wait, i);
-                for (const Across& a : level[static_cast<std::size_t>(i)]) {
-                    if (rank.spaced == kSteps && a.Near(cx, kSafeMargin)) rank.spaced = i;
-                    if (a.alongside && a.Near(cx, 0.0f)) {
-                        rank.clear = i;
-                        break;
-                    }
-                }
-            }
-            if (rank > bestRank || bestRank.clear < 0) {
-                bestRank = rank;
-                best = wait > 0 ? carX : x;
-            }
-        }
-    return best;
+    return BestLane(level, drive, carX, wanted);
 }
 
 void Autoplay::Steer() {
