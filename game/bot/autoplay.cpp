@@ -307,6 +307,25 @@ struct Autoplay::Footprints {
     std::unordered_map<const engine::GameObject*, Seen> seen;
     std::array<Footprint, kSteps> moving{};  // a moving obstacle's, this frame
 
+    // Where the objects it looks at are, in the order the scene lists them:
+    // kept while an object's transform has not moved, as most do not.
+    struct Placed {
+        engine::Handle<engine::GameObject> object;
+        std::uint64_t version = 0;
+        engine::Vector3 position{};
+    };
+    std::vector<Placed> obstacles;
+    std::vector<Placed> coins;
+
+    static engine::Vector3 PositionOf(std::vector<Placed>& placed, std::size_t i, const engine::Component& c) {
+        if (i >= placed.size()) placed.resize(i + 1);
+        Placed& p = placed[i];
+        const engine::Transform& t = c.transform();
+        if (p.object.get() != c.gameObject() || p.version != t.poseVersion())
+            p = {engine::Handle<engine::GameObject>(c.gameObject()), t.poseVersion(), t.position()};
+        return p.position;
+    }
+
     const std::array<Footprint, kSteps>& Of(const engine::GameObject& o) {
         const MovingGroup group = MovingGroupOf(o);
         if (group.animator) return moving = FootprintsOf(o, group);
@@ -340,9 +359,9 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
     Level level{};
     float nearest = std::numeric_limits<float>::max();
     *nearestCrashX = carX;
-    for (const ObstacleScript* obstacle : view.obstacles) {
-        const engine::GameObject& o = *obstacle->gameObject();
-        const engine::Vector3 p = o.transform().position();
+    for (std::size_t n = 0; n < view.obstacles.size(); ++n) {
+        const engine::GameObject& o = *view.obstacles[n]->gameObject();
+        const engine::Vector3 p = Footprints::PositionOf(footprints_->obstacles, n, *view.obstacles[n]);
         const float dz = p.z - carZ;
         if (dz < -kLookBehind || dz > kLookAhead) continue;
         const auto* renderer = o.GetComponent<engine::MeshRenderer>();
@@ -365,8 +384,8 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
     // coins do not pull it back and forth).
     float wanted = carX;
     float bestCoin = std::numeric_limits<float>::max();
-    for (const CoinScript* coin : view.coins) {
-        const engine::Vector3 p = coin->transform().position();
+    for (std::size_t n = 0; n < view.coins.size(); ++n) {
+        const engine::Vector3 p = Footprints::PositionOf(footprints_->coins, n, *view.coins[n]);
         const float dz = p.z - carZ;
         const float reach = dz + 2.0f * std::fabs(p.x - carX);
         if (dz > 0.5f && dz < kLookAhead && reach < bestCoin) {
