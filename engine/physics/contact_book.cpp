@@ -44,12 +44,9 @@ void ContactBook::Note(const Party& x, const Party& y, bool close, Source source
 }
 
 void ContactBook::EndStep(const Gatherer& gather) {
-    // The notes of one pair keep the order the world found them in. From one
-    // step to the next the world finds them in much the same order, often sorted.
-    const auto before = [](const Noted& l, const Noted& r) {
-        return l.key != r.key ? l.key < r.key : l.order < r.order;
-    };
-    if (!std::is_sorted(notes_.begin(), notes_.end(), before)) std::sort(notes_.begin(), notes_.end(), before);
+    // The notes of one pair keep the order the world found them in.
+    std::sort(notes_.begin(), notes_.end(),
+              [](const Noted& l, const Noted& r) { return l.key != r.key ? l.key < r.key : l.order < r.order; });
     std::vector<Pair>& next = next_;
     next.clear();
     constexpr std::uint64_t kEnd = std::numeric_limits<std::uint64_t>::max();

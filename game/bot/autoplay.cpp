@@ -255,6 +255,7 @@ float BestLane(const Level& level, const DriveModel& drive, float carX, float wa
                 best = wait > 0 ? carX : x;
             }
         }
+        if (bestRank.clear == kSteps && bestRank.spaced == kSteps) break;  // a later start cannot do better
     }
     return best;
 }
@@ -306,25 +307,7 @@ struct Autoplay::Footprints {
     static constexpr std::size_t kKept = 512;  // past this many, the gone ones are forgotten
     std::unordered_map<const engine::GameObject*, Seen> seen;
     std::array<Footprint, kSteps> moving{};  // a moving obstacle's, this frame
-
-    // Where the objects it looks at are, in the order the scene lists them:
-    // kept while an object's transform has not moved, as most do not.
-    struct Placed {
-        engine::Handle<engine::GameObject> object;
-        std::uint64_t version = 0;
-        engine::Vector3 position{};
-    };
-    std::vector<Placed> obstacles;
-    std::vector<Placed> coins;
-
-    static engine::Vector3 PositionOf(std::vector<Placed>& placed, std::size_t i, const engine::Component& c) {
-        if (i >= placed.size()) placed.resize(i + 1);
-        Placed& p = placed[i];
-        const engine::Transform& t = c.transform();
-        if (p.object.get() != c.gameObject() || p.version != t.poseVersion())
-            p = {engine::Handle<engine::GameObject>(c.gameObject()), t.poseVersion(), t.position()};
-        return p.position;
-    }
+    Level level;                             // this frame's, its storage kept from frame to frame
 
     const std::array<Footprint, kSteps>& Of(const engine::GameObject& o) {
         const MovingGroup group = MovingGroupOf(o);
@@ -356,12 +339,13 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
     // At each look-ahead step, the crash obstacles the car will be level with
     // then (the moving ones moved along their clips), by their extent across
     // the road: where along the road the car will be does not depend on the lane.
-    Level level{};
+    Level& level = footprints_->level;
+    for (std::vector<Across>& at : level) at.clear();
     float nearest = std::numeric_limits<float>::max();
     *nearestCrashX = carX;
-    for (std::size_t n = 0; n < view.obstacles.size(); ++n) {
-        const engine::GameObject& o = *view.obstacles[n]->gameObject();
-        const engine::Vector3 p = Footprints::PositionOf(footprints_->obstacles, n, *view.obstacles[n]);
+    for (const ObstacleScript* obstacle : view.obstacles) {
+        const engine::GameObject& o = *obstacle->gameObject();
+        const engine::Vector3 p = o.transform().position();
         const float dz = p.z - carZ;
         if (dz < -kLookBehind || dz > kLookAhead) continue;
         const auto* renderer = o.GetComponent<engine::MeshRenderer>();
@@ -384,8 +368,8 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
     // coins do not pull it back and forth).
     float wanted = carX;
     float bestCoin = std::numeric_limits<float>::max();
-    for (std::size_t n = 0; n < view.coins.size(); ++n) {
-        const engine::Vector3 p = Footprints::PositionOf(footprints_->coins, n, *view.coins[n]);
+    for (const CoinScript* coin : view.coins) {
+        const engine::Vector3 p = coin->transform().position();
         const float dz = p.z - carZ;
         const float reach = dz + 2.0f * std::fabs(p.x - carX);
         if (dz > 0.5f && dz < kLookAhead && reach < bestCoin) {

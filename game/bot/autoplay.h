@@ -69,7 +69,7 @@ private:
     int levelAtStart_ = 0;
     engine::Handle<GameManager> playTappedOn_;  // the scene's controller whose Play the bot pressed
     int waitFrames_ = 0;                        // a short pause between actions, as a hand has
-    struct Footprints;                          // what it has seen of the obstacles and coins
+    struct Footprints;                          // what it has seen of the obstacles, by object
     std::unique_ptr<Footprints> footprints_;
 };
 
