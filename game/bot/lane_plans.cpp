@@ -6,22 +6,6 @@
 namespace zestrun::lanes {
 namespace {
 
-// How a plan ranks, best first by the order of its fields.
-struct Rank {
-    int clear = -1;   // look-ahead steps before the car would hit something
-    int spaced = -1;  // steps before it would come within the margin
-    int wait = 0;
-    float cost = 0.0f;
-    bool operator>(const Rank& o) const {
-        if (clear != o.clear) return clear > o.clear;
-        if (spaced != o.spaced) return spaced > o.spaced;
-        if (wait != o.wait) return wait < o.wait;
-        return cost < o.cost;
-    }
-    // The best this plan can still come to, with no hit found yet.
-    Rank unhit() const { return {kSteps, spaced, wait, cost}; }
-};
-
 // Where a car at x at step i meets the obstacles level with it then: it
 // comes within the margin of one (`spaced` becomes i), hits one (`clear`).
 void Meet(const std::vector<Across>& level, float x, int i, Rank& rank) {

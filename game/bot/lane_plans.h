@@ -37,6 +37,22 @@ struct Across {
     }
 };
 
+// How a plan ranks, as the top of this file says: `a > b` when plan a is the better one.
+struct Rank {
+    int clear = -1;   // look-ahead steps before the car would hit something
+    int spaced = -1;  // steps before it would come within the margin
+    int wait = 0;
+    float cost = 0.0f;
+    bool operator>(const Rank& o) const {
+        if (clear != o.clear) return clear > o.clear;
+        if (spaced != o.spaced) return spaced > o.spaced;
+        if (wait != o.wait) return wait < o.wait;
+        return cost < o.cost;
+    }
+    // The best this plan can still come to, with no hit found yet.
+    Rank unhit() const { return {kSteps, spaced, wait, cost}; }
+};
+
 // The obstacles level with the car at each look-ahead step.
 using Level = std::array<std::vector<Across>, kSteps>;
 

@@ -19,23 +19,11 @@ using lanes::Level;
 
 // Every plan at every step from the first, the first of the best kept.
 float PlainBestLane(const Level& level, const std::array<float, kSteps>& decay, float carX, float wanted) {
-    struct Rank {
-        int clear = -1;
-        int spaced = -1;
-        int wait = 0;
-        float cost = 0.0f;
-        bool operator>(const Rank& o) const {
-            if (clear != o.clear) return clear > o.clear;
-            if (spaced != o.spaced) return spaced > o.spaced;
-            if (wait != o.wait) return wait < o.wait;
-            return cost < o.cost;
-        }
-    };
     float best = carX;
-    Rank bestRank{};
+    lanes::Rank bestRank{};
     for (const int wait : lanes::kWaits)
         for (float x = -lanes::kRoadHalfWidth; x <= lanes::kRoadHalfWidth + 1e-3f; x += lanes::kLaneSpacing) {
-            Rank rank{kSteps, kSteps, wait, std::fabs(x - wanted) + lanes::kMoveCost * std::fabs(x - carX)};
+            lanes::Rank rank{kSteps, kSteps, wait, std::fabs(x - wanted) + lanes::kMoveCost * std::fabs(x - carX)};
             for (int i = 1; i < kSteps && rank.clear == kSteps; ++i) {
                 const float cx = i < wait ? carX : x + (carX - x) * decay[static_cast<std::size_t>(i - wait)];
                 for (const Across& a : level[static_cast<std::size_t>(i)]) {
