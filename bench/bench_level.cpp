@@ -15,9 +15,10 @@
 //                          repeated on the scene of level 301 held 3 s into
 //                          the run. The engine's own cost per frame is
 //                          BM_LevelFrame/301 less this.
-//   BM_BareBulletLevel301  the physics alone of the same frames: a bare
-//                          btDiscreteDynamicsWorld holding every collider and
-//                          body of the live scene 3 s into the run (shape,
+//   BM_BareBulletLevel/L   the physics alone of the same frames of level L:
+//                          a bare btDiscreteDynamicsWorld holding every
+//                          collider and body of the live scene 3 s into the
+//                          run (shape,
 //                          size, pose, mass, kinematic and trigger flags,
 //                          gravity, damping, rotation locks), configured as
 //                          the engine configures Bullet, and stepped with the
@@ -30,9 +31,10 @@
 //                          where it was whenever its pose changed. Static
 //                          colliders and triggers sleep as the engine puts
 //                          them: awake only for the step after they were
-//                          placed or moved. The ratio of BM_LevelFrame/301 to
+//                          placed or moved. The ratio of BM_LevelFrame/L to
 //                          this is what the engine and the game cost on top
-//                          of the physics.
+//                          of the physics; over the four roads, both grow
+//                          with the road's length and its bodies (counters).
 //   BM_Level1Run           a whole first level: a fresh data folder, the
 //                          game started, `autoplay run`, frames until the run
 //                          ends; game_s_per_wall_s is the seconds of game
@@ -338,6 +340,7 @@ private:
             std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
         if (kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setUserIndex(static_cast<int>(actors_.size()));  // its object, for the pair filter
         body->setWorldTransform(Bt(a.pose));
         body->setInterpolationWorldTransform(Bt(a.pose));
         body->setLinearVelocity(Bt(rb.velocity()));
@@ -365,6 +368,7 @@ private:
         object->setCollisionShape(Keep(std::move(shaped.shape)));
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                   (c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        object->setUserIndex(static_cast<int>(actors_.size()));
         object->setWorldTransform(Offset(a.pose, shaped.offset));
         world_.addCollisionObject(object.get(), group, MaskOf(group));
         Wake(object.get());
@@ -443,8 +447,20 @@ private:
         btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
         btCollisionDispatcher dispatcher{&configuration};
     };
+    // As the engine filters pairs: the groups' masks, then an object never
+    // pairs with itself (the camera's volume with its own body).
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
+            return static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex() !=
+                   static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex();
+        }
+    };
     struct World {
         explicit World(Configured& c) : world(&c.dispatcher, &broadphase, &solver, &c.configuration) {
+            world.getPairCache()->setOverlapFilterCallback(&filter);
             world.setForceUpdateAllAabbs(false);
             world.setGravity(btVector3(0, -9.81f, 0));
         }
@@ -454,6 +470,7 @@ private:
         }
         btDbvtBroadphase broadphase;
         btSequentialImpulseConstraintSolver solver;
+        PairFilter filter;
         btDiscreteDynamicsWorld world;
     };
 
@@ -473,10 +490,10 @@ private:
     int colliders_ = 0;
 };
 
-void BM_BareBulletLevel301(benchmark::State& state) {
+void BM_BareBulletLevel(benchmark::State& state) {
     BareScene bare;
     {
-        const std::unique_ptr<Game> game = LevelRun(state, kLongestRoadLevel);
+        const std::unique_ptr<Game> game = LevelRun(state, static_cast<int>(state.range(0)));
         if (!game) return;
         bare.Capture(game->app().engine());
         for (int i = 0; i < kRecordedFrames; ++i) {
@@ -528,7 +545,7 @@ void BM_Level1Run(benchmark::State& state) {
 
 BENCHMARK(BM_LevelFrame)->Arg(21)->Arg(101)->Arg(191)->Arg(kLongestRoadLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level301Bot)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareBulletLevel301)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletLevel)->Arg(21)->Arg(101)->Arg(191)->Arg(kLongestRoadLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Level1Run)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -205,7 +205,6 @@ GameObject* Animator::Resolve(const AnimTrack& track, Binding& binding) {
 
 void Animator::Apply(float time) {
     const std::uint64_t generation = generation_;
-    const std::shared_ptr<const AnimatorController> keep = playing_;  // a play below may replace the clip
     const AnimClip& clip = *clip_;
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimTrack& track = clip.tracks[i];
@@ -237,11 +236,14 @@ void Animator::Apply(float time) {
             case AnimProperty::LocalEuler:
                 target->transform().setLocalEulerAngles(v);
                 break;
-            case AnimProperty::Active:
-                // May run OnEnable / OnDisable here, which may play another state.
+            case AnimProperty::Active: {
+                // May run OnEnable / OnDisable here, which may play another state:
+                // the clip stays alive until this pass has seen that and stopped.
+                const std::shared_ptr<const AnimatorController> keep = playing_;
                 target->SetActive(v.x > 0.5f);
                 if (generation != generation_) return;
                 break;
+            }
         }
         if (missing && !std::exchange(binding.warned, true))
             LogWarning("ANIM", "'" + gameObject()->name() + "' state '" + current_ + "': '" + target->name() +

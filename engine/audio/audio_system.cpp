@@ -24,6 +24,23 @@ constexpr float kMinPitch = 1.0f / 16.0f;
 constexpr float kMaxPitch = 16.0f;
 constexpr double kLongestRender = 1.0;  // seconds: a longer frame renders this much, the rest is skipped
 
+// The largest magnitude among the samples (a NaN counts as silence), in
+// four running maxima so that the compiler can keep them in one register.
+float Peak(const std::vector<float>& samples) {
+    float peak[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    std::size_t i = 0;
+    for (; i + 4 <= samples.size(); i += 4)
+        for (std::size_t k = 0; k < 4; ++k) {
+            const float v = std::fabs(samples[i + k]);
+            peak[k] = v > peak[k] ? v : peak[k];
+        }
+    for (; i < samples.size(); ++i) {
+        const float v = std::fabs(samples[i]);
+        peak[0] = v > peak[0] ? v : peak[0];
+    }
+    return std::max(std::max(peak[0], peak[1]), std::max(peak[2], peak[3]));
+}
+
 }  // namespace
 
 std::string_view AudioOutputName(AudioOutput output) {
@@ -208,10 +225,9 @@ struct AudioSystem::Backend {
     }
 
     void RenderFrames(int frames) {
-        scratch.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+        scratch.resize(static_cast<std::size_t>(frames) * 2);  // the mixer writes every sample
         if (frames > 0) renderSamples(device, scratch.data(), frames);
-        lastPeak = 0.0f;
-        for (const float v : scratch) lastPeak = std::max(lastPeak, std::fabs(v));
+        lastPeak = Peak(scratch);
         if (capturing) captured.insert(captured.end(), scratch.begin(), scratch.end());
     }
 };

@@ -625,7 +625,8 @@ void PhysicsWorld::Impl::Place(Slot& s, const Pose& pose, Vector3 scale, bool mo
 }
 
 void PhysicsWorld::Impl::AfterStep() {
-    for (const auto& a : actors) {
+    // Only what the step's sync watched can be in the world: a dormant actor has nothing there.
+    for (Actor* a : watched) {
         for (const auto& s : a->slots)
             if (s->awake) {
                 s->object->forceActivationState(ISLAND_SLEEPING);  // the step has seen it: no work until it moves

@@ -10,10 +10,9 @@
 #include <optional>
 
 #include "engine/core/math.h"
+#include "engine/physics/collider.h"
 
 namespace engine {
-
-class Collider;
 
 enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule };
 
@@ -28,7 +27,28 @@ struct ShapeKey {
 // The kind of a collider; none for a collider class the world does not know.
 std::optional<ShapeKind> ShapeKindOf(const Collider& c);
 
-// The key of `c`, of kind `kind`, on an object that is (`live`) or is not active.
-ShapeKey KeyOf(const Collider& c, ShapeKind kind, bool live);
+// The key of `c`, of kind `kind`, on an object that is (`live`) or is not
+// active. Inline: the world asks it of every watched collider at every step.
+inline ShapeKey KeyOf(const Collider& c, ShapeKind kind, bool live) {
+    ShapeKey key;
+    key.on = live && c.enabled() && !c.destroyRequested();
+    if (!key.on) return key;  // an off collider's sizes do not matter until it is on again
+    key.trigger = c.isTrigger;
+    key.center = c.center;
+    switch (kind) {
+        case ShapeKind::Box:
+            key.dims = static_cast<const BoxCollider&>(c).size;
+            break;
+        case ShapeKind::Sphere:
+            key.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+            break;
+        case ShapeKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            key.dims = {capsule.radius, capsule.height, 0};
+            break;
+        }
+    }
+    return key;
+}
 
 }  // namespace engine

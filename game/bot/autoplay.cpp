@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
+#include "game/bot/lane_plans.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/popup.h"
 #include "game/player/cam_controller.h"
@@ -25,22 +26,20 @@
 namespace zestrun {
 namespace {
 
-constexpr float kRoadHalfWidth = 3.9f;  // lanes the bot considers, inside the side bounds
-constexpr float kLaneSpacing = 0.3f;    // between the lanes it considers
-constexpr float kCarHalfWidth = 0.7f;   // half the car's width, a little over
+using lanes::Across;
+using lanes::kRoadHalfWidth;
+using lanes::kSafeMargin;
+using lanes::kSteps;
+using lanes::Level;
+
 constexpr float kCarHalfLength = 1.2f;  // half the car's length, the same
-constexpr float kSafeMargin = 0.25f;    // kept clear around the car where the road allows: a hand's uncertainty
 constexpr float kCarTop = 1.0f;         // parts of an obstacle higher than this pass over the car
 constexpr float kLookBehind = 2.5f;     // obstacles this far behind the car still matter
 constexpr float kLookAhead = 18.0f;     // and this far ahead
 constexpr float kWindowAhead = 8.0f;    // where the bot keeps the car ahead of the rig
 constexpr float kSteerGain = 3.0f;      // the car's sideways speed per unit of drag: 2 x 1.5 x thrust
 constexpr float kForwardGain = 2.0f;    // its forward speed per unit of drag along z
-constexpr float kMoveCost = 0.5f;       // a unit of moving costs this much of a unit off the coin's line:
-                                        // under 1, or the car would never leave its line for a coin
-constexpr float kStepSeconds = 0.05f;   // the look-ahead runs in steps of this
-constexpr int kSteps = 36;              // and this many of them
-constexpr int kWaits[] = {0, 3, 6, 10, 15, 20};  // steps a plan may hold the car's line first: up to 1 s
+constexpr float kStepSeconds = 0.05f;   // the look-ahead runs in steps of this (lanes::kSteps of them)
 
 int Balance() {
     const CoinsManager* wallet = CoinsManager::instance.get();
@@ -77,20 +76,6 @@ struct Footprint {
         minZ = std::min(minZ, p.z);
         maxZ = std::max(maxZ, p.z);
         low = true;
-    }
-};
-
-// An obstacle's extent across the road at a look-ahead step where the car is
-// within the margin of it along the road; `alongside` when it is level with it.
-struct Across {
-    float minX = 0.0f;
-    float maxX = 0.0f;
-    bool alongside = false;
-
-    // A car centred at x comes within `margin` of it across the road.
-    bool Near(float x, float margin) const {
-        const float w = kCarHalfWidth + margin;
-        return x + w > minX && x - w < maxX;
     }
 };
 
@@ -159,12 +144,10 @@ std::array<Footprint, kSteps> FootprintsOf(const engine::GameObject& o, const Mo
 // rig's), so it settles a little behind that place; the rig speeds up toward
 // the level's speed, and the window's near edge never lets the car fall behind.
 struct DriveModel {
-    float carX = 0.0f;
     std::array<float, kSteps> z{};      // the car's z at each look-ahead step
     std::array<float, kSteps> decay{};  // what is left of its distance to the lane, steps after making for it
 
-    DriveModel(float x, float carZ, float rigZ, float rigSpeed, float rigDrag, float levelSpeed, float steerGain)
-        : carX(x) {
+    DriveModel(float carZ, float rigZ, float rigSpeed, float rigDrag, float levelSpeed, float steerGain) {
         for (int i = 0; i < kSteps; ++i) decay[static_cast<std::size_t>(i)] = std::exp(-steerGain * i * kStepSeconds);
         float car = carZ;
         float rig = rigZ;
@@ -176,11 +159,6 @@ struct DriveModel {
             rig += speed * kStepSeconds;
             car = std::max(car + pull * kStepSeconds, rig + 1.0f);
         }
-    }
-
-    // The car's x at step `i` of a plan that holds its line for `wait` steps, then makes for `lane`.
-    float xAt(float lane, int wait, int i) const {
-        return i < wait ? carX : lane + (carX - lane) * decay[static_cast<std::size_t>(i - wait)];
     }
 };
 
@@ -231,6 +209,7 @@ struct Autoplay::Footprints {
     static constexpr std::size_t kKept = 512;  // past this many, the gone ones are forgotten
     std::unordered_map<const engine::GameObject*, Seen> seen;
     std::array<Footprint, kSteps> moving{};  // a moving obstacle's, this frame
+    Level level;                             // this frame's, its storage kept from frame to frame
 
     const std::array<Footprint, kSteps>& Of(const engine::GameObject& o) {
         const MovingGroup group = MovingGroupOf(o);
@@ -256,13 +235,14 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
     const RoadView view = Look(engine_);
     const PlayerControl* car = view.car;
     const CamController* rig = gm && gm->camController ? gm->camController->GetComponent<CamController>() : nullptr;
-    const DriveModel drive(carX, carZ, rig ? rig->transform().position().z : carZ, rig ? rig->camSpeed() : 0.0f,
+    const DriveModel drive(carZ, rig ? rig->transform().position().z : carZ, rig ? rig->camSpeed() : 0.0f,
                            rig ? rig->drag : 1.0f, gm ? gm->Speed : 0.0f, kSteerGain * (car ? car->thrust : 1.0f));
 
     // At each look-ahead step, the crash obstacles the car will be level with
     // then (the moving ones moved along their clips), by their extent across
     // the road: where along the road the car will be does not depend on the lane.
-    std::array<std::vector<Across>, kSteps> level{};
+    Level& level = footprints_->level;
+    for (std::vector<Across>& at : level) at.clear();
     float nearest = std::numeric_limits<float>::max();
     *nearestCrashX = carX;
     for (const ObstacleScript* obstacle : view.obstacles) {
@@ -300,45 +280,7 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
         }
     }
 
-    // Each plan holds the car's line for a while, then makes for a lane. The
-    // plan that stays clear of a hit longest wins, then the one that keeps the
-    // margin longest; among those clear all the way, the one that moves
-    // soonest, then the lane nearest the coin and the car. Only the plan's
-    // first move is made: the next frame plans again.
-    struct Rank {
-        int clear = -1;   // look-ahead steps before the car would hit something
-        int spaced = -1;  // steps before it would come within the margin
-        int wait = 0;
-        float cost = 0.0f;
-        bool operator>(const Rank& o) const {
-            if (clear != o.clear) return clear > o.clear;
-            if (spaced != o.spaced) return spaced > o.spaced;
-            if (wait != o.wait) return wait < o.wait;
-            return cost < o.cost;
-        }
-    };
-    float best = carX;
-    Rank bestRank{};
-    for (const int wait : kWaits)
-        for (float x = -kRoadHalfWidth; x <= kRoadHalfWidth + 1e-3f; x += kLaneSpacing) {
-            Rank rank{kSteps, kSteps, wait, std::fabs(x - wanted) + kMoveCost * std::fabs(x - carX)};
-            // From the first step on: where the car is now is no longer a choice.
-            for (int i = 1; i < kSteps && rank.clear == kSteps; ++i) {
-                const float cx = drive.xAt(x, wait, i);
-                for (const Across& a : level[static_cast<std::size_t>(i)]) {
-                    if (rank.spaced == kSteps && a.Near(cx, kSafeMargin)) rank.spaced = i;
-                    if (a.alongside && a.Near(cx, 0.0f)) {
-                        rank.clear = i;
-                        break;
-                    }
-                }
-            }
-            if (rank > bestRank || bestRank.clear < 0) {
-                bestRank = rank;
-                best = wait > 0 ? carX : x;
-            }
-        }
-    return best;
+    return lanes::BestLane(level, drive.decay, carX, wanted);
 }
 
 void Autoplay::Steer() {
