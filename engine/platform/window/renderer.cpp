@@ -604,16 +604,20 @@ struct Renderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    // Renders the oldest thumbnail asked for (skipping those whose model is gone) into an offscreen buffer
-    // and stores it as a Picture.
-    void RenderThumbnail(FrameStats& stats) {
+    // Renders every thumbnail asked for (skipping those whose model is gone), each into an offscreen buffer,
+    // and hands it back to be shown: they are asked for as they are about to be seen.
+    void RenderThumbnails(FrameStats& stats) {
         ThumbnailRequest request;
-        std::vector<MeshRenderer*> renderers;
-        while (renderers.empty()) {
-            if (!Thumbnails::TakeNext(request)) return;
+        while (Thumbnails::TakeNext(request)) {
+            std::vector<MeshRenderer*> renderers;
             if (const GameObject* model = request.model.get())
                 model->GetComponentsInChildren<MeshRenderer>(renderers, GameObject::Inactive::Include);
+            if (!renderers.empty()) RenderThumbnail(request, renderers, stats);
         }
+    }
+
+    void RenderThumbnail(const ThumbnailRequest& request, const std::vector<MeshRenderer*>& renderers,
+                         FrameStats& stats) {
         const int size = request.size * kThumbnailSupersample;
         GLuint fbo = 0, colour = 0, depth = 0;
         glGenFramebuffers(1, &fbo);
@@ -630,7 +634,7 @@ struct Renderer::Impl {
             std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            Pictures::Set(request.picture, request.size, request.size, Downsample(pixels, size));
+            Thumbnails::Store(request, Downsample(pixels, size));
         } else {
             LogWarning("RENDER", "thumbnail \"" + request.picture + "\": the offscreen buffer is incomplete");
         }
@@ -712,7 +716,7 @@ Renderer::~Renderer() { VisualEffects::SetEnabled(false); }
 
 void Renderer::Draw(const Engine& engine, float frameSeconds) {
     stats_ = {};
-    impl_->RenderThumbnail(stats_);
+    impl_->RenderThumbnails(stats_);
     const int w = Screen::width();
     const int h = Screen::height();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
