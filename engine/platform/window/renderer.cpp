@@ -175,6 +175,7 @@ struct Renderer::Impl {
     ShadowMap shadow;
     bool shadows = false;  // the sun casts shadows (the map was made and they are not switched off)
     FrameTarget target;
+    bool worldDrawn = false;  // a world was drawn: the next ones are multisampled
     WorldEffects effects;
     std::array<GLuint, kMeshKinds> meshVao{};
     std::array<GLuint, kMeshKinds> meshVbo{};
@@ -457,12 +458,20 @@ struct Renderer::Impl {
         return true;
     }
 
-    // The main camera's world: shadows, sky, meshes and particles, multisampled, then resolved.
+    // The main camera's world: shadows, sky, meshes and particles, multisampled, then resolved. The first
+    // world is drawn straight into the window: building the multisampled target and the shaders' multisampled
+    // variants costs llvmpipe about 80 ms, and the game's first picture should not wait for smooth edges,
+    // which the next frame brings.
     void DrawWorld(const Engine& engine, const Camera& camera, int w, int h, FrameStats& stats) {
         const View view = CameraView(camera, static_cast<float>(w) / static_cast<float>(h));
         const std::vector<MeshRenderer*> renderers = WorldRenderers(engine);
         if (shadows) DrawShadowMap(engine, renderers, view, stats);
-        target.Bind(w, h);
+        const bool multisampled = worldDrawn;
+        worldDrawn = true;
+        if (multisampled)
+            target.Bind(w, h);
+        else
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -476,7 +485,7 @@ struct Renderer::Impl {
         UseMeshProgram(view, viewProjection, shadows);
         stats.meshInstances = Submit(stats);
         DrawParticles(view, nullptr, stats);
-        target.Resolve();
+        if (multisampled) target.Resolve();
         glViewport(0, 0, w, h);
         ui.labels.clear();
         for (const WorldEffects::ScreenLabel& l : effects.Labels(viewProjection, w, h))
