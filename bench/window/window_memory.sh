@@ -10,21 +10,14 @@
 #   (--headless --seed 7 --demo 1; no console, so no sound is mixed);
 # - console: headless with a console script, the bot driving 20 s of game
 #   time (OpenAL's loopback device mixes the sound for the console to read).
-# Each side is the median of RUNS processes, taken in turn; both windowed
-# sides run with the same malloc trim threshold as window_startup.sh.
+# Each side is the median of RUNS processes, taken in turn, all in the same
+# environment (bench/window/xvfb.sh).
 #   bench/window/window_memory.sh BUILD_DIR [RUNS]
 set -euo pipefail
 build="${1:?usage: window_memory.sh BUILD_DIR [RUNS]}"
 runs="${2:-5}"
-export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456 SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null
-
-work="$(mktemp -d -t zestrun-memory.XXXXXX)"
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r -u "$fd" number
-export DISPLAY=":$number"
+# shellcheck source=bench/window/xvfb.sh
+source "$(dirname "$0")/xvfb.sh" memory
 printf 'frames 60\nquit\n' >"$work/menu.txt"
 printf 'autoplay on\nwait 20\nquit\n' >"$work/console.txt"
 printf 'frames 3\ntap OpenShopPanel\nframes 10\ntap CloseShopPanel\nframes 3\nautoplay on\nwait 20\nquit\n' \
