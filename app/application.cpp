@@ -66,9 +66,12 @@ bool Application::Start(std::string& error) {
     focus_ = std::make_unique<engine::FocusNavigator>(*engine_);
     focus_->arrowsSteer = RunIsDriven;
     physics_ = std::make_unique<engine::PhysicsWorld>();
-    // Headless runs never touch a sound card: the loopback device renders what would be heard.
-    audio_ = std::make_unique<engine::AudioSystem>(
-        *engine_, options_.headless ? engine::AudioOutput::Loopback : engine::AudioOutput::Device);
+    // Headless runs never touch a sound card: the loopback device renders what would be heard, for the console
+    // to read. The demo has no console, so nothing would ever read the mix: it makes none.
+    const engine::AudioOutput output = !options_.headless      ? engine::AudioOutput::Device
+                                       : options_.demoRuns > 0 ? engine::AudioOutput::None
+                                                               : engine::AudioOutput::Loopback;
+    audio_ = std::make_unique<engine::AudioSystem>(*engine_, output);
     // The clips are made once per process, on a worker thread: the first
     // frame does not wait for the ones it does not play yet.
     if (!clipBaker_) clipBaker_ = std::make_unique<engine::ClipBaker>(StartUpClips());

@@ -10,7 +10,7 @@ namespace zestrun {
 namespace {
 
 constexpr const char* kIconPicture = "zestrun.icon";
-// The renderer takes one thumbnail a frame, oldest first, and the shop asks for its own at every scene start.
+// The renderer draws every thumbnail asked for before its next frame; the rest is to spare.
 constexpr int kMaxFrames = 120;
 constexpr int kMinSize = 16;
 constexpr int kMaxSize = 1024;

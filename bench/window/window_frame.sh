@@ -13,15 +13,8 @@ set -euo pipefail
 build="${1:?usage: window_frame.sh BUILD_DIR [RUNS] [FRAMES]}"
 runs="${2:-5}"
 frames="${3:-600}"
-export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456 SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null
-
-work="$(mktemp -d -t zestrun-frame.XXXXXX)"
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r -u "$fd" number
-export DISPLAY=":$number"
+# shellcheck source=bench/window/xvfb.sh
+source "$(dirname "$0")/xvfb.sh" frame
 
 for ((i = 0; i < runs; i++)); do
     "$build/bench/window_frame" headless "$frames" >>"$work/headless.jsonl"

@@ -8,15 +8,8 @@
 set -euo pipefail
 build="${1:?usage: window_startup.sh BUILD_DIR [RUNS]}"
 runs="${2:-9}"
-export GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456 SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null
-
-work="$(mktemp -d -t zestrun-startup.XXXXXX)"
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-read -r -u "$fd" number
-export DISPLAY=":$number"
+# shellcheck source=bench/window/xvfb.sh
+source "$(dirname "$0")/xvfb.sh" startup
 printf 'frames 1\nquit\n' >"$work/script.txt"
 
 # Milliseconds from spawning "$@" to its "first frame presented" line on standard error.

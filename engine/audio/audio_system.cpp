@@ -23,6 +23,9 @@ AudioSystem* gCurrent = nullptr;
 constexpr float kMinPitch = 1.0f / 16.0f;
 constexpr float kMaxPitch = 16.0f;
 constexpr double kLongestRender = 1.0;  // seconds: a longer frame renders this much, the rest is skipped
+// No source feeds an effect slot, so no voice needs a send: OpenAL Soft keeps room for each of its 256 voices'
+// sends (0.8 MB at its default of 2).
+constexpr ALCint kAuxiliarySends = 0;
 
 // The largest magnitude among the samples (a NaN counts as silence), in
 // four running maxima so that the compiler can keep them in one register.
@@ -95,7 +98,8 @@ struct AudioSystem::Backend {
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
         if (!device) return false;
-        if (UseContext(alcCreateContext(device, nullptr))) {
+        const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
+        if (UseContext(alcCreateContext(device, attributes))) {
             output = AudioOutput::Device;
             const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
             Log("AUDIO", std::string("playing on the sound device '") + (name ? name : "?") + "'");
@@ -128,6 +132,8 @@ struct AudioSystem::Backend {
                                          ALC_FALSE,
                                          ALC_OUTPUT_LIMITER_SOFT,
                                          ALC_FALSE,
+                                         ALC_MAX_AUXILIARY_SENDS,
+                                         kAuxiliarySends,
                                          0};
             if (UseContext(alcCreateContext(device, attributes))) {
                 output = AudioOutput::Loopback;
@@ -242,6 +248,8 @@ AudioSystem::AudioSystem(Engine& engine, AudioOutput wanted)
         wanted = AudioOutput::Loopback;
     } else if (wanted == AudioOutput::Loopback) {
         Log("AUDIO", "rendering to OpenAL's loopback device: no sound card is used");
+    } else if (wanted == AudioOutput::None) {
+        Log("AUDIO", "no sound is mixed: nothing listens to this run");
     }
     if (wanted == AudioOutput::Loopback && !b.OpenLoopback())
         LogWarning("AUDIO", "OpenAL's loopback device did not open either; the game plays on without sound");

@@ -1,33 +1,141 @@
 #include "engine/render/thumbnails.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 #include <utility>
-#include <vector>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/picture.h"
 
 namespace engine {
 namespace {
 
-std::vector<ThumbnailRequest>& Waiting() {
-    static std::vector<ThumbnailRequest> requests;
-    return requests;
+struct Shown {
+    std::uint64_t look = 0;
+    std::uint64_t version = 0;  // the Picture's version when it was stored: a picture changed since is not ours
+};
+
+struct Kept {
+    std::string picture;
+    std::uint64_t look = 0;
+    Picture pixels;
+};
+
+struct Book {
+    std::vector<ThumbnailRequest> waiting;
+    std::unordered_map<std::string, Shown> shown;
+    std::deque<Kept> kept;  // newest first
+    std::size_t keptBytes = 0;
+};
+
+Book& TheBook() {
+    static Book book;
+    return book;
+}
+
+// FNV-1a over the bytes of plain values.
+class LookHash {
+public:
+    template <class T>
+    void Add(const T& value) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &value, sizeof(T));
+        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+// Everything the window's thumbnail draws depends on; the model's own place in the world does not count, as the
+// view is fitted to its parts.
+std::uint64_t LookOf(const GameObject& model, int size) {
+    std::vector<MeshRenderer*> renderers;
+    model.GetComponentsInChildren<MeshRenderer>(renderers, GameObject::Inactive::Include);
+    const Vector3 origin = model.transform().position();
+    LookHash hash;
+    hash.Add(size);
+    for (const MeshRenderer* r : renderers) {
+        const Transform& t = r->transform();
+        hash.Add(r->mesh);
+        hash.Add(r->enabled);
+        hash.Add(t.position() - origin);
+        hash.Add(t.rotation());
+        hash.Add(t.lossyScale());
+        if (const Material* m = r->drawnMaterial().get()) {
+            hash.Add(m->color);
+            hash.Add(m->pattern);
+            hash.Add(m->gloss);
+            hash.Add(m->glow);
+            hash.Add(m->shadedEdges);
+        }
+    }
+    return hash.value();
+}
+
+// The look the named Picture shows, when it is still the one stored here.
+const Shown* ShownNow(const Book& book, const std::string& name) {
+    const auto it = book.shown.find(name);
+    const Picture* picture = Pictures::Find(name);
+    return it != book.shown.end() && picture && picture->version == it->second.version ? &it->second : nullptr;
+}
+
+// Keeps the look the named picture shows before another replaces it, dropping the oldest kept beyond the budget.
+void KeepShown(Book& book, const std::string& name) {
+    const Shown* shown = ShownNow(book, name);
+    if (!shown) return;
+    book.kept.push_front({name, shown->look, *Pictures::Find(name)});
+    book.keptBytes += book.kept.front().pixels.rgba.size();
+    while (book.keptBytes > Thumbnails::kCacheBytes) {
+        book.keptBytes -= book.kept.back().pixels.rgba.size();
+        book.kept.pop_back();
+    }
+}
+
+void Show(Book& book, const std::string& name, std::uint64_t look, int size, std::vector<std::uint8_t> rgba) {
+    KeepShown(book, name);
+    if (Pictures::Set(name, size, size, std::move(rgba))) book.shown[name] = {look, Pictures::Find(name)->version};
 }
 
 }  // namespace
 
 void Thumbnails::Request(std::string picture, GameObject* model, int size) {
-    auto& requests = Waiting();
-    std::erase_if(requests, [&](const ThumbnailRequest& r) { return r.picture == picture; });
-    requests.push_back({std::move(picture), model, std::max(size, 1)});
+    Book& book = TheBook();
+    size = std::max(size, 1);
+    const std::uint64_t look = model ? LookOf(*model, size) : 0;
+    std::erase_if(book.waiting, [&](const ThumbnailRequest& r) { return r.picture == picture; });
+    if (const Shown* shown = ShownNow(book, picture); shown && shown->look == look) return;
+    const auto kept = std::find_if(book.kept.begin(), book.kept.end(),
+                                   [&](const Kept& k) { return k.picture == picture && k.look == look; });
+    if (kept == book.kept.end()) {
+        book.waiting.push_back({std::move(picture), model, size, look});
+        return;
+    }
+    std::vector<std::uint8_t> rgba = std::move(kept->pixels.rgba);
+    book.keptBytes -= rgba.size();
+    book.kept.erase(kept);
+    Show(book, picture, look, size, std::move(rgba));
 }
 
 bool Thumbnails::TakeNext(ThumbnailRequest& out) {
-    auto& requests = Waiting();
-    if (requests.empty()) return false;
-    out = std::move(requests.front());
-    requests.erase(requests.begin());
+    auto& waiting = TheBook().waiting;
+    if (waiting.empty()) return false;
+    out = std::move(waiting.front());
+    waiting.erase(waiting.begin());
     return true;
 }
 
-std::size_t Thumbnails::waiting() { return Waiting().size(); }
+void Thumbnails::Store(const ThumbnailRequest& done, std::vector<std::uint8_t> rgba) {
+    Show(TheBook(), done.picture, done.look, done.size, std::move(rgba));
+}
+
+std::size_t Thumbnails::waiting() { return TheBook().waiting.size(); }
+
+std::size_t Thumbnails::cachedBytes() { return TheBook().keptBytes; }
+
+void Thumbnails::Clear() { TheBook() = {}; }
 
 }  // namespace engine

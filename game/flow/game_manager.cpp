@@ -539,7 +539,7 @@ void GameManager::ApplyColors(const ColorRow& row) {
     if (const auto* c = pick(row.z); c && RoadMaterial) RoadMaterial->color = *c;
     if (const auto* c = pick(row.w))
         if (engine::Camera* camera = engine::Camera::main()) camera->backgroundColor = *c;
-    if (shopManager) shopManager->RequestThumbnails();  // the car pictures in the new colours
+    if (shopManager) shopManager->RequestThumbnails();  // the car pictures in the new colours, if the shop shows
 }
 
 void GameManager::ChooseRandomColors() {

@@ -49,6 +49,7 @@ void ShopManager::Start() {
 }
 
 void ShopManager::OnEnable() {
+    RequestThumbnails();  // drawn before this frame shows the screen; the ones drawn before come from the cache
     if (SelectButton) SelectButton->interactable = false;
     UpdateCoinsText();
     SoundManager* sound = SoundManager::instance.get();
@@ -97,6 +98,7 @@ void ShopManager::SetShopButtons() {
 }
 
 void ShopManager::RequestThumbnails() {
+    if (!isActiveAndEnabled()) return;  // asked again when the screen is next shown
     for (std::size_t i = 0; i < playerprefebs.size() && i < PlayerPrefebImages.size(); ++i)
         if (playerprefebs[i])
             engine::Thumbnails::Request(PlayerPrefebImages[i], playerprefebs[i].get(), kThumbnailPixels);

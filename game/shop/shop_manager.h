@@ -52,8 +52,9 @@ public:
     void UpdateCoinsText();
     // Puts the model of the car in use into the player object.
     void SetPlayer();
-    // Asks for every car's thumbnail again: the models wear the theme's colours, so a new theme needs
-    // new pictures.
+    // Asks for every car's thumbnail while the screen is shown (it asks itself each time it is shown): the
+    // models wear the theme's colours, so a new theme needs new pictures, and those drawn before come back from
+    // the thumbnails' cache.
     void RequestThumbnails();
 
 private:

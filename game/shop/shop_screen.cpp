@@ -153,8 +153,6 @@ ShopManager* BuildShopScreen(engine::Engine& engine, const ShopScreenRefs& refs)
             shop->playerprefebs.emplace_back(model);
             shop->PlayerPrefebImages.push_back(CarThumbnailName(i));
         }
-    // Rendered again at every load and every new theme, so the thumbnails wear the level's colours like the cars.
-    shop->RequestThumbnails();
     return shop;
 }
 

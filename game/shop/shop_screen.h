@@ -23,8 +23,8 @@ struct ShopScreenRefs {
     engine::MaterialRef paint;             // the player material
 };
 
-// Builds the content and the car templates, asks the window for the thumbnails, and returns the shop
-// manager for the game controller's `shopManager`.
+// Builds the content and the car templates and returns the shop manager for the game controller's
+// `shopManager`; the thumbnails are asked for when the screen is first shown.
 ShopManager* BuildShopScreen(engine::Engine& engine, const ShopScreenRefs& refs);
 
 // The sprite name of car i's thumbnail.

@@ -3,11 +3,14 @@
 // gap, a link that nothing can open, and the car pictures of a new theme.
 #include "engine/platform/desktop_os.h"
 #include "engine/platform/os_services.h"
+#include "engine/render/picture.h"
 #include "engine/render/thumbnails.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/game_harness.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/toast_script.h"
 #include "game/scene/ui_kit.h"
+#include "game/shop/shop_manager.h"
 
 namespace zestrun::flow_test {
 namespace {
@@ -166,19 +169,39 @@ TEST_F(InterfaceControlsTest, ALinkThatNothingCanOpenSaysSo) {
     EXPECT_EQ(Alpha("Toast"), 0.0f) << "an opened link shows no toast";
 }
 
-// The car pictures wear the theme's colours: a new theme asks for every one of them again.
-TEST_F(InterfaceControlsTest, ANewThemeDrawsTheCarPicturesAgain) {
+// The car pictures are asked for when the shop shows, not at the start; they wear the theme's colours, so a new
+// theme asks for every one of them again, and a shop shown again with the same colours asks for none.
+TEST_F(InterfaceControlsTest, TheCarPicturesAreAskedForWhenTheShopShows) {
+    engine::Thumbnails::Clear();
+    engine::Pictures::Clear();
     PresetReturningPlayer(2);
     Launch();
-    engine::ThumbnailRequest taken;
-    std::vector<std::string> first;
-    while (engine::Thumbnails::TakeNext(taken)) first.push_back(taken.picture);
-    ASSERT_FALSE(first.empty());
-    Key("Space");
-    Do("frames 1");
-    std::vector<std::string> again;
-    while (engine::Thumbnails::TakeNext(taken)) again.push_back(taken.picture);
-    EXPECT_EQ(again, first);
+    EXPECT_EQ(engine::Thumbnails::waiting(), 0u) << "nothing is drawn for a shop nobody opened";
+    // What the window does before its frame: draw each waiting picture and hand it back.
+    const auto drawWaiting = [] {
+        std::vector<std::string> drawn;
+        engine::ThumbnailRequest taken;
+        while (engine::Thumbnails::TakeNext(taken)) {
+            drawn.push_back(taken.picture);
+            const auto bytes = static_cast<std::size_t>(taken.size) * taken.size * 4;
+            engine::Thumbnails::Store(taken, std::vector<std::uint8_t>(bytes, 0x80));
+        }
+        return drawn;
+    };
+    Do("tap OpenShopPanel");
+    const std::vector<std::string> first = drawWaiting();
+    ASSERT_EQ(first.size(), 6u) << "one picture per car";
+    Do("tap CloseShopPanel");
+    Do("tap OpenShopPanel");
+    EXPECT_TRUE(drawWaiting().empty()) << "the pictures of these colours are there already";
+    Do("tap CloseShopPanel");
+    // A new theme paints the cars while the shop is closed, and asks for their pictures as a theme does.
+    GameManager& gm = *GameManager::instance;
+    gm.PlayerMaterial->color = engine::Color{0.1f, 0.7f, 0.3f, 1.0f};
+    gm.shopManager->RequestThumbnails();
+    EXPECT_EQ(engine::Thumbnails::waiting(), 0u) << "a new theme waits for the shop to show";
+    Do("tap OpenShopPanel");
+    EXPECT_EQ(drawWaiting(), first) << "the pictures in the new colours";
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "engine/platform/net/http_get.h"
 
-#include <curl/curl.h>
-
 #include <cmath>
 #include <memory>
-#include <mutex>
 
+#include "engine/platform/net/curl_library.h"
 #include "engine/platform/os_services.h"
 
 namespace engine {
@@ -14,11 +12,6 @@ namespace {
 constexpr long kMaxRedirects = 5;
 constexpr int kPollMilliseconds = 20;  // how soon a cancel is noticed
 constexpr const char* kWebSchemes = "http,https";
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink {
     std::string body;
@@ -52,26 +45,28 @@ HttpGetResult Fail(std::string why, long status = 0) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    const CurlLibrary* curl = nullptr;
+    void operator()(CURL* easy) const { curl->easy_cleanup(easy); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    const CurlLibrary* curl = nullptr;
+    void operator()(CURLM* multi) const { curl->multi_cleanup(multi); }
 };
 
 // Runs the transfer on a multi handle, so that a cancel is noticed between polls.
-CURLcode Perform(CURL* easy, const std::atomic<bool>* cancel, bool& cancelled) {
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+CURLcode Perform(const CurlLibrary& curl, CURL* easy, const std::atomic<bool>* cancel, bool& cancelled) {
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl.multi_init(), {&curl});
+    if (!multi || curl.multi_add_handle(multi.get(), easy) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
     CURLcode code = CURLE_OK;
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        if (curl.multi_perform(multi.get(), &running) != CURLM_OK) {
             code = CURLE_RECV_ERROR;
             break;
         }
         if (running == 0) {
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+            while (CURLMsg* message = curl.multi_info_read(multi.get(), &left))
                 if (message->msg == CURLMSG_DONE) code = message->data.result;
             break;
         }
@@ -79,9 +74,9 @@ CURLcode Perform(CURL* easy, const std::atomic<bool>* cancel, bool& cancelled) {
             cancelled = true;
             break;
         }
-        curl_multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
+        curl.multi_poll(multi.get(), nullptr, 0, kPollMilliseconds, nullptr);
     }
-    curl_multi_remove_handle(multi.get(), easy);
+    curl.multi_remove_handle(multi.get(), easy);
     return code;
 }
 
@@ -95,8 +90,10 @@ bool IsWebAddress(std::string_view url) {
 HttpGetResult HttpGet(const HttpGetRequest& request) {
     if (!IsWebAddress(request.url)) return Fail("the address is not an http or https link");
     if (!(request.timeoutSeconds > 0.0)) return Fail("the timeout must be more than 0 seconds");
-    GlobalInit();
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::string unloaded;
+    const CurlLibrary* curl = CurlLibrary::Get(unloaded);
+    if (!curl) return Fail(unloaded);
+    std::unique_ptr<CURL, EasyDeleter> easy(curl->easy_init(), {curl});
     if (!easy) return Fail("libcurl could not start a transfer");
 
     Sink sink;
@@ -104,24 +101,24 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
     char detail[CURL_ERROR_SIZE] = {};
     const auto timeoutMs = static_cast<long>(std::ceil(request.timeoutSeconds * 1000.0));
     CURL* e = easy.get();
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kWebSchemes);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kWebSchemes);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Write);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "zestrun");
+    curl->easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, kWebSchemes);
+    curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kWebSchemes);
+    curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
+    curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Write);
+    curl->easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+    curl->easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
+    curl->easy_setopt(e, CURLOPT_USERAGENT, "zestrun");
 
     bool cancelled = false;
-    const CURLcode code = Perform(e, request.cancel, cancelled);
+    const CURLcode code = Perform(*curl, e, request.cancel, cancelled);
     long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     if (cancelled) return Fail("the transfer was given up", status);
     const std::string size = std::to_string(request.maxBytes);
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -135,11 +132,11 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
             // Refusing a redirect ends so, but so does an answer curl cannot take, such as HTTP 199.
             if (status >= 300 && status <= 399) return Fail("redirected to a link that is not http or https", status);
             if (status != 0) return Fail("the server answered HTTP " + std::to_string(status), status);
-            return Fail(std::string(curl_easy_strerror(code)) + (detail[0] ? std::string(": ") + detail : ""), status);
+            return Fail(std::string(curl->easy_strerror(code)) + (detail[0] ? std::string(": ") + detail : ""), status);
         case CURLE_TOO_MANY_REDIRECTS:
             return Fail("more than " + std::to_string(kMaxRedirects) + " redirects", status);
         default:
-            return Fail(std::string(curl_easy_strerror(code)) + (detail[0] ? std::string(": ") + detail : ""), status);
+            return Fail(std::string(curl->easy_strerror(code)) + (detail[0] ? std::string(": ") + detail : ""), status);
     }
     if (status < 200 || status > 299) return Fail("the server answered HTTP " + std::to_string(status), status);
     HttpGetResult result;

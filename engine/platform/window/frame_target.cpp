@@ -41,13 +41,10 @@ void FrameTarget::Bind(int width, int height) {
         height_ = height;
         glGenFramebuffers(1, &fbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        colour_ = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, width, height, samples_);
+        colour_ = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, kFormat, width, height, samples_);
         depth_ = AttachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, width, height, samples_);
         active_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glGenFramebuffers(1, &resolveFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        resolveColour_ = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, width, height, 0);
-        active_ = active_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!direct_) active_ = active_ && MakeResolveBuffer();
         if (!active_) {
             LogWarning("RENDER", "the multisampled target is incomplete; drawing without multisampling");
             Release();
@@ -59,16 +56,53 @@ void FrameTarget::Bind(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-void FrameTarget::Resolve() const {
+bool FrameTarget::MakeResolveBuffer() {
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    resolveColour_ = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, kFormat, width_, height_, 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+void FrameTarget::Resolve() {
     if (!active_ || failed_ || samples_ == 0) return;
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    if (direct_ && ResolveDirect()) return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The first resolve tries the window's framebuffer itself; a context that refuses it (another format) gets the
+// one-sample buffer from then on. Only the first asks for GL's error flag, which waits for the GPU.
+bool FrameTarget::ResolveDirect() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (directChecked_) {
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+    for (int i = 0; i < kStaleErrors && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    directChecked_ = true;
+    if (glGetError() == GL_NO_ERROR) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+    direct_ = false;
+    if (MakeResolveBuffer()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        return false;
+    }
+    LogWarning("RENDER", "the multisampled target cannot be resolved; drawing without multisampling");
+    Release();
+    failed_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 }  // namespace engine

@@ -175,6 +175,7 @@ struct Renderer::Impl {
     ShadowMap shadow;
     bool shadows = false;  // the sun casts shadows (the map was made and they are not switched off)
     FrameTarget target;
+    bool worldDrawn = false;  // a world was drawn: the next ones are multisampled
     WorldEffects effects;
     std::array<GLuint, kMeshKinds> meshVao{};
     std::array<GLuint, kMeshKinds> meshVbo{};
@@ -457,12 +458,20 @@ struct Renderer::Impl {
         return true;
     }
 
-    // The main camera's world: shadows, sky, meshes and particles, multisampled, then resolved.
+    // The main camera's world: shadows, sky, meshes and particles, multisampled, then resolved. The first
+    // world is drawn straight into the window: building the multisampled target and the shaders' multisampled
+    // variants costs llvmpipe about 80 ms, and the game's first picture should not wait for smooth edges,
+    // which the next frame brings.
     void DrawWorld(const Engine& engine, const Camera& camera, int w, int h, FrameStats& stats) {
         const View view = CameraView(camera, static_cast<float>(w) / static_cast<float>(h));
         const std::vector<MeshRenderer*> renderers = WorldRenderers(engine);
         if (shadows) DrawShadowMap(engine, renderers, view, stats);
-        target.Bind(w, h);
+        const bool multisampled = worldDrawn;
+        worldDrawn = true;
+        if (multisampled)
+            target.Bind(w, h);
+        else
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -476,7 +485,7 @@ struct Renderer::Impl {
         UseMeshProgram(view, viewProjection, shadows);
         stats.meshInstances = Submit(stats);
         DrawParticles(view, nullptr, stats);
-        target.Resolve();
+        if (multisampled) target.Resolve();
         glViewport(0, 0, w, h);
         ui.labels.clear();
         for (const WorldEffects::ScreenLabel& l : effects.Labels(viewProjection, w, h))
@@ -604,16 +613,20 @@ struct Renderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
-    // Renders the oldest thumbnail asked for (skipping those whose model is gone) into an offscreen buffer
-    // and stores it as a Picture.
-    void RenderThumbnail(FrameStats& stats) {
+    // Renders every thumbnail asked for (skipping those whose model is gone), each into an offscreen buffer,
+    // and hands it back to be shown: they are asked for as they are about to be seen.
+    void RenderThumbnails(FrameStats& stats) {
         ThumbnailRequest request;
-        std::vector<MeshRenderer*> renderers;
-        while (renderers.empty()) {
-            if (!Thumbnails::TakeNext(request)) return;
+        while (Thumbnails::TakeNext(request)) {
+            std::vector<MeshRenderer*> renderers;
             if (const GameObject* model = request.model.get())
                 model->GetComponentsInChildren<MeshRenderer>(renderers, GameObject::Inactive::Include);
+            if (!renderers.empty()) RenderThumbnail(request, renderers, stats);
         }
+    }
+
+    void RenderThumbnail(const ThumbnailRequest& request, const std::vector<MeshRenderer*>& renderers,
+                         FrameStats& stats) {
         const int size = request.size * kThumbnailSupersample;
         GLuint fbo = 0, colour = 0, depth = 0;
         glGenFramebuffers(1, &fbo);
@@ -630,7 +643,7 @@ struct Renderer::Impl {
             std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            Pictures::Set(request.picture, request.size, request.size, Downsample(pixels, size));
+            Thumbnails::Store(request, Downsample(pixels, size));
         } else {
             LogWarning("RENDER", "thumbnail \"" + request.picture + "\": the offscreen buffer is incomplete");
         }
@@ -712,7 +725,7 @@ Renderer::~Renderer() { VisualEffects::SetEnabled(false); }
 
 void Renderer::Draw(const Engine& engine, float frameSeconds) {
     stats_ = {};
-    impl_->RenderThumbnail(stats_);
+    impl_->RenderThumbnails(stats_);
     const int w = Screen::width();
     const int h = Screen::height();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

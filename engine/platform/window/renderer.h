@@ -15,7 +15,7 @@
 // through SDL2_ttf with inline coin pictures, canvas-group opacity), and
 // last the debug overlay. A ModelView's objects are left out of the world
 // and drawn in its place among the UI, through its own camera, without
-// shadows. Before the frame, the oldest thumbnail asked for (engine/render/
+// shadows. Before the frame, every thumbnail asked for (engine/render/
 // thumbnails.h) is rendered offscreen and stored as a Picture. Init switches
 // the visual effects on (VisualEffects::SetEnabled) until the renderer goes.
 // ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off in the environment leave the

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set, from GNU time) of the game against the
+# bare SDL2 program of window_startup.sh, in the same run, under Xvfb:
+# - bare: bare_window opens the 540 x 960 GL ES 3.0 window, presents one
+#   cleared frame and exits (what Mesa, SDL2 and X cost on their own);
+# - menu: the game shows its start menu for 60 frames and quits;
+# - play: the game starts a level, the bot drives it for 20 s of game time,
+#   and the shop is opened once (its thumbnails drawn);
+# - demo: the bot plays the first level without a window
+#   (--headless --seed 7 --demo 1; no console, so no sound is mixed);
+# - console: headless with a console script, the bot driving 20 s of game
+#   time (OpenAL's loopback device mixes the sound for the console to read).
+# Each side is the median of RUNS processes, taken in turn, all in the same
+# environment (bench/window/xvfb.sh).
+#   bench/window/window_memory.sh BUILD_DIR [RUNS]
+set -euo pipefail
+build="${1:?usage: window_memory.sh BUILD_DIR [RUNS]}"
+runs="${2:-5}"
+# shellcheck source=bench/window/xvfb.sh
+source "$(dirname "$0")/xvfb.sh" memory
+printf 'frames 60\nquit\n' >"$work/menu.txt"
+printf 'autoplay on\nwait 20\nquit\n' >"$work/console.txt"
+printf 'frames 3\ntap OpenShopPanel\nframes 10\ntap CloseShopPanel\nframes 3\nautoplay on\nwait 20\nquit\n' \
+    >"$work/play.txt"
+
+# Peak resident set of "$@" in KiB.
+peak_kib() {
+    rm -rf "$work/data"
+    /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1 || true
+    tail -n 1 "$work/rss"
+}
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+bare=() menu=() play=() demo=() console=()
+for ((i = 0; i < runs; i++)); do
+    bare+=("$(peak_kib "$build/bench/bare_window")")
+    menu+=("$(peak_kib "$build/zestrun" --data-dir "$work/data" --script "$work/menu.txt")")
+    play+=("$(peak_kib "$build/zestrun" --data-dir "$work/data" --script "$work/play.txt")")
+    demo+=("$(peak_kib "$build/zestrun" --data-dir "$work/data" --headless --seed 7 --demo 1)")
+    console+=("$(peak_kib "$build/zestrun" --data-dir "$work/data" --headless --seed 7 --script "$work/console.txt")")
+done
+b=$(printf '%s\n' "${bare[@]}" | median)
+m=$(printf '%s\n' "${menu[@]}" | median)
+p=$(printf '%s\n' "${play[@]}" | median)
+d=$(printf '%s\n' "${demo[@]}" | median)
+c=$(printf '%s\n' "${console[@]}" | median)
+awk -v b="$b" -v m="$m" -v p="$p" -v d="$d" -v c="$c" -v runs="$runs" 'BEGIN {
+    printf "peak resident set, median of %d runs\n", runs
+    printf "bare SDL2 window:    %6.1f MiB\n", b / 1024
+    printf "zestrun start menu:  %6.1f MiB, ratio %.2f\n", m / 1024, m / b
+    printf "zestrun level, shop: %6.1f MiB, ratio %.2f\n", p / 1024, p / b
+    printf "headless demo:       %6.1f MiB (%.1f MB)\n", d / 1024, d * 1.024 / 1000
+    printf "headless console:    %6.1f MiB (%.1f MB)\n", c / 1024, c * 1.024 / 1000
+}'
