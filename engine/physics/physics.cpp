@@ -33,6 +33,7 @@
 #include "engine/physics/body_backend.h"
 #include "engine/physics/contact_book.h"
 #include "engine/physics/shape_key.h"
+#include "engine/physics/trigger_dispatcher.h"
 
 namespace engine {
 namespace {
@@ -240,7 +241,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
-    btCollisionDispatcher dispatcher{&configuration};
+    TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
@@ -692,6 +693,13 @@ void PhysicsWorld::Impl::Collect() {
             book.Note(PartyOf(*s0), PartyOf(*s1), pt.getDistance() < kTouchingDistance, m);
         }
     }
+    // The pairs a trigger surely holds, whose test was skipped: touching, as the test would have found.
+    for (const auto& [o0, o1] : dispatcher.held) {
+        const Slot* s0 = SlotOf(o0, -1);
+        const Slot* s1 = SlotOf(o1, -1);
+        if (s0 && s1 && s0->actor != s1->actor) book.Note(PartyOf(*s0), PartyOf(*s1), true, nullptr);
+    }
+    dispatcher.held.clear();
     book.EndStep([](ContactBook::Source source, std::uint32_t a, std::uint32_t b, std::vector<ContactPoint>& out) {
         GatherContacts(*static_cast<const btPersistentManifold*>(source), a, b, out);
     });
