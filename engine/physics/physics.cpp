@@ -694,10 +694,16 @@ void PhysicsWorld::Impl::Collect() {
         }
     }
     // The pairs a trigger surely holds, whose test was skipped: touching, as the test would have found.
+    // Each collider of a compound body is in the trigger: its bounds lie inside the body's.
     for (const auto& [o0, o1] : dispatcher.held) {
-        const Slot* s0 = SlotOf(o0, -1);
-        const Slot* s1 = SlotOf(o1, -1);
-        if (s0 && s1 && s0->actor != s1->actor) book.Note(PartyOf(*s0), PartyOf(*s1), true, nullptr);
+        const int n0 = IsCompoundBody(o0) ? static_cast<int>(ActorOf(o0)->bodySlots.size()) : 1;
+        const int n1 = IsCompoundBody(o1) ? static_cast<int>(ActorOf(o1)->bodySlots.size()) : 1;
+        for (int c0 = 0; c0 < n0; ++c0)
+            for (int c1 = 0; c1 < n1; ++c1) {
+                const Slot* s0 = SlotOf(o0, c0);
+                const Slot* s1 = SlotOf(o1, c1);
+                if (s0 && s1 && s0->actor != s1->actor) book.Note(PartyOf(*s0), PartyOf(*s1), true, nullptr);
+            }
     }
     dispatcher.held.clear();
     book.EndStep([](ContactBook::Source source, std::uint32_t a, std::uint32_t b, std::vector<ContactPoint>& out) {

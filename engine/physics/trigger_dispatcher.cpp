@@ -3,6 +3,7 @@
 #include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 
 namespace engine {
 namespace {
@@ -17,6 +18,19 @@ bool Upright(const btMatrix3x3& m) {
     return true;
 }
 
+// Touches whatever holds its bounds: a convex shape, or a compound of them
+// (each child's bounds lie inside the compound's). An empty shape touches nothing.
+bool Solid(const btCollisionShape* shape) {
+    if (!shape) return false;
+    if (shape->isConvex()) return true;
+    if (!shape->isCompound()) return false;
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (compound->getNumChildShapes() == 0) return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        if (!compound->getChildShape(i)->isConvex()) return false;
+    return true;
+}
+
 }  // namespace
 
 TriggerDispatcher::TriggerDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
@@ -27,8 +41,7 @@ bool TriggerDispatcher::SurelyHolds(const btCollisionObject& trigger, const btBr
     const btCollisionShape* shape = trigger.getCollisionShape();
     if (!IsTrigger(trigger) || !shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
     const auto* held = static_cast<const btCollisionObject*>(other.m_clientObject);
-    // A compound's children may leave parts of its bounds empty, and an empty shape touches nothing.
-    if (!held || !held->getCollisionShape() || !held->getCollisionShape()->isConvex()) return false;
+    if (!held || !Solid(held->getCollisionShape())) return false;
     const btTransform& t = trigger.getWorldTransform();
     if (!Upright(t.getBasis())) return false;
     const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
@@ -43,7 +56,10 @@ void TriggerDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
                                      const btDispatcherInfo& info) {
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (SurelyHolds(*o0, *pair.m_pProxy1) || SurelyHolds(*o1, *pair.m_pProxy0)) {
+    // A pair meets Bullet's test once, when its algorithm is made: Bullet's
+    // contact manifolds then come and go as they would, and their order (which
+    // orders the solver's contacts) is the same as without the shortcut.
+    if (pair.m_algorithm && (SurelyHolds(*o0, *pair.m_pProxy1) || SurelyHolds(*o1, *pair.m_pProxy0))) {
         // Noted whether or not the two are awake: asleep, Bullet would keep the touch it had.
         static_cast<TriggerDispatcher&>(dispatcher).held.emplace_back(o0, o1);
         return;

@@ -39,7 +39,14 @@ class SurelyHoldsTest : public ::testing::TestWithParam<HoldCase> {};
 std::unique_ptr<btCollisionShape> ShapeNamed(const std::string& name) {
     if (name == "sphere") return std::make_unique<btSphereShape>(0.5f);
     if (name == "empty") return std::make_unique<btEmptyShape>();
-    if (name == "compound") return std::make_unique<btCompoundShape>();
+    if (name == "compound" || name == "compoundOfEmpty") {
+        static btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+        static btEmptyShape nothing;
+        auto compound = std::make_unique<btCompoundShape>();
+        compound->addChildShape(btTransform::getIdentity(),
+                                name == "compound" ? static_cast<btCollisionShape*>(&box) : &nothing);
+        return compound;
+    }
     return std::make_unique<btBoxShape>(btVector3(2, 1, 2));
 }
 
@@ -67,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"Rotated", {-1, -0.5f, -1}, {1, 0.5f, 1}, "box", "box", true},
                       HoldCase{"RoundTrigger", {-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}, "sphere"},
                       HoldCase{"NotATrigger", {-1, -0.5f, -1}, {1, 0.5f, 1}, "box", "box", false, false},
-                      HoldCase{"CompoundInside", {-1, -0.5f, -1}, {1, 0.5f, 1}, "box", "compound"},
+                      HoldCase{"CompoundInside", {-1, -0.5f, -1}, {1, 0.5f, 1}, "box", "compound", false, true, true},
+                      HoldCase{"CompoundOfEmptyInside", {-1, -0.5f, -1}, {1, 0.5f, 1}, "box", "compoundOfEmpty"},
                       HoldCase{"EmptyInside", {-1, -0.5f, -1}, {1, 0.5f, 1}, "box", "empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -76,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Each event with its frame.
 struct PassCase {
     const char* name;
-    float start;   // where the crate is made, on x
-    float restAt;  // where it stops
+    float start;            // where the crate is made, on x
+    float restAt;           // where it stops
+    bool twoBoxes = false;  // a compound: a second box beside the first, each heard on its own
 };
 
 class TriggerShortcutTest : public PhysicsTest, public ::testing::WithParamInterface<PassCase> {
@@ -87,6 +96,7 @@ protected:
         if (turned) volume->transform().setRotation(Quaternion::AngleAxis(90.0f, {0, 1, 0}));
         ProbeOn(volume);
         RigidBody* crate = BodyBox("Crate", {GetParam().start, 0, 0});
+        if (GetParam().twoBoxes) AddBox(crate->gameObject())->center = {0, 0, 0.6f};
         crate->setUseGravity(false);
         ProbeOn(crate->gameObject());
         CallLog heard;
@@ -118,13 +128,15 @@ TEST_P(TriggerShortcutTest, SameEventsInTheSameFramesAsTheNarrowphase) {
     frame_ = 0;
     const CallLog turned = Pass(true);
     EXPECT_EQ(upright, turned);
-    ASSERT_EQ(upright.size(), 4u);  // in once, out once
+    ASSERT_EQ(upright.size(), GetParam().twoBoxes ? 8u : 4u);  // in once, out once, for each box
     EXPECT_THAT(upright[0], ::testing::EndsWith("Volume.Enter:Crate"));
-    EXPECT_THAT(upright[3], ::testing::EndsWith("Crate.Exit:Volume"));
+    EXPECT_THAT(upright.back(), ::testing::EndsWith("Crate.Exit:Volume"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, TriggerShortcutTest,
                          ::testing::Values(PassCase{"RestingInside", -6, 0}, PassCase{"MadeInside", 0, 0},
+                                           PassCase{"TwoBoxesMadeInside", 0, 0, true},
+                                           PassCase{"TwoBoxesPassing", -6, 0, true},
                                            PassCase{"RestingAstrideItsSide", -6, -2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
