@@ -8,7 +8,9 @@
 // (the scene sets a collider's size after AddComponent), and remade when a
 // collider is switched, resized or rescaled; a body keeps its velocity
 // through that. Pairs of touching colliders are tracked by collider, across
-// steps, to give each enter and exit exactly once.
+// steps, to give each enter and exit exactly once. A collider wholly inside
+// an upright box trigger is noted as touching it without Bullet's test
+// (trigger_dispatcher.h): the camera's volume holds most of the road's.
 //
 // Sleeping matters for the cost: resting bodies sleep (Bullet's rule), and
 // static colliders and triggers are awake only in the step after they were
