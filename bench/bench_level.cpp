@@ -35,6 +35,11 @@
 //                          this is what the engine and the game cost on top
 //                          of the physics; over the four roads, both grow
 //                          with the road's length and its bodies (counters).
+//                          The bare world runs Bullet's own dispatcher: it
+//                          tests every pair the engine holds without a test
+//                          (a collider wholly inside an upright box trigger,
+//                          as the obstacles in the camera's volume are), so
+//                          that shortcut shows as the engine's gain.
 //   BM_Level1Run           a whole first level: a fresh data folder, the
 //                          game started, `autoplay run`, frames until the run
 //                          ends; game_s_per_wall_s is the seconds of game

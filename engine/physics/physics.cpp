@@ -8,7 +8,9 @@
 // (the scene sets a collider's size after AddComponent), and remade when a
 // collider is switched, resized or rescaled; a body keeps its velocity
 // through that. Pairs of touching colliders are tracked by collider, across
-// steps, to give each enter and exit exactly once.
+// steps, to give each enter and exit exactly once. A collider wholly inside
+// an upright box trigger is noted as touching it without Bullet's test
+// (trigger_dispatcher.h): the camera's volume holds most of the road's.
 //
 // Sleeping matters for the cost: resting bodies sleep (Bullet's rule), and
 // static colliders and triggers are awake only in the step after they were
@@ -33,6 +35,7 @@
 #include "engine/physics/body_backend.h"
 #include "engine/physics/contact_book.h"
 #include "engine/physics/shape_key.h"
+#include "engine/physics/trigger_dispatcher.h"
 
 namespace engine {
 namespace {
@@ -240,7 +243,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
-    btCollisionDispatcher dispatcher{&configuration};
+    TriggerDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
@@ -692,6 +695,19 @@ void PhysicsWorld::Impl::Collect() {
             book.Note(PartyOf(*s0), PartyOf(*s1), pt.getDistance() < kTouchingDistance, m);
         }
     }
+    // The pairs a trigger surely holds, whose test was skipped: touching, as the test would have found.
+    // Each collider of a compound body is in the trigger: its bounds lie inside the body's.
+    for (const auto& [o0, o1] : dispatcher.held) {
+        const int n0 = IsCompoundBody(o0) ? static_cast<int>(ActorOf(o0)->bodySlots.size()) : 1;
+        const int n1 = IsCompoundBody(o1) ? static_cast<int>(ActorOf(o1)->bodySlots.size()) : 1;
+        for (int c0 = 0; c0 < n0; ++c0)
+            for (int c1 = 0; c1 < n1; ++c1) {
+                const Slot* s0 = SlotOf(o0, c0);
+                const Slot* s1 = SlotOf(o1, c1);
+                if (s0 && s1 && s0->actor != s1->actor) book.Note(PartyOf(*s0), PartyOf(*s1), true, nullptr);
+            }
+    }
+    dispatcher.held.clear();
     book.EndStep([](ContactBook::Source source, std::uint32_t a, std::uint32_t b, std::vector<ContactPoint>& out) {
         GatherContacts(*static_cast<const btPersistentManifold*>(source), a, b, out);
     });
