@@ -2,7 +2,7 @@
 // vel, autoplay.
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 #include "game/scene/game_verbs.h"
 
 namespace zestrun {

@@ -3,7 +3,7 @@
 // `get` reads from GameManager.
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 #include "game/scene/game_verbs.h"
 
 namespace zestrun {

@@ -23,7 +23,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/platform/json_text.h"
+#include "engine/system/json_text.h"
 
 namespace zestrun {
 namespace {

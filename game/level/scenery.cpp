@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/json_text.h"
+#include "engine/system/json_text.h"
 
 namespace zestrun {
 namespace {

@@ -5,7 +5,7 @@
 //   focus               the focused control's object name, or null
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 #include "game/scene/game_verbs.h"
 
 namespace zestrun {

@@ -8,7 +8,7 @@
 // time, and answers like `remote`.
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 #include "game/scene/game_verbs.h"
 
 namespace zestrun {

@@ -1,8 +1,8 @@
 #include "game/scene/game_scene.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/platform/os_services.h"
-#include "engine/platform/ads/ad_settings.h"
+#include "engine/system/os_services.h"
+#include "engine/system/ad_settings.h"
 #include "game/ads/ad_scene.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "engine/platform/console.h"
-#include "engine/platform/input.h"
+#include "engine/system/console.h"
+#include "engine/system/input.h"
 
 namespace zestrun {
 

@@ -6,7 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clips.h"
-#include "engine/platform/json_text.h"
+#include "engine/system/json_text.h"
 
 namespace zestrun {
 namespace {

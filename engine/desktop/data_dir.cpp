@@ -1,0 +1,77 @@
+#include "engine/desktop/data_dir.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAppFolder = "zestrun";
+constexpr const char* kElsewhere = "or set XDG_DATA_HOME to another folder";
+
+// The first part of `dir` (walking down from its root) that exists and is not a folder; empty when none.
+fs::path FileInTheWay(const fs::path& dir) {
+    fs::path prefix;
+    for (const fs::path& part : dir) {
+        prefix /= part;
+        std::error_code ec;
+        const fs::file_status status = fs::status(prefix, ec);
+        if (ec || !fs::exists(status)) return {};
+        if (!fs::is_directory(status)) return prefix;
+    }
+    return {};
+}
+
+fs::path HomeDir() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return home;
+    // No HOME (a bare service environment): the user's entry still names one.
+    const passwd* user = getpwuid(getuid());
+    if (user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] != '\0') return user->pw_dir;
+    return {};
+}
+
+}  // namespace
+
+fs::path DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / kAppFolder;
+    const fs::path home = HomeDir();
+    if (home.empty()) return {};
+    return home / ".local" / "share" / kAppFolder;
+}
+
+bool EnsureDataDir(const fs::path& dir, std::string& error) {
+    if (dir.empty()) {
+        error = "no data folder: HOME is not set; set HOME, or XDG_DATA_HOME to an absolute folder";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!ec && fs::is_directory(dir, ec)) {
+        if (access(dir.c_str(), W_OK | X_OK) == 0) return true;
+        error = "the data folder " + dir.string() + " is not writable (" + std::strerror(errno) +
+                "): make it writable, " + kElsewhere;
+        return false;
+    }
+    const fs::path blocker = FileInTheWay(dir);
+    if (!blocker.empty()) {
+        error = "cannot create the data folder " + dir.string() + ": " + blocker.string() +
+                " is a file, not a folder; move it aside, " + kElsewhere;
+    } else {
+        error = "cannot create the data folder " + dir.string() + ": " + ec.message() +
+                "; make its parent folder writable, " + kElsewhere;
+    }
+    return false;
+}
+
+fs::path StoreFile(const fs::path& dataDir) { return dataDir / "zestrun.db"; }
+
+}  // namespace engine
