@@ -29,7 +29,7 @@
 #include "engine/desktop/sqlite_store.h"
 #include "engine/gl/renderer.h"
 #include "engine/window/window.h"
-#include "game/flow/game_manager.h"
+#include "game/state/run_state.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ private:
 };
 
 bool Running() {
-    const zestrun::GameManager* gm = zestrun::GameManager::instance.get();
-    return gm && gm->isGameRunning;
+    const zestrun::RunState* run = engine::Engine::Current()->FindObjectOfType<zestrun::RunState>();
+    return run && run->isGameRunning;
 }
 
 int Fail(const std::string& what) {
