@@ -7,11 +7,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/links.h"
-#include "game/flow/theme_painter.h"
-#include "game/state/player_data_manager.h"
-#include "game/state/progress.h"
-#include "game/state/run_state.h"
+#include "game/flow/legacy_fields.h"
 
 namespace zestrun {
 namespace {
@@ -51,54 +47,6 @@ template <class T>
 T* Find(const std::string& name) {
     engine::GameObject* o = Live().FindIncludingInactive(name);
     return o ? o->GetComponent<T>() : nullptr;
-}
-
-// A field of one part of the scene's game controller; null (absent) when the scene has none.
-template <class Part, class Read>
-engine::ConsoleField PartField(Read read) {
-    return [read]() -> std::optional<Json> {
-        Part* part = Live().FindObjectOfType<Part>();
-        if (!part) return std::nullopt;
-        return Json(read(*part));
-    };
-}
-
-void AddFields(engine::Console& console) {
-    console.AddField("GameManager.isGameRunning", PartField<RunState>([](RunState& r) { return r.isGameRunning; }));
-    console.AddField("GameManager.isPaused", PartField<RunState>([](RunState& r) { return r.isPaused; }));
-    console.AddField("GameManager.isGameover", PartField<RunState>([](RunState& r) { return r.isGameover; }));
-    console.AddField("GameManager.Speed", PartField<RunState>([](RunState& r) { return r.Speed; }));
-    console.AddField("GameManager.CurrentLevelNumber",
-                     PartField<Progress>([](Progress& p) { return p.CurrentLevelNumber(); }));
-    console.AddField("GameManager.previousCoins", PartField<RunState>([](RunState& r) { return r.previousCoins; }));
-    console.AddField("GameManager.ContinuePosition", PartField<RunState>([](RunState& r) {
-                         return Json::array({r.ContinuePosition.x, r.ContinuePosition.y, r.ContinuePosition.z});
-                     }));
-    console.AddField("GameManager.isAdsAllowed", PartField<RunState>([](RunState&) {
-                         const PlayerDataManager* data = PlayerDataManager::Instance.get();
-                         return data ? data->_PlayerData.isAdsAllowed : true;
-                     }));
-    console.AddField("GameManager.storeURL", PartField<Links>([](Links& l) { return l.storeURL(); }));
-    auto color = [](const engine::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); };
-    console.AddField("GameManager.PlayerMaterial", PartField<ThemePainter>([color](ThemePainter& t) {
-                         return t.PlayerMaterial ? color(t.PlayerMaterial->color) : Json();
-                     }));
-    console.AddField("GameManager.ObstacleMaterial", PartField<ThemePainter>([color](ThemePainter& t) {
-                         return t.ObstacleMaterial ? color(t.ObstacleMaterial->color) : Json();
-                     }));
-    console.AddField("GameManager.RoadMaterial", PartField<ThemePainter>([color](ThemePainter& t) {
-                         return t.RoadMaterial ? color(t.RoadMaterial->color) : Json();
-                     }));
-    console.AddField("Camera.backgroundColor", [color]() -> std::optional<Json> {
-        const engine::Camera* camera = engine::Camera::main();
-        if (!camera) return std::nullopt;
-        return color(camera->backgroundColor);
-    });
-    console.AddField("PlayerDataManager.RatePopupClosed", []() -> std::optional<Json> {
-        const PlayerDataManager* d = PlayerDataManager::Instance.get();
-        if (!d) return std::nullopt;
-        return Json(d->RatePopupClosed);
-    });
 }
 
 }  // namespace
@@ -184,7 +132,7 @@ void AddFlowVerbs(engine::Console& console, const GameVerbContext& context) {
         if (!a.empty()) return ConsoleReply::Fail("usage: opened");
         return ConsoleReply::Value(engine::OsServices::TakeOpenedUrls());
     });
-    AddFields(console);
+    AddLegacyFields(console);
 }
 
 }  // namespace zestrun
