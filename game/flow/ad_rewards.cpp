@@ -15,7 +15,6 @@
 namespace zestrun {
 
 void AdRewards::OfferDouble() {
-    const FacebookAds* ads = FacebookAds::instance.get();
     if (menus->x2Button) menus->x2Button->SetActive(ads && ads->isLoaded2x);
 }
 
@@ -24,12 +23,12 @@ void AdRewards::PayLevelReward() {
 }
 
 void AdRewards::On2XCoinsClicked() {
-    if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowRewardedVideo("LevelComplete");
+    if (ads) ads->ShowRewardedVideo("LevelComplete");
 }
 
 void AdRewards::ShowAdfor25Coins() {
     LogEvent("Clicked for 25Coins with Ad");
-    if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowRewardedVideo("Default");
+    if (ads) ads->ShowRewardedVideo("Default");
 }
 
 void AdRewards::GrantTwentyFiveCoins() {

@@ -67,7 +67,7 @@ void GameRun::Start() {
     if (SoundManager* sound = SoundManager::instance.get())
         sound->PlayEngineSound(shopManager ? shopManager->PlayerIndex() : 0);
     if (IsAdsAllowed() && engine::Random::Range(0, 100) < 60)
-        if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowInterstitial();
+        if (ads) ads->ShowInterstitial();
 }
 
 void GameRun::Update() {

@@ -146,7 +146,6 @@ void Menus::CloseGame() { engine::OsServices::Quit(); }
 void Menus::OpenGameOverPanel() {
     if (GameOverPanel)
         if (engine::Transform* offer = GameOverPanel->transform().GetChild(0)) {
-            const FacebookAds* ads = FacebookAds::instance.get();
             offer->gameObject()->SetActive(ads && ads->isLoadedSkip);
         }
     TriggerGamePanel("Open");

@@ -256,7 +256,6 @@ void PlayerControl::DisableBlast() {
 }
 
 void PlayerControl::OnContinue() {
-    FacebookAds* ads = FacebookAds::instance.get();
     if (!ads || !ads->isLoadedSkip) {
         if (toast) toast->showToastAnim("Reward Ad not Available!");
         if (ads) ads->LoadRewardedVideoSkipLevel();

@@ -14,7 +14,6 @@
 
 namespace zestrun {
 
-engine::Handle<ShopManager> ShopManager::instance;
 
 void PutModelInto(engine::GameObject& container, const engine::GameObject& model) {
     engine::Transform& parent = container.transform();
@@ -33,10 +32,6 @@ int ShopManager::PlayerIndex() const {
 
 void ShopManager::setPlayerIndex(int index) {
     if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->_PlayerData.CurrentPlayerIndex = index;
-}
-
-void ShopManager::Awake() {
-    if (!instance) instance = this;
 }
 
 void ShopManager::Start() {
@@ -64,7 +59,6 @@ void ShopManager::OnDisable() {
 }
 
 void ShopManager::UpdateCoinsText() {
-    const CoinsManager* wallet = CoinsManager::instance.get();
     if (AvailableCoinsText && wallet)
         AvailableCoinsText->text = "<sprite name=coin>" + std::to_string(wallet->GetAvailableCoins());
 }
