@@ -35,6 +35,9 @@ public:
     void ContinueGame() override;
     void On2XCoinsRewarded() override;
     void RewardNotAvailable() override;
+
+private:
+    bool Wired() const;  // the menus and the run were handed over
 };
 
 }  // namespace zestrun

@@ -1,5 +1,6 @@
 #include "game/shop/shop_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/particle_system.h"
@@ -35,6 +36,8 @@ void ShopManager::setPlayerIndex(int index) {
 }
 
 void ShopManager::Start() {
+    ZESTRUN_ASSERT(run && wallet && toast,
+                   "the shop is not wired: the scene builder hands it the run state, the wallet and the toast");
     SetShopButtons();
     if (SelectButton) SelectButton->gameObject()->SetActive(false);
     if (RequirementText) RequirementText->gameObject()->SetActive(false);
