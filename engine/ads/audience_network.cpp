@@ -14,6 +14,7 @@ constexpr std::string_view kTag = "AUDIENCE";
 constexpr std::uint64_t kDiceSalt = 0xA0D1E7CEull;  // this network's dice differ from the other's
 constexpr double kServerFailure = 0.02;             // of the loads that fill, the share the server fails
 
+// Ad ids are unique in the process, not only in the run: they only name ads, in the log and to the card.
 std::uint64_t NextId() {
     static std::uint64_t id = 0;
     return ++id;

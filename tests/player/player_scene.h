@@ -32,21 +32,20 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/system/analytics.h"
 #include "engine/system/input.h"
 #include "engine/system/memory_store.h"
 #include "engine/system/prefs.h"
 #include "engine/system/vibration.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
 #include "game/player/car_builder.h"
 #include "game/player/coin_script.h"
@@ -55,6 +54,7 @@
 #include "game/player/player_control.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
+#include "game/ui/toast_script.h"
 #include "tests/support/borrowed_store.h"
 
 namespace zestrun::player_test {
@@ -78,9 +78,6 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Vibration::TakeCount();
-        services_.analytics().TakeEvents();
         engine::Random::Seed(11);
         store_.SetInt("NewUser", 1);  // a returning player: no tutorial
         store_.SetInt("CurrentLevelNumber", level);
@@ -105,8 +102,8 @@ protected:
         played_.clear();
         vibrations_ = 0;
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Vibration::TakeCount();
+        services_.sounds() = {};  // the rows share the fixture's services
+        services_.vibration() = {};
         services_.analytics().TakeEvents();
         store_.SetInt("CurrentLevelNumber", level);
         engine_ = std::make_unique<engine::Engine>(services_.links());
