@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -57,7 +58,7 @@ void AudienceAd::Post(std::function<void()> fn) { events_.Post(AdClockNow(), std
 
 void AudienceAd::LoadAd() {
     AudienceHost* pump = host();
-    if (!pump) {
+    if (!ZESTRUN_ASSERT(pump, "an ad loads through its host: register the ad with a scene object before LoadAd")) {
         LogError(kTag, Name(*this) + ": load without a host; register the ad with a scene object first");
         return;
     }

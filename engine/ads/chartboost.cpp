@@ -18,6 +18,7 @@ const char* KindName(AdKind kind) { return kind == AdKind::RewardedVideo ? "rewa
 
 Chartboost* Started(const char* what) {
     Chartboost* network = Chartboost::Current();
+    ZESTRUN_ASSERT(network, "the network was called before it started: the scene must hold a Chartboost object");
     if (!network) LogError(kTag, std::string(what) + " before the network started; the scene must hold its object");
     return network;
 }
