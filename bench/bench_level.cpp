@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/game_identity.h"
 #include "bench/bench_dir.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -95,7 +96,7 @@ public:
         }
         if (preset.size() > 0) {
             if (!engine::EnsureDataDir(dir_.path(), error_)) return;
-            auto store = engine::SqliteStore::Open(engine::StoreFile(dir_.path()), error_);
+            auto store = engine::SqliteStore::Open(engine::StoreFile(dir_.path(), zestrun::kDataFolder), error_);
             if (!store) return;
             for (const auto& [key, value] : preset) store->SetInt(key, value);
         }

@@ -21,10 +21,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/services/services.h"
 #include "engine/system/analytics.h"
 #include "engine/system/prefs.h"
 #include "engine/system/vibration.h"
-#include "engine/services/services.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/sound_bank.h"
@@ -42,9 +42,6 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Vibration::TakeCount();
-        engine::Analytics::TakeEvents();
     }
 
     void TearDown() override {

@@ -38,17 +38,16 @@ TEST_F(VibrationTest, SwitchingOnVibratesAtOnceAndSwitchingOffDoesNot) {
 
 TEST_F(VibrationTest, VibrateFollowsTheSettingAndReachesTheMotorAtItsDefaultLength) {
     RecordingMotor motor;
-    engine::Vibration::SetBackend(&motor);
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         initialRecord = [on](PlayerData& r) { r.isVibrationOn = on; };
         Build();
+        engine::Vibration::SetBackend(&motor);  // the run's motor, as the application hands it the window's
         motor.lengths.clear();
         vibration().vibrate();
         EXPECT_EQ(engine::Vibration::TakeCount(), on ? 1 : 0);
         EXPECT_EQ(motor.lengths, on ? std::vector<int>{engine::Vibration::kDefaultMilliseconds} : std::vector<int>{});
     }
-    engine::Vibration::SetBackend(nullptr);
 }
 
 TEST_F(VibrationTest, TheKnobStartsOffsetFromItsScenePositionByTheSetting) {

@@ -19,14 +19,15 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/game_identity.h"
 #include "app/console_loop.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/system/analytics.h"
-#include "engine/system/console.h"
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
+#include "engine/system/analytics.h"
+#include "engine/system/console.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_bank.h"
@@ -65,8 +66,6 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Analytics::TakeEvents();
         options_.headless = true;
         options_.dataDir = data_.path();
         options_.seed = 7;
@@ -83,7 +82,7 @@ protected:
     void Preset(std::initializer_list<std::pair<const char*, int>> values) {
         std::string error;
         ASSERT_TRUE(engine::EnsureDataDir(data_.path(), error)) << error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path()), error);
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
         ASSERT_TRUE(store) << error;
         for (const auto& [key, value] : values) store->SetInt(key, value);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/system/analytics.h"
+#include "app/game_identity.h"
 #include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -115,7 +116,7 @@ TEST_F(StartTest, TheTutorialNeverCoversARunningGame) {
         EXPECT_EQ(Stored("NewUser"), 1);
         console_.reset();
         app_.reset();
-        std::filesystem::remove(engine::StoreFile(data_.path()));
+        std::filesystem::remove(engine::StoreFile(data_.path(), zestrun::kDataFolder));
     }
 }
 

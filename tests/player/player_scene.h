@@ -79,9 +79,6 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Vibration::TakeCount();
-        services_.analytics().TakeEvents();
         engine::Random::Seed(11);
         store_.SetInt("NewUser", 1);  // a returning player: no tutorial
         store_.SetInt("CurrentLevelNumber", level);
@@ -106,8 +103,8 @@ protected:
         played_.clear();
         vibrations_ = 0;
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Vibration::TakeCount();
+        services_.sounds() = {};  // the rows share the fixture's services
+        services_.vibration() = {};
         services_.analytics().TakeEvents();
         store_.SetInt("CurrentLevelNumber", level);
         engine_ = std::make_unique<engine::Engine>(services_.links());
