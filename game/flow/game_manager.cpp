@@ -29,6 +29,7 @@
 #include "game/shop/shop_manager.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
+#include "game/state/record_check.h"
 
 namespace zestrun {
 namespace {
@@ -110,7 +111,11 @@ std::string GameManager::storeURL() {
 
 void GameManager::Awake() {
     if (!instance) instance = this;
-    if (CurrentLevelNumber() == 0) setCurrentLevelNumber(1);
+    std::string why;
+    if (const int level = RepairedLevelNumber(engine::Prefs::Read("CurrentLevelNumber"), why); level != 0) {
+        if (!why.empty()) engine::LogWarning("STATE", why);
+        setCurrentLevelNumber(level);
+    }
 }
 
 void GameManager::Start() {
@@ -135,6 +140,9 @@ void GameManager::Start() {
 void GameManager::Update() {
     using engine::Input;
     using engine::Key;
+    // What the data manager has to tell about the saved progress (a full disk, an unreadable record).
+    if (PlayerDataManager* data = PlayerDataManager::Instance.get(); data && toast)
+        for (const std::string& notice : data->TakeNotices()) toast->showToastAnim(notice);
     if (Input::GetKeyDown(Key::Space)) TestChooseRandomColors();
     if (Input::GetKeyDown(Key::A)) setCurrentLevelNumber(70);
     if (Input::GetKeyDown(Key::Q)) NextLevel();
@@ -231,12 +239,14 @@ engine::Routine GameManager::LevelFinished() {
         SetActive(x2Button, ads && ads->isLoaded2x);
         co_await engine::WaitForSeconds{0.5f};
         OpenPopupOn(LevelCompletedPanel);
-        if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->AddCoin(levelcoins);
     } else {
         // A bonus level pays only the coins on its road: no popup, no reward.
         co_await engine::WaitForSeconds{2.7f};
         StartRoutine(LoadLevel(0.5f));
     }
+    const RecordChange change;  // the reward, the layout mode and the next level: stored together
+    if (n % 10 != 0)
+        if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->AddCoin(levelcoins);
     RoadManager::setShuffle(1);
     AdvanceLevel(n);
 }
@@ -271,7 +281,7 @@ engine::Routine GameManager::OnGameOver() {
             if (label) label->transform().setLocalScale({v, v, 1.0f});
         }).PingPong();
     }
-    for (int count = 10;; ) {
+    for (int count = 10;;) {
         if (CountDown) CountDown->text = std::to_string(count);
         co_await engine::WaitForSeconds{1.0f};
         if (--count < 0) {

@@ -141,6 +141,7 @@ void ShopButtonScript::ChangePlayer() {
 }
 
 void ShopButtonScript::BuyThisCar() {
+    const RecordChange purchase;  // the debit and the car are stored together, or neither is
     GameManager::LogEvent("Car Bought from shop");
     ShopManager* shop = ShopManager::instance.get();
     if (shop && shop->RequirementText) shop->RequirementText->gameObject()->SetActive(false);

@@ -149,9 +149,10 @@ bool ReadCar(Reader& in, const Json& value, CarData& car, const std::string& pat
            in.Bool(value, "IsUnlocked", car.IsUnlocked, path) && in.Bool(value, "IsSelected", car.IsSelected, path);
 }
 
-bool ReadShop(Reader& in, const Json& object, ShopData& shop) {
+bool ReadShop(Reader& in, const Json& object, ShopData& shop, bool& carsAbsent) {
     const auto found = object.find("Cars");
-    if (found == object.end()) return true;
+    carsAbsent = found == object.end();
+    if (carsAbsent) return true;
     const Json* cars = &*found;
     if (!cars->is_array()) return in.Fail("_ShopData.Cars", "a list of cars", *cars);
     shop.Cars.assign(cars->size(), CarData{});
@@ -161,15 +162,16 @@ bool ReadShop(Reader& in, const Json& object, ShopData& shop) {
     return true;
 }
 
-bool ReadRecord(Reader& in, const Json& top, PlayerData& record) {
+bool ReadRecord(Reader& in, const Json& top, PlayerData& record, bool& carsAbsent) {
     if (!top.is_object()) return in.Fail("the record", "an object", top);
     const Json* shop = nullptr;
     const Json* roads = nullptr;
+    carsAbsent = top.find("_ShopData") == top.end();
     return in.Int(top, "Coins", record.Coins, "") && in.Bool(top, "isAdsAllowed", record.isAdsAllowed, "") &&
            in.Float(top, "SoundVolume", record.SoundVolume, "") &&
            in.Bool(top, "isVibrationOn", record.isVibrationOn, "") &&
            in.Int(top, "CurrentPlayerIndex", record.CurrentPlayerIndex, "") && in.Object(top, "_ShopData", shop, "") &&
-           (!shop || ReadShop(in, *shop, record._ShopData)) && in.Object(top, "_RoadData", roads, "") &&
+           (!shop || ReadShop(in, *shop, record._ShopData, carsAbsent)) && in.Object(top, "_RoadData", roads, "") &&
            (!roads || (in.IntList(*roads, "EasyRoads", record._RoadData.EasyRoads, "_RoadData") &&
                        in.IntList(*roads, "MediumRoads", record._RoadData.MediumRoads, "_RoadData") &&
                        in.IntList(*roads, "HardRoads", record._RoadData.HardRoads, "_RoadData")));
@@ -255,7 +257,7 @@ Parsed<PlayerData> ParsePlayerData(std::string_view text) {
     if (!ParseJson(text, json, result)) return result;
     Reader in;
     PlayerData record;
-    if (!ReadRecord(in, json, record)) {
+    if (!ReadRecord(in, json, record, result.carsAbsent)) {
         result.status = ParseStatus::WrongShape;
         result.error = in.error;
         return result;

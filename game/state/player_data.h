@@ -79,8 +79,9 @@ enum class ParseStatus {
 template <class Record>
 struct Parsed {
     ParseStatus status = ParseStatus::Ok;
-    Record record{};      // the record read; a fresh one when status is not Ok
-    std::string error{};  // what is wrong and where, for a log line; empty when Ok
+    Record record{};          // the record read; a fresh one when status is not Ok
+    std::string error{};      // what is wrong and where, for a log line; empty when Ok
+    bool carsAbsent = false;  // PlayerData only: the text has no "_ShopData" or no "Cars" in it
 };
 
 // The stored text of the record: compact, members in field order. SoundVolume

@@ -13,6 +13,7 @@
 
 #include "engine/platform/memory_store.h"
 #include "engine/platform/sqlite_store.h"
+#include "game/state/record_check.h"
 #include "state_scene.h"
 
 namespace zestrun {
@@ -155,7 +156,6 @@ TEST_F(PlayerDataManagerTest, AnUnusableRecordIsKeptAsideNotUsed) {
     } cases[] = {
         {"an empty car list", R"({"Coins":50,"CurrentPlayerIndex":5,"_ShopData":{"Cars":[]}})",
          "_ShopData.Cars is empty"},
-        {"no car list at all", R"({"Coins":50})", "_ShopData.Cars is empty"},
         {"an index past the cars",
          R"({"Coins":50,"CurrentPlayerIndex":99,"_ShopData":{"Cars":[{"IsUnlocked":true,"IsSelected":true}]}})",
          "CurrentPlayerIndex is 99, outside the car list (0 to 0)"},
@@ -211,6 +211,8 @@ TEST_F(PlayerDataManagerTest, AMendableRecordIsRepairedWithALogLine) {
              r._ShopData.Cars.push_back({"Nova", 900, false, false});
          },
          "listed 2 of the 3 cars; the others are added, locked"},
+        {"no shop part", R"({"_ShopData":null})", [](PlayerData&) {}, "had no _ShopData.Cars"},
+        {"a shop part without its cars", R"({"_ShopData":{"Cars":null}})", [](PlayerData&) {}, "had no _ShopData.Cars"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,6 +225,7 @@ TEST_F(PlayerDataManagerTest, AMendableRecordIsRepairedWithALogLine) {
         store.SetString("PlayerData", record.dump());
         Parsed<PlayerData> expected = ParsePlayerData(record.dump());
         ASSERT_EQ(expected.status, ParseStatus::Ok) << expected.error;
+        if (expected.carsAbsent) expected.record._ShopData = initial._ShopData;
         c.expect(expected.record);
         StartGame(store);
         EXPECT_EQ(Record(), expected.record);
@@ -230,6 +233,25 @@ TEST_F(PlayerDataManagerTest, AMendableRecordIsRepairedWithALogLine) {
         EXPECT_FALSE(store.HasKey("PlayerData.unreadable"));
         EXPECT_EQ(LogLinesWith(c.logged).size(), 1u);
     }
+}
+
+// A record without its shop part keeps its balance, its settings and its pools: only the cars come from the
+// initial record (it used to be kept aside whole, and the player restarted with the initial 40 coins).
+TEST_F(PlayerDataManagerTest, ARecordWithoutItsShopPartKeepsEveryOtherField) {
+    MemoryStore store;
+    store.SetString("PlayerData", R"({"Coins":5,"isVibrationOn":false,"_RoadData":{"EasyRoads":[3]}})");
+    StartGame(store);
+    PlayerData expected;
+    expected.Coins = 5;
+    expected.isVibrationOn = false;
+    expected._RoadData.EasyRoads = {3};
+    expected._ShopData = initial._ShopData;
+    std::vector<std::string> repairs;
+    ASSERT_TRUE(RepairRecord(expected, initial, repairs));
+    EXPECT_EQ(Record(), expected);
+    EXPECT_EQ(Record().Coins, 5);
+    EXPECT_FALSE(store.HasKey("PlayerData.unreadable"));
+    EXPECT_EQ(LogLinesWith("had no _ShopData.Cars; the initial record's 3 cars are used").size(), 1u);
 }
 
 // SQLite hands back a record in whatever storage class another program wrote it.
