@@ -36,6 +36,12 @@ bool Application::Start(std::string& error) {
         return false;
     }
     if (!engine::EnsureDataDir(dataDir_, error)) return false;
+    // Held from here until the application ends: a restart closes the store, but no other game may take the
+    // folder in the meantime.
+    if (!dataDirLock_ || dataDirLock_->dir() != dataDir_) {
+        dataDirLock_.reset();
+        if (!(dataDirLock_ = engine::DataDirLock::Take(dataDir_, error))) return false;
+    }
     if (!LoadGameAssets(assets_, assetsFolder_, options_.settings, error)) {
         startExitCode_ = kExitBadFile;
         return false;
@@ -49,8 +55,8 @@ bool Application::Start(std::string& error) {
     // Seeded once per process: a restart goes on with the same sequence, so
     // a scripted run with --seed replays exactly, restarts included.
     if (!seeded_) {
-        engine::Random::Seed(options_.seed ? *options_.seed : (std::uint64_t{std::random_device{}()} << 32) ^
-                                                                  std::random_device{}());
+        engine::Random::Seed(options_.seed ? *options_.seed
+                                           : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
         seeded_ = true;
         engine::Log("APP", "random seed " + std::to_string(engine::Random::seed()));
     }

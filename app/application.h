@@ -18,8 +18,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_baker.h"
 #include "engine/core/engine.h"
-#include "engine/platform/input.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/input.h"
 #include "engine/platform/os_services.h"
 #include "engine/render/screen.h"
 #include "engine/services/services.h"
@@ -67,7 +68,8 @@ public:
 private:
     Options options_;
     std::filesystem::path dataDir_;
-    std::filesystem::path assetsFolder_;  // found at the first start
+    std::unique_ptr<engine::DataDirLock> dataDirLock_;  // taken at the first start, held across restarts
+    std::filesystem::path assetsFolder_;                // found at the first start
     GameAssets assets_;
     std::unique_ptr<engine::ClipBaker> clipBaker_;  // the start-up clips, made beside the first frames
     engine::OsBackend* osBackend_ = nullptr;

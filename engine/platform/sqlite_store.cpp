@@ -23,6 +23,7 @@ constexpr std::string_view kTag = "STORE";
 // Long enough to ride over a lock held for an instant, short enough that a
 // second instance of the game fails at once with a clear error, not a hang.
 constexpr int kBusyTimeoutMs = 250;
+constexpr int kLockPollMs = 5;
 
 // The value column has no declared type (no affinity): SQLite keeps each value
 // in the type it was bound with, and never converts "12" to 12 or 2.0 to 2.
@@ -220,12 +221,19 @@ bool SqliteStore::Lock(std::string& error) {
         error = path + " is not a regular file: move it aside, then start again to create a new database";
         return false;
     }
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        error = errno == EWOULDBLOCK ? DescribeOpenFailure(db_, SQLITE_BUSY, path)
-                                     : "cannot lock " + path + ": " + std::strerror(errno);
-        return false;
+    // Like SQLite's busy timeout: a game that is just closing lets go within it.
+    for (int waited = 0;; waited += kLockPollMs) {
+        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK) {
+            error = "cannot lock " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (waited >= kBusyTimeoutMs) {
+            error = DescribeOpenFailure(db_, SQLITE_BUSY, path);
+            return false;
+        }
+        usleep(kLockPollMs * 1000);
     }
-    return true;
 }
 
 bool SqliteStore::Check(std::string& error) {
@@ -239,6 +247,9 @@ bool SqliteStore::Check(std::string& error) {
         return false;
     }
     if (verdict != "ok") {
+        // The check's report runs over several lines; the error is one.
+        for (char& c : verdict)
+            if (c == '\n') c = ' ';
         error = file_.string() + " is damaged (" + verdict +
                 "): it is left as it is; move it aside, then start again to create a new one";
         return false;
