@@ -112,7 +112,8 @@ void PlayerDataManager::EndChange() {
     if (changeDepth_ == 0 || --changeDepth_ > 0) return;
     engine::KeyValueStore* store = engine::Prefs::store();
     // A full disk shows itself at the commit, when the change's pages are written.
-    Saved(changeStored_ && (!store || store->EndBatch()));
+    const bool committed = !store || store->EndBatch();
+    Saved(changeStored_ && committed);
 }
 
 RecordChange::RecordChange() : manager_(PlayerDataManager::Instance) {
