@@ -18,16 +18,16 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_baker.h"
 #include "engine/core/engine.h"
+#include "engine/desktop/data_dir.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/data_dir.h"
-#include "engine/platform/input.h"
-#include "engine/platform/os_services.h"
+#include "engine/system/input.h"
+#include "engine/system/os_services.h"
 #include "engine/render/screen.h"
 #include "engine/services/services.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_input.h"
 #include "game/bot/autoplay.h"
-#include "game/scene/game_assets.h"
+#include "game/assets/game_assets.h"
 
 namespace zestrun {
 

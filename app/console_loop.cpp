@@ -4,7 +4,7 @@
 #include <iostream>
 #include <vector>
 
-#include "engine/platform/os_services.h"
+#include "engine/system/os_services.h"
 #include "game/scene/game_verbs.h"
 
 namespace zestrun {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 
 namespace zestrun {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/platform/window/png_file.h"
+#include "engine/gl/png_file.h"
 #include "engine/render/picture.h"
 #include "engine/render/thumbnails.h"
 

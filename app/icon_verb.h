@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "app/application.h"
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 
 namespace zestrun {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/platform/net/http_get.h"
+#include "engine/net/http_get.h"
 
 namespace zestrun {
 namespace {

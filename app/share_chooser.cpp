@@ -1,11 +1,11 @@
 #include "app/share_chooser.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/os_services.h"
+#include "engine/system/os_services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "game/scene/ui_kit.h"
+#include "game/ui/ui_kit.h"
 
 namespace zestrun {
 

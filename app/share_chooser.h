@@ -13,8 +13,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
-#include "engine/platform/desktop_os.h"
-#include "engine/platform/input.h"
+#include "engine/desktop/desktop_os.h"
+#include "engine/system/input.h"
 
 namespace zestrun {
 

@@ -10,8 +10,8 @@
 #include "app/application.h"
 #include "bench/bench_dir.h"
 #include "engine/core/log.h"
-#include "engine/platform/data_dir.h"
-#include "engine/platform/sqlite_store.h"
+#include "engine/desktop/data_dir.h"
+#include "engine/desktop/sqlite_store.h"
 
 namespace bench {
 

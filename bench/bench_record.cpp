@@ -20,7 +20,7 @@
 #include "bench/bench_sqlite.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/sqlite_store.h"
+#include "engine/desktop/sqlite_store.h"
 #include "engine/services/services.h"
 #include "game/state/player_data.h"
 #include "game/state/player_data_manager.h"
@@ -95,7 +95,7 @@ void BM_RecordToJson(benchmark::State& state) {
 BENCHMARK(BM_RecordToJson);
 
 // The upsert alone: the same database as SqliteStore makes (read from
-// engine/platform/sqlite_store.cpp: same pragmas, table and statement), and a
+// engine/desktop/sqlite_store.cpp: same pragmas, table and statement), and a
 // text of the record's size whose Coins digits change each iteration.
 void BM_BareUpsertSameText(benchmark::State& state) {
     BenchDir dir;

@@ -12,8 +12,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
-#include "engine/platform/input.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/input.h"
+#include "engine/system/prefs.h"
 #include "engine/services/services.h"
 
 namespace {

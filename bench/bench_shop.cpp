@@ -20,12 +20,12 @@
 #include "bench/bench_game.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/data_dir.h"
-#include "engine/platform/sqlite_store.h"
+#include "engine/desktop/data_dir.h"
+#include "engine/desktop/sqlite_store.h"
 #include "game/flow/game_manager.h"
-#include "game/scene/game_assets.h"
+#include "game/assets/game_assets.h"
 #include "game/scene/game_scene.h"
-#include "game/shop/car_models.h"
+#include "game/assets/car_models.h"
 
 namespace {
 

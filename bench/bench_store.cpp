@@ -16,7 +16,7 @@
 
 #include "bench/bench_sqlite.h"
 #include "engine/core/log.h"
-#include "engine/platform/sqlite_store.h"
+#include "engine/desktop/sqlite_store.h"
 
 namespace {
 

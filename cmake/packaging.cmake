@@ -51,7 +51,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; the fonts are read at run time through fontconfig, so they are named here:
 # DejaVu Sans for text, League Spartan for titles and buttons, the Material Design icon font for the icons. libcurl
-# is opened at the first web fetch (engine/platform/net/curl_library.h), which dpkg-shlibdeps cannot see.
+# is opened at the first web fetch (engine/net/curl_library.h), which dpkg-shlibdeps cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcurl4 (>= 7.66), fonts-dejavu-core, fonts-league-spartan, fonts-material-design-icons-iconfont")

@@ -25,10 +25,10 @@
 #include "app/application.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/data_dir.h"
-#include "engine/platform/sqlite_store.h"
-#include "engine/platform/window/renderer.h"
-#include "engine/platform/window/window.h"
+#include "engine/desktop/data_dir.h"
+#include "engine/desktop/sqlite_store.h"
+#include "engine/gl/renderer.h"
+#include "engine/window/window.h"
 #include "game/flow/game_manager.h"
 
 namespace {

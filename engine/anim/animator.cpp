@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/platform/accessibility.h"
+#include "engine/system/accessibility.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 

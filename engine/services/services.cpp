@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/platform/memory_store.h"
+#include "engine/system/memory_store.h"
 
 namespace engine {
 

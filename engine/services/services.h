@@ -27,11 +27,11 @@
 #include <memory>
 
 #include "engine/core/service_links.h"
-#include "engine/platform/ads/ad_settings.h"
-#include "engine/platform/analytics_log.h"
-#include "engine/platform/input.h"
-#include "engine/platform/kv_store.h"
-#include "engine/platform/os_services.h"
+#include "engine/system/ad_settings.h"
+#include "engine/system/analytics_log.h"
+#include "engine/system/input.h"
+#include "engine/system/kv_store.h"
+#include "engine/system/os_services.h"
 #include "engine/render/screen.h"
 
 namespace engine {

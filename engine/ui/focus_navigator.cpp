@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/game_object.h"
-#include "engine/platform/input.h"
+#include "engine/system/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 

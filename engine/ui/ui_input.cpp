@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/input.h"
+#include "engine/system/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"

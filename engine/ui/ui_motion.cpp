@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/platform/accessibility.h"
+#include "engine/system/accessibility.h"
 
 namespace engine {
 

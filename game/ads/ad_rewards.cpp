@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/graphic.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/toast_script.h"
+#include "game/ui/toast_script.h"
 #include "game/state/coins_manager.h"
 
 namespace zestrun {

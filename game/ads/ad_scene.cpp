@@ -1,6 +1,6 @@
 #include "game/ads/ad_scene.h"
 
-#include "engine/platform/ads/chartboost.h"
+#include "engine/ads/chartboost.h"
 #include "game/ads/chartboost_controller.h"
 #include "game/ads/facebook_ads.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/engine.h"
-#include "engine/platform/ads/ad_settings.h"
+#include "engine/system/ad_settings.h"
 
 namespace zestrun {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
-#include "engine/platform/ads/ad_events.h"
-#include "engine/platform/ads/ad_screen.h"
-#include "engine/platform/ads/ad_settings.h"
-#include "engine/platform/ads/audience_network.h"
-#include "engine/platform/ads/chartboost.h"
+#include "engine/ads/ad_events.h"
+#include "engine/ads/ad_screen.h"
+#include "engine/system/ad_settings.h"
+#include "engine/ads/audience_network.h"
+#include "engine/ads/chartboost.h"
 #include "game/ads/chartboost_controller.h"
 #include "game/ads/facebook_ads.h"
 

@@ -13,7 +13,7 @@
 // and the fields `get` reads from FacebookAds and ChartBoostController.
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 
 namespace zestrun {
 

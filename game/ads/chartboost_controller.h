@@ -19,7 +19,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "engine/platform/ads/chartboost.h"
+#include "engine/ads/chartboost.h"
 
 namespace zestrun {
 

@@ -21,7 +21,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "engine/platform/ads/audience_network.h"
+#include "engine/ads/audience_network.h"
 
 namespace zestrun {
 

@@ -1,7 +1,7 @@
 #include "game/audio/audio_verbs.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/platform/vibration.h"
+#include "engine/system/vibration.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
 

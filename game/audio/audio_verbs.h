@@ -6,7 +6,7 @@
 // and the fields `get` reads from SoundManager and VibrationManager.
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 
 namespace zestrun {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/prefs.h"
 #include "game/state/player_data_manager.h"
 
 namespace zestrun {

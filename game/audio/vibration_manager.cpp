@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/vibration.h"
+#include "engine/system/vibration.h"
 #include "engine/ui/rect_transform.h"
 #include "game/state/player_data_manager.h"
 

@@ -19,7 +19,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
-#include "engine/platform/input.h"
+#include "engine/system/input.h"
 
 namespace zestrun {
 

@@ -2,8 +2,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
-#include "engine/platform/accessibility.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/accessibility.h"
+#include "engine/system/prefs.h"
 #include "engine/ui/rect_transform.h"
 
 namespace zestrun {

@@ -1,8 +1,8 @@
 #include "game/flow/flow_verbs.h"
 
 #include "engine/core/engine.h"
-#include "engine/platform/analytics.h"
-#include "engine/platform/os_services.h"
+#include "engine/system/analytics.h"
+#include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"

@@ -3,8 +3,8 @@
 // `get` reads from GameManager.
 #pragma once
 
-#include "engine/platform/console.h"
-#include "game/scene/game_verbs.h"
+#include "engine/system/console.h"
+#include "game/state/verb_context.h"
 
 namespace zestrun {
 

@@ -4,7 +4,7 @@
 // Pools (the record's three pools, or the builder's own).
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 
 namespace zestrun {
 

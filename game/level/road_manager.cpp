@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/flow/game_manager.h"
 #include "game/state/player_data_manager.h"
@@ -83,31 +83,6 @@ std::vector<Draws> FixedMix(int k, int N) {
 }
 
 }  // namespace
-
-std::string_view GradeName(RoadGrade grade) {
-    switch (grade) {
-        case RoadGrade::Easy:
-            return "Easy";
-        case RoadGrade::Medium:
-            return "Medium";
-        case RoadGrade::Hard:
-            return "Hard";
-    }
-    return "";
-}
-
-GradeRange RangeOf(RoadGrade grade, int count) {
-    const int n = std::max(count, 0);
-    switch (grade) {
-        case RoadGrade::Easy:
-            return {0, n / 3};
-        case RoadGrade::Medium:
-            return {n / 3, (2 * n) / 3};
-        case RoadGrade::Hard:
-            return {(2 * n) / 3, n};
-    }
-    return {};
-}
 
 engine::Handle<RoadManager> RoadManager::instance;
 

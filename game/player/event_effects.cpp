@@ -1,6 +1,6 @@
 #include "game/player/event_effects.h"
 
-#include "engine/platform/accessibility.h"
+#include "engine/system/accessibility.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/visual_effects.h"
 

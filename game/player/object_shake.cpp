@@ -5,7 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "engine/platform/accessibility.h"
+#include "engine/system/accessibility.h"
 
 namespace zestrun {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/input.h"
+#include "engine/system/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/graphic.h"
@@ -16,7 +16,7 @@
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/toast_script.h"
+#include "game/ui/toast_script.h"
 #include "game/player/event_effects.h"
 #include "game/player/world_sounds.h"
 

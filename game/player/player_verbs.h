@@ -2,7 +2,7 @@
 // PlayerControl.*, CamController.* and ObjectShake.* by their field names.
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 
 namespace zestrun {
 

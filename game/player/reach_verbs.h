@@ -5,8 +5,8 @@
 //   focus               the focused control's object name, or null
 #pragma once
 
-#include "engine/platform/console.h"
-#include "game/scene/game_verbs.h"
+#include "engine/system/console.h"
+#include "game/state/verb_context.h"
 
 namespace zestrun {
 

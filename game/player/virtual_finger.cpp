@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/platform/input.h"
+#include "engine/system/input.h"
 #include "engine/render/camera.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/popup.h"
+#include "game/ui/popup.h"
 #include "game/player/player_control.h"
 
 namespace zestrun {

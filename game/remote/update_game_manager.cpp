@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/platform/os_services.h"
+#include "engine/system/os_services.h"
 #include "engine/render/picture.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"

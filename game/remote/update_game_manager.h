@@ -13,7 +13,7 @@
 //
 // The fetch's completion comes during this manager's Update, on the main
 // thread. A fetch that did not succeed shows nothing and is not retried;
-// the cache of the service (engine/platform/net/remote_config.h) never
+// the cache of the service (engine/net/remote_config.h) never
 // turns a failed fetch into a prompt. A failed news download turns the news
 // off for the rest of the run.
 #pragma once
@@ -23,8 +23,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "engine/platform/net/picture_download.h"
-#include "engine/platform/net/remote_config.h"
+#include "engine/net/picture_download.h"
+#include "engine/net/remote_config.h"
 
 namespace engine {
 class Button;

@@ -4,7 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/icons.h"
 #include "game/remote/update_game_manager.h"
-#include "game/scene/ui_kit.h"
+#include "game/ui/ui_kit.h"
 
 namespace zestrun {
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/engine.h"
-#include "game/scene/game_assets.h"
+#include "game/assets/game_assets.h"
 
 namespace zestrun {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
-#include "game/scene/game_assets.h"
+#include "game/assets/game_assets.h"
 
 namespace zestrun {
 

@@ -14,12 +14,12 @@
 #include "game/flow/close_gap.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/hud_script.h"
-#include "game/flow/popup.h"
-#include "game/flow/slider_script.h"
-#include "game/flow/switch_look.h"
-#include "game/flow/toast_script.h"
+#include "game/ui/popup.h"
+#include "game/ui/slider_script.h"
+#include "game/ui/switch_look.h"
+#include "game/ui/toast_script.h"
 #include "game/player/player_control.h"
-#include "game/scene/ui_kit.h"
+#include "game/ui/ui_kit.h"
 
 namespace zestrun {
 namespace {

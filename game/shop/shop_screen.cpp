@@ -10,7 +10,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "game/scene/ui_kit.h"
+#include "game/ui/ui_kit.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
 

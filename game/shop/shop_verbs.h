@@ -11,7 +11,7 @@
 // (null before the first tap). Also the field `get ShopManager.PlayerIndex`.
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 
 namespace zestrun {
 

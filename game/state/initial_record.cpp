@@ -1,6 +1,6 @@
 #include "game/state/initial_record.h"
 
-#include "engine/platform/json_text.h"
+#include "engine/system/json_text.h"
 
 namespace zestrun {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "engine/platform/json_text.h"
+#include "engine/system/json_text.h"
 
 namespace zestrun {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/prefs.h"
 #include "game/state/record_check.h"
 
 namespace zestrun {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/kv_store.h"
+#include "engine/system/kv_store.h"
 #include "game/state/player_data.h"
 
 namespace zestrun {

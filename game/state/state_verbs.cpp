@@ -1,6 +1,6 @@
 #include "game/state/state_verbs.h"
 
-#include "engine/platform/prefs.h"
+#include "engine/system/prefs.h"
 #include "game/state/player_data.h"
 #include "game/state/player_data_manager.h"
 

@@ -2,7 +2,7 @@
 // when absent) and `record` (the in-memory player record).
 #pragma once
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 
 namespace zestrun {
 

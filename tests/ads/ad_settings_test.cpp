@@ -1,6 +1,6 @@
 // The ad networks' settings and the --ads flag: a bad value stops the game at
 // start-up with one line naming the file and the key.
-#include "engine/platform/ads/ad_settings.h"
+#include "engine/system/ad_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
-#include "engine/platform/settings.h"
+#include "engine/system/settings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ads/ad_settings.h"
-#include "engine/platform/ads/audience_network.h"
+#include "engine/system/ad_settings.h"
+#include "engine/ads/audience_network.h"
 #include "flow/game_harness.h"
 #include "game/ads/chartboost_controller.h"
 #include "game/ads/facebook_ads.h"

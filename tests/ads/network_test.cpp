@@ -9,9 +9,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/ads/ad_settings.h"
-#include "engine/platform/ads/audience_network.h"
-#include "engine/platform/ads/chartboost.h"
+#include "engine/system/ad_settings.h"
+#include "engine/ads/audience_network.h"
+#include "engine/ads/chartboost.h"
 #include "engine/services/services.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "engine/anim/clips.h"
-#include "engine/platform/accessibility.h"
+#include "engine/system/accessibility.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/anim/anim_fixture.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 #include "support/mutations.h"
 #include "support/run_process.h"
 

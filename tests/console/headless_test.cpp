@@ -8,8 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/data_dir.h"
-#include "engine/platform/sqlite_store.h"
+#include "engine/desktop/data_dir.h"
+#include "engine/desktop/sqlite_store.h"
 #include "support/run_process.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // What the interface shows beside the rules: the run's HUD, the vibration
 // switch's reading, the level-complete card closing the doubling offer's
 // gap, a link that nothing can open, and the car pictures of a new theme.
-#include "engine/platform/desktop_os.h"
-#include "engine/platform/os_services.h"
+#include "engine/desktop/desktop_os.h"
+#include "engine/system/os_services.h"
 #include "engine/render/picture.h"
 #include "engine/render/thumbnails.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/game_harness.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/toast_script.h"
-#include "game/scene/ui_kit.h"
+#include "game/ui/toast_script.h"
+#include "game/ui/ui_kit.h"
 #include "game/shop/shop_manager.h"
 
 namespace zestrun::flow_test {

@@ -10,8 +10,8 @@
 #include "flow/game_harness.h"
 #include "flow/ui_walk.h"
 #include "game/ads/ad_rewards.h"
-#include "game/flow/popup.h"
-#include "game/flow/toast_script.h"
+#include "game/ui/popup.h"
+#include "game/ui/toast_script.h"
 
 namespace zestrun::flow_test {
 namespace {

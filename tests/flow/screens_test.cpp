@@ -3,12 +3,12 @@
 // bar, sharing and the links.
 #include <fstream>
 
-#include "engine/platform/os_services.h"
+#include "engine/system/os_services.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "flow/game_harness.h"
-#include "game/flow/slider_script.h"
-#include "game/flow/toast_script.h"
+#include "game/ui/slider_script.h"
+#include "game/ui/toast_script.h"
 
 namespace zestrun::flow_test {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/analytics.h"
-#include "engine/platform/os_services.h"
+#include "engine/system/analytics.h"
+#include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "flow/game_harness.h"

@@ -1,7 +1,7 @@
 // The road content: reading and checking assets/roads.json, the objects the
 // builder makes from it, a car driving through every block, and the whole
 // road laid in a running scene.
-#include "game/level/road_content.h"
+#include "game/level/road_builder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/services/services.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 #include "game/level/level_verbs.h"
 #include "road_scene.h"
 

@@ -16,7 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/prefs.h"
 #include "engine/services/services.h"
 #include "engine/ui/graphic.h"
 #include "game/flow/game_manager.h"

@@ -1,6 +1,6 @@
 // Where the game finds its assets: the order of the places, the build-tree rule, and the message when none
 // holds them. Every case lays out real folders: an installed prefix, a build tree and a source tree.
-#include "game/scene/assets_folder.h"
+#include "game/assets/assets_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/console.h"
+#include "engine/system/console.h"
 #include "player/player_scene.h"
 
 namespace zestrun::player_test {

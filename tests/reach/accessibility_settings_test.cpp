@@ -1,8 +1,8 @@
 // The colour-blind and reduced-motion toggles: stored under their own keys
 // outside the player record, kept across a restart, shown by their knobs,
 // and doing what they say (stripes on the player's material; no shake).
-#include "engine/platform/accessibility.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/accessibility.h"
+#include "engine/system/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/game_harness.h"
 #include "game/flow/accessibility_manager.h"

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "engine/platform/net/picture_download.h"
-#include "engine/platform/net/remote_config.h"
+#include "engine/net/picture_download.h"
+#include "engine/net/remote_config.h"
 #include "pictures.h"
 #include "support/mutations.h"
 #include "support/run_process.h"

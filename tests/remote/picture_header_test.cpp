@@ -1,7 +1,7 @@
 // Pictures in every format the game decodes: the size is read from the
 // header, so a few bytes claiming a huge picture are refused before the
 // decoder allocates its pixels, and a real small picture still decodes.
-#include "engine/platform/net/picture_header.h"
+#include "engine/render/picture_header.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/platform/net/picture_download.h"
+#include "engine/net/picture_download.h"
 
 namespace zestrun::remote_test {
 namespace {

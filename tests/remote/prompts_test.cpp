@@ -1,7 +1,7 @@
 // The update and news prompts in the game: which values show which prompt,
 // what the controls do, what stays on top, and that a fetch or a download
 // that goes wrong shows nothing.
-#include "engine/platform/input.h"
+#include "engine/system/input.h"
 #include "engine/render/picture.h"
 #include "engine/ui/graphic.h"
 #include "game/remote/update_game_manager.h"

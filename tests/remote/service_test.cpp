@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/platform/net/http_get.h"
-#include "engine/platform/net/picture_download.h"
-#include "engine/platform/net/remote_config.h"
+#include "engine/net/http_get.h"
+#include "engine/net/picture_download.h"
+#include "engine/net/remote_config.h"
 #include "remote/pictures.h"
 #include "remote/test_server.h"
 #include "support/run_process.h"

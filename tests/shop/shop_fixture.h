@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/platform/sqlite_store.h"
+#include "engine/desktop/sqlite_store.h"
 #include "engine/ui/graphic.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"

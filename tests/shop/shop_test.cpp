@@ -2,7 +2,7 @@
 // preview, the engine sound, and the stored car driving the next run.
 #include <sqlite3.h>
 
-#include "engine/platform/prefs.h"
+#include "engine/system/prefs.h"
 #include "engine/render/particle_system.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"

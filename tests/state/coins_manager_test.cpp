@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "engine/platform/memory_store.h"
+#include "engine/system/memory_store.h"
 #include "state_scene.h"
 
 namespace zestrun {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/memory_store.h"
-#include "engine/platform/sqlite_store.h"
+#include "engine/system/memory_store.h"
+#include "engine/desktop/sqlite_store.h"
 #include "game/state/record_check.h"
 #include "state_scene.h"
 

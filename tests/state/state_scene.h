@@ -16,8 +16,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/kv_store.h"
-#include "engine/platform/prefs.h"
+#include "engine/system/kv_store.h"
+#include "engine/system/prefs.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data.h"
 #include "game/state/player_data_manager.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/kv_store.h"
+#include "engine/system/kv_store.h"
 #include "engine/services/services.h"
 
 namespace testing_support {

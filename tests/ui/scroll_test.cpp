@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/input.h"
+#include "engine/system/input.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_input.h"
 #include "tests/ui/ui_test.h"

@@ -1,6 +1,6 @@
 // The renderer skips shapes the camera cannot see: behind it, beside the view,
 // or past the fog's end. A shape that may show, even by an edge, is kept.
-#include "engine/platform/window/frustum.h"
+#include "engine/gl/frustum.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // SDL itself provides (no device is needed): plugging it in opens it, its
 // buttons and left stick reach the input system, and plugging it out lets
 // go of everything it held.
-#include "engine/platform/window/gamepad.h"
+#include "engine/window/gamepad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/platform/input.h"
+#include "engine/system/input.h"
 #include "engine/services/services.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Window points to the Screen pixels the game reads, and the UI hit test
 // through that mapping at several window sizes and pixel densities: a tap on
 // a control, wherever the window's size puts it, lands on that control.
-#include "engine/platform/window/pointer_map.h"
+#include "engine/window/pointer_map.h"
 
 #include <gtest/gtest.h>
 

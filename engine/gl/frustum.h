@@ -1,0 +1,54 @@
+// Frustum: what the camera can see, for skipping what it cannot (internal).
+//
+// The six planes come from the view-projection matrix (column-major, as GL
+// takes it); `far` may be drawn in to where the fog has swallowed
+// everything, since past it a shape is the clear colour anyway. A shape is
+// tested by a sphere around it: a sphere wholly outside one plane is not
+// drawn. Conservative: a shape that may show is always kept.
+#pragma once
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/math.h"
+#include "engine/gl/gl_program.h"
+
+namespace engine {
+
+class Frustum final {
+public:
+    // `eye` and `maxDistance`: shapes whose sphere lies wholly beyond maxDistance from the eye are outside too.
+    Frustum(const gl::Mat4& viewProjection, Vector3 eye, float maxDistance) : eye_(eye), maxDistance_(maxDistance) {
+        const float* m = viewProjection.m;
+        auto row = [m](int r) { return std::array<float, 4>{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+        const auto r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        for (int i = 0; i < 4; ++i) {
+            planes_[0][i] = r3[i] + r0[i];
+            planes_[1][i] = r3[i] - r0[i];
+            planes_[2][i] = r3[i] + r1[i];
+            planes_[3][i] = r3[i] - r1[i];
+            planes_[4][i] = r3[i] + r2[i];
+            planes_[5][i] = r3[i] - r2[i];
+        }
+        for (auto& p : planes_) {
+            const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (length > 0.0f)
+                for (float& v : p) v /= length;
+        }
+    }
+
+    bool SphereVisible(Vector3 centre, float radius) const {
+        for (const auto& p : planes_)
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        const Vector3 d = centre - eye_;
+        const float reach = maxDistance_ + radius;
+        return d.x * d.x + d.y * d.y + d.z * d.z <= reach * reach;
+    }
+
+private:
+    std::array<std::array<float, 4>, 6> planes_{};
+    Vector3 eye_;
+    float maxDistance_;
+};
+
+}  // namespace engine

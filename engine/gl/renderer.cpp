@@ -1,0 +1,772 @@
+#include "engine/gl/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/gl/gl_api.h"
+#include "engine/gl/frustum.h"
+#include "engine/gl/gl_program.h"
+#include "engine/gl/png_file.h"
+#include "engine/gl/primitives.h"
+#include "engine/gl/shadow_map.h"
+#include "engine/gl/frame_target.h"
+#include "engine/gl/ui_painter.h"
+#include "engine/gl/world_effects.h"
+#include "engine/gl/world_shaders.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/model_view.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/picture.h"
+#include "engine/render/screen.h"
+#include "engine/render/static_meshes.h"
+#include "engine/render/thumbnails.h"
+#include "engine/render/visual_effects.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+constexpr int kMeshKinds = 7;
+constexpr int kInstanceFloats = 16 + 9 + 4 + 3;  // model matrix, normal matrix, colour, surface
+constexpr std::size_t kMaxParticles = 4000;
+
+// The mesh shader draws opaque surfaces, so a colour's alpha is free to carry
+// the material's pattern: kPatternStripes for stripes, else the alpha itself.
+constexpr float kPatternStripes = 2.0f;
+
+float PatternCode(const Material* material, float alpha) {
+    return material && material->pattern == MaterialPattern::Stripes ? kPatternStripes : alpha;
+}
+
+const Vector3 kSun = Vector3{-0.5f, -0.8f, 0.42f}.normalized();  // the direction the sunlight travels
+constexpr float kFogStart = 70.0f;     // the world starts fading into the horizon this far from the eye
+constexpr float kFogEnd = 230.0f;      // and is gone into it here
+constexpr float kShadowReach = 75.0f;  // the ground in view this far ahead gets shadows
+constexpr int kShadowMapSize = 1024;
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 p = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = clamp((1.0 - r) * 6.0, 0.0, 1.0);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb * (1.1 - 0.3 * r), vColor.a * a);
+}
+)";
+
+using Particle = WorldEffects::Spark;  // a particle system's sprites fall like the effects' debris
+
+// What the window keeps of a particle system: the sprites themselves (the
+// engine only keeps the timing).
+struct Emitter {
+    std::vector<Particle> particles;
+    float owed = 0.0f;  // fractional particles carried to the next frame
+    std::uint64_t seenFrame = 0;
+    const ModelView* view = nullptr;  // drawn in that view, not in the world
+};
+
+// Where a frame, a model view or a thumbnail is drawn from.
+struct View {
+    Vector3 eye{};
+    Quaternion rotation{};
+    float fieldOfView = 60.0f;
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
+    float aspect = 1.0f;
+    Color fog = Color::Black();
+    bool fogged = true;  // the world fades into the clear colour; a model on a stage does not
+};
+
+constexpr float kThumbnailYaw = 215.0f;  // from ahead and to the car's right: a three-quarter front view
+constexpr float kThumbnailPitch = 22.0f;
+constexpr float kThumbnailFov = 30.0f;
+constexpr int kThumbnailSupersample = 2;  // rendered at twice the size and averaged down: smooth edges
+
+// The rotation as three columns.
+std::array<Vector3, 3> Columns(Quaternion q) {
+    return {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
+}
+
+View CameraView(const Camera& camera, float aspect) {
+    const Transform& t = camera.transform();
+    return {t.position(),        t.rotation(), camera.fieldOfView,     camera.nearClipPlane,
+            camera.farClipPlane, aspect,       camera.backgroundColor, true};
+}
+
+// Looking at `target` from `distance` away, tilted down by `pitch`, turned by `yaw` (degrees).
+View OrbitView(Vector3 target, Quaternion frame, float distance, float pitch, float yaw, float fov, float aspect) {
+    View v;
+    v.rotation = frame * Quaternion::Euler(pitch, yaw, 0.0f);
+    v.eye = target - v.rotation * Vector3::forward() * distance;
+    v.fieldOfView = fov;
+    v.nearPlane = std::max(distance * 0.05f, 0.01f);
+    v.farPlane = distance * 4.0f + 10.0f;
+    v.aspect = aspect;
+    v.fogged = false;
+    return v;
+}
+
+Mat4 ViewProjection(const View& camera) {
+    const float aspect = camera.aspect;
+    const auto r = Columns(camera.rotation);
+    const Vector3 p = camera.eye;
+    Mat4 view;
+    for (int i = 0; i < 3; ++i) {  // rows of the inverse rotation are its columns
+        view.m[0 * 4 + i] = i == 0 ? r[0].x : (i == 1 ? r[1].x : r[2].x);
+        view.m[1 * 4 + i] = i == 0 ? r[0].y : (i == 1 ? r[1].y : r[2].y);
+        view.m[2 * 4 + i] = i == 0 ? r[0].z : (i == 1 ? r[1].z : r[2].z);
+        view.m[3 * 4 + i] = -Dot(r[static_cast<std::size_t>(i)], p);
+    }
+    const float n = std::max(camera.nearPlane, 0.001f);
+    const float f = std::max(camera.farPlane, n + 0.01f);
+    const float focal = 1.0f / std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * kDeg2Rad);
+    // Camera space looks along +z (left-handed): clip w is the distance ahead.
+    Mat4 proj;
+    proj.m[0] = focal / aspect;
+    proj.m[5] = focal;
+    proj.m[10] = (f + n) / (f - n);
+    proj.m[11] = 1.0f;
+    proj.m[14] = -2.0f * f * n / (f - n);
+    proj.m[15] = 0.0f;
+    return proj * view;
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    GLuint meshProgram = 0;
+    GLint meshViewProjection = -1, meshLight = -1, meshCamera = -1, meshFogColor = -1, meshFog = -1;
+    GLint meshLightViewProjection = -1, meshShadowMap = -1, meshShadowOn = -1, meshShadowTexel = -1;
+    GLuint depthProgram = 0;
+    GLint depthLightViewProjection = -1;
+    GLuint skyProgram = 0, skyVao = 0;
+    GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTanHalf = -1, skyHorizon = -1, skyZenith = -1, skySun = -1;
+    ShadowMap shadow;
+    bool shadows = false;  // the sun casts shadows (the map was made and they are not switched off)
+    FrameTarget target;
+    bool worldDrawn = false;  // a world was drawn: the next ones are multisampled
+    WorldEffects effects;
+    std::array<GLuint, kMeshKinds> meshVao{};
+    std::array<GLuint, kMeshKinds> meshVbo{};
+    std::array<GLuint, kMeshKinds> meshIndexVbo{};
+    std::array<GLsizei, kMeshKinds> meshIndices{};
+    std::array<float, kMeshKinds> meshRadius{};
+    std::array<GLuint, kMeshKinds> instanceVbo{};
+    std::array<std::vector<float>, kMeshKinds> instances;
+
+    GLuint particleProgram = 0;
+    GLint particleViewProjection = -1, particleRight = -1, particleUp = -1;
+    GLuint particleVao = 0, particleCornerVbo = 0, particleInstanceVbo = 0;
+    std::unordered_map<const ParticleSystem*, Emitter> emitters;
+    std::vector<float> particleData;
+    std::mt19937 random{12345u};
+    std::uint64_t frame = 0;
+
+    UiPainter ui;
+
+    ~Impl() {
+        if (!glDeleteProgram) return;  // no context was ever made
+        glDeleteProgram(meshProgram);
+        glDeleteProgram(particleProgram);
+        glDeleteProgram(depthProgram);
+        glDeleteProgram(skyProgram);
+        glDeleteVertexArrays(1, &skyVao);
+        glDeleteVertexArrays(kMeshKinds, meshVao.data());
+        glDeleteBuffers(kMeshKinds, meshVbo.data());
+        glDeleteBuffers(kMeshKinds, meshIndexVbo.data());
+        glDeleteBuffers(kMeshKinds, instanceVbo.data());
+        glDeleteVertexArrays(1, &particleVao);
+        glDeleteBuffers(1, &particleCornerVbo);
+        glDeleteBuffers(1, &particleInstanceVbo);
+    }
+
+    bool InitMeshes(std::string& error) {
+        meshProgram = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
+        if (!meshProgram) return false;
+        meshLightViewProjection = glGetUniformLocation(meshProgram, "uLightViewProjection");
+        meshShadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
+        meshShadowOn = glGetUniformLocation(meshProgram, "uShadowOn");
+        meshShadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
+        depthProgram = BuildProgram(shaders::kDepthVertex, shaders::kDepthFragment, error);
+        if (!depthProgram) return false;
+        depthLightViewProjection = glGetUniformLocation(depthProgram, "uLightViewProjection");
+        meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
+        meshLight = glGetUniformLocation(meshProgram, "uLightDirection");
+        meshCamera = glGetUniformLocation(meshProgram, "uCameraPosition");
+        meshFogColor = glGetUniformLocation(meshProgram, "uFogColor");
+        meshFog = glGetUniformLocation(meshProgram, "uFog");
+        glGenVertexArrays(kMeshKinds, meshVao.data());
+        glGenBuffers(kMeshKinds, meshVbo.data());
+        glGenBuffers(kMeshKinds, meshIndexVbo.data());
+        glGenBuffers(kMeshKinds, instanceVbo.data());
+        for (int k = 0; k < kMeshKinds; ++k) {
+            const PrimitiveMesh mesh = BuildPrimitive(static_cast<MeshKind>(k));
+            meshIndices[k] = static_cast<GLsizei>(mesh.indices.size());
+            meshRadius[k] = mesh.radius;
+            glBindVertexArray(meshVao[k]);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIndexVbo[k]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                         mesh.indices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, meshVbo[k]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
+                         mesh.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo[k]);
+            const GLsizei stride = kInstanceFloats * sizeof(float);
+            struct Slot {
+                GLuint location;
+                GLint size;
+                int offset;
+            };
+            const Slot slots[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12},
+                                  {6, 3, 16}, {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 3, 29}};
+            for (const Slot& s : slots) {
+                glEnableVertexAttribArray(s.location);
+                glVertexAttribPointer(s.location, s.size, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(static_cast<std::size_t>(s.offset) * sizeof(float)));
+                glVertexAttribDivisor(s.location, 1);
+            }
+        }
+        glBindVertexArray(0);
+        return true;
+    }
+
+    bool InitParticles(std::string& error) {
+        particleProgram = BuildProgram(kParticleVertex, kParticleFragment, error);
+        if (!particleProgram) return false;
+        particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
+        particleRight = glGetUniformLocation(particleProgram, "uRight");
+        particleUp = glGetUniformLocation(particleProgram, "uUp");
+        const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &particleCornerVbo);
+        glGenBuffers(1, &particleInstanceVbo);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleCornerVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstanceVbo);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+        glVertexAttribDivisor(2, 1);
+        glBindVertexArray(0);
+        return true;
+    }
+
+    // Appends one instance: the model matrix's columns, the normal matrix, the colour and the surface.
+    void Instance(MeshKind kind, Vector3 m0, Vector3 m1, Vector3 m2, Vector3 p, Vector3 s, Color c, Vector3 surface) {
+        auto inverse = [](float v) { return std::fabs(v) > 1e-5f ? 1.0f / v : 1e5f; };
+        const Vector3 n0 = m0 * (inverse(s.x) * inverse(s.x)), n1 = m1 * (inverse(s.y) * inverse(s.y)),
+                      n2 = m2 * (inverse(s.z) * inverse(s.z));
+        instances[static_cast<std::size_t>(kind)].insert(
+            instances[static_cast<std::size_t>(kind)].end(),
+            {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f, m2.x, m2.y, m2.z, 0.0f, p.x, p.y, p.z, 1.0f, n0.x, n0.y,
+             n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z, c.r, c.g, c.b, c.a, surface.x, surface.y, surface.z});
+    }
+
+    static Vector3 Surface(const Material* m, MeshKind kind) {
+        return {m ? m->gloss : 0.0f, m ? m->glow : 0.0f, m && m->shadedEdges && kind == MeshKind::Box ? 1.0f : 0.0f};
+    }
+
+    // The renderers inside `frustum`, grouped by primitive (cleared first).
+    void Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, bool squash) {
+        for (auto& list : instances) list.clear();
+        for (MeshRenderer* r : renderers) {
+            if (!r->enabled) continue;
+            const Transform& t = r->transform();
+            const auto cols = Columns(t.rotation());
+            Vector3 s = t.lossyScale();
+            const Vector3 p = t.position();
+            const auto kind = static_cast<std::size_t>(r->mesh);
+            const float reach = meshRadius[kind] * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+            if (!frustum.SphereVisible(p, reach)) continue;
+            if (squash && effects.anySquash()) {
+                const Vector3 k = effects.SquashOf(r);
+                s = {s.x * k.x, s.y * k.y, s.z * k.z};
+            }
+            const Material* m = r->drawnMaterial().get();
+            Color c = m ? m->color : Color::White();
+            c.a = PatternCode(m, c.a);
+            Instance(r->mesh, cols[0] * s.x, cols[1] * s.y, cols[2] * s.z, p, s, c, Surface(m, r->mesh));
+        }
+    }
+
+    // The drawing-only placements of the world whose section is inside `frustum`.
+    void CollectStatic(const Engine& engine, const Frustum& frustum, Color background, bool castersOnly) {
+        for (const StaticMeshes* list : engine.FindObjectsOfType<StaticMeshes>()) {
+            for (const StaticMeshes::Section& section : list->sections()) {
+                if (section.meshes.empty() || !frustum.SphereVisible(section.centre, section.radius)) continue;
+                for (std::size_t i = 0; i < section.meshes.size(); ++i) {
+                    const StaticMesh& mesh = section.meshes[i];
+                    if (castersOnly && !mesh.castsShadow) continue;
+                    const float* m = section.models[i].data();
+                    const Color base = mesh.material ? mesh.material->color : background;
+                    const Color c = Color::Lerp(base, mesh.mix, mesh.amount);
+                    Instance(mesh.mesh, {m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]},
+                             {m[12], m[13], m[14]}, mesh.scale, c, Surface(mesh.material.get(), mesh.mesh));
+                }
+            }
+        }
+    }
+
+    // One instanced draw per primitive of what was collected, with the program in use.
+    int Submit(FrameStats& stats) {
+        int count = 0;
+        for (int k = 0; k < kMeshKinds; ++k) {
+            const std::vector<float>& list = instances[k];
+            if (list.empty()) continue;
+            const auto n = static_cast<GLsizei>(list.size() / kInstanceFloats);
+            glBindVertexArray(meshVao[k]);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo[k]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(float)), list.data(),
+                         GL_STREAM_DRAW);
+            glDrawElementsInstanced(GL_TRIANGLES, meshIndices[k], GL_UNSIGNED_SHORT, nullptr, n);
+            ++stats.drawCalls;
+            count += n;
+        }
+        glBindVertexArray(0);
+        return count;
+    }
+
+    // Fog distances of a view: past the end everything is the horizon's colour.
+    static std::pair<float, float> FogOf(const View& camera) {
+        const float far = std::max(camera.farPlane, 1.0f);
+        return {std::min(kFogStart, far * 0.5f), std::min(kFogEnd, far)};
+    }
+
+    // The mesh program's uniforms for one view; shadows only where the world is drawn with them.
+    void UseMeshProgram(const View& camera, const Mat4& viewProjection, bool shadowed) {
+        glUseProgram(meshProgram);
+        glUniformMatrix4fv(meshViewProjection, 1, GL_FALSE, viewProjection.m);
+        glUniform3f(meshLight, kSun.x, kSun.y, kSun.z);
+        glUniform3f(meshCamera, camera.eye.x, camera.eye.y, camera.eye.z);
+        glUniform4f(meshFogColor, camera.fog.r, camera.fog.g, camera.fog.b, 1.0f);
+        const auto [fogStart, fogEnd] = FogOf(camera);
+        if (camera.fogged)
+            glUniform2f(meshFog, fogStart, fogEnd);
+        else
+            glUniform2f(meshFog, 1e6f, 2e6f);
+        glUniform1f(meshShadowOn, shadowed ? 1.0f : 0.0f);
+        glUniform1i(meshShadowMap, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowed ? shadow.texture() : 0);
+        glUniformMatrix4fv(meshLightViewProjection, 1, GL_FALSE, shadow.lightViewProjection().m);
+        glUniform2f(meshShadowTexel, shadow.texel(), shadow.texel());
+    }
+
+    // A model view or a thumbnail: the renderers alone, no shadows.
+    int DrawMeshes(const std::vector<MeshRenderer*>& renderers, const View& camera, FrameStats& stats) {
+        const Mat4 viewProjection = ViewProjection(camera);
+        Collect(renderers, Frustum(viewProjection, camera.eye, std::max(camera.farPlane, 1.0f)), false);
+        UseMeshProgram(camera, viewProjection, false);
+        return Submit(stats);
+    }
+
+    // The sun's depth map over the road in view: what the world's renderers and placements cast.
+    void DrawShadowMap(const Engine& engine, const std::vector<MeshRenderer*>& renderers, const View& camera,
+                       FrameStats& stats) {
+        const auto cols = Columns(camera.rotation);
+        const float ty = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * kDeg2Rad);
+        const float tx = ty * camera.aspect;
+        const Vector3 corners[4] = {(cols[2] - cols[0] * tx - cols[1] * ty).normalized(),
+                                    (cols[2] + cols[0] * tx - cols[1] * ty).normalized(),
+                                    (cols[2] - cols[0] * tx + cols[1] * ty).normalized(),
+                                    (cols[2] + cols[0] * tx + cols[1] * ty).normalized()};
+        shadow.Fit(camera.eye, corners, kSun, kShadowReach);
+        const Frustum light(shadow.lightViewProjection(), camera.eye, 1e6f);
+        Collect(renderers, light, true);
+        CollectStatic(engine, light, camera.fog, true);
+        shadow.Begin();
+        glUseProgram(depthProgram);
+        glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, shadow.lightViewProjection().m);
+        Submit(stats);
+        shadow.End();
+    }
+
+    // The sky behind the world: the theme's background at the horizon, deeper above.
+    void DrawSky(const View& camera) {
+        const auto cols = Columns(camera.rotation);
+        const float ty = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * kDeg2Rad);
+        const Color h = camera.fog;
+        const Color z{h.r * 0.62f + 0.02f, h.g * 0.62f + 0.06f, h.b * 0.62f + 0.18f, 1.0f};
+        glUseProgram(skyProgram);
+        glUniform3f(skyForward, cols[2].x, cols[2].y, cols[2].z);
+        glUniform3f(skyRight, cols[0].x, cols[0].y, cols[0].z);
+        glUniform3f(skyUp, cols[1].x, cols[1].y, cols[1].z);
+        glUniform2f(skyTanHalf, ty * camera.aspect, ty);
+        glUniform3f(skyHorizon, h.r, h.g, h.b);
+        glUniform3f(skyZenith, z.r, z.g, z.b);
+        glUniform3f(skySun, -kSun.x, -kSun.y, -kSun.z);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+    }
+
+    bool InitSky(std::string& error) {
+        skyProgram = BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+        if (!skyProgram) return false;
+        skyForward = glGetUniformLocation(skyProgram, "uForward");
+        skyRight = glGetUniformLocation(skyProgram, "uRight");
+        skyUp = glGetUniformLocation(skyProgram, "uUp");
+        skyTanHalf = glGetUniformLocation(skyProgram, "uTanHalf");
+        skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
+        skyZenith = glGetUniformLocation(skyProgram, "uZenith");
+        skySun = glGetUniformLocation(skyProgram, "uSun");
+        glGenVertexArrays(1, &skyVao);
+        return true;
+    }
+
+    // The main camera's world: shadows, sky, meshes and particles, multisampled, then resolved. The first
+    // world is drawn straight into the window: building the multisampled target and the shaders' multisampled
+    // variants costs llvmpipe about 80 ms, and the game's first picture should not wait for smooth edges,
+    // which the next frame brings.
+    void DrawWorld(const Engine& engine, const Camera& camera, int w, int h, FrameStats& stats) {
+        const View view = CameraView(camera, static_cast<float>(w) / static_cast<float>(h));
+        const std::vector<MeshRenderer*> renderers = WorldRenderers(engine);
+        if (shadows) DrawShadowMap(engine, renderers, view, stats);
+        const bool multisampled = worldDrawn;
+        worldDrawn = true;
+        if (multisampled)
+            target.Bind(w, h);
+        else
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(view);
+        DepthPass();
+        const Mat4 viewProjection = ViewProjection(view);
+        const Frustum frustum(viewProjection, view.eye, FogOf(view).second);
+        Collect(renderers, frustum, true);
+        CollectStatic(engine, frustum, view.fog, false);
+        UseMeshProgram(view, viewProjection, shadows);
+        stats.meshInstances = Submit(stats);
+        DrawParticles(view, nullptr, stats);
+        if (multisampled) target.Resolve();
+        glViewport(0, 0, w, h);
+        ui.labels.clear();
+        for (const WorldEffects::ScreenLabel& l : effects.Labels(viewProjection, w, h))
+            ui.labels.push_back({l.x, l.y, l.text, l.pixels, l.color});
+        ui.flash = effects.flash();
+    }
+
+    void SimulateParticles(const Engine& engine, float dt) {
+        ++frame;
+        effects.Update(dt);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        std::uniform_real_distribution<float> share(0.55f, 1.0f);
+        for (ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
+            if (!system->enabled() || !system->isPlaying()) continue;
+            Emitter& e = emitters[system];
+            e.seenFrame = frame;
+            e.view = ModelView::Of(*system->gameObject());
+            if (system->isEmitting()) {
+                e.owed += system->rate * dt;
+                const Vector3 origin = system->transform().position();
+                while (e.owed >= 1.0f && e.particles.size() < kMaxParticles) {
+                    e.owed -= 1.0f;
+                    Vector3 d{unit(random), std::fabs(unit(random)) + 0.25f, unit(random)};
+                    d = d.normalized() * (system->speed * share(random));
+                    e.particles.push_back({origin, d, 0.0f, system->lifetime * share(random),
+                                           system->size * share(random), 6.0f, system->startColor});
+                }
+            }
+        }
+        for (auto it = emitters.begin(); it != emitters.end();) {
+            Emitter& e = it->second;
+            for (Particle& p : e.particles) {
+                p.age += dt;
+                p.velocity.y -= p.gravity * dt;
+                p.position += p.velocity * dt;
+            }
+            std::erase_if(e.particles, [](const Particle& p) { return p.age >= p.lifetime; });
+            // A system that is gone or stopped playing drops its sprites.
+            if (e.seenFrame != frame)
+                it = emitters.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    // The particles of one view (null: the world's).
+    void DrawParticles(const View& camera, const ModelView* view, FrameStats& stats) {
+        particleData.clear();
+        for (const auto& [system, e] : emitters) {
+            if (e.view != view) continue;
+            for (const Particle& p : e.particles) {
+                const float life = 1.0f - p.age / std::max(p.lifetime, 1e-3f);
+                particleData.insert(particleData.end(),
+                                    {p.position.x, p.position.y, p.position.z, p.size * (0.6f + 0.4f * life), p.color.r,
+                                     p.color.g, p.color.b, p.color.a * std::min(1.0f, life * 1.5f)});
+            }
+        }
+        if (!view) effects.AppendSparks(particleData);
+        if (particleData.empty()) return;
+        glUseProgram(particleProgram);
+        const Mat4 viewProjection = ViewProjection(camera);
+        glUniformMatrix4fv(particleViewProjection, 1, GL_FALSE, viewProjection.m);
+        const auto cols = Columns(camera.rotation);
+        glUniform3f(particleRight, cols[0].x, cols[0].y, cols[0].z);
+        glUniform3f(particleUp, cols[1].x, cols[1].y, cols[1].z);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstanceVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particleData.size() / 8));
+        ++stats.drawCalls;
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+    }
+
+    // The world's renderers: every one on an active object, except those on a model view's stage.
+    static std::vector<MeshRenderer*> WorldRenderers(const Engine& engine) {
+        std::vector<MeshRenderer*> list = engine.FindObjectsOfType<MeshRenderer>();
+        const std::vector<ModelView*> views = engine.FindObjectsOfType<ModelView>();
+        if (views.empty()) return list;  // the usual frame: nothing to leave out
+        std::erase_if(list, [&views](const MeshRenderer* r) {
+            return std::any_of(views.begin(), views.end(),
+                               [r](const ModelView* v) { return r->transform().IsChildOf(&v->transform()); });
+        });
+        return list;
+    }
+
+    static void DepthPass() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+    }
+
+    // A model view's objects, drawn into its rectangle over a cleared depth buffer.
+    void DrawModelView(const ModelView& view, const UiPainter::PixelRect& rect, const UiPainter::PixelRect& clip,
+                       FrameStats& stats) {
+        const float x0 = std::max(rect.x, clip.x), y0 = std::max(rect.y, clip.y);
+        const float x1 = std::min(rect.x + rect.width, clip.x + clip.width);
+        const float y1 = std::min(rect.y + rect.height, clip.y + clip.height);
+        if (x1 - x0 < 1.0f || y1 - y0 < 1.0f || rect.height < 1.0f) return;
+        const int screenHeight = Screen::height();
+        const auto Row = [screenHeight](float top, float height) {  // GL rows start at the bottom
+            return static_cast<GLint>(std::lround(static_cast<float>(screenHeight) - top - height));
+        };
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::lround(x0)), Row(y0, y1 - y0), static_cast<GLsizei>(std::lround(x1 - x0)),
+                  static_cast<GLsizei>(std::lround(y1 - y0)));
+        glViewport(static_cast<GLint>(std::lround(rect.x)), Row(rect.y, rect.height),
+                   static_cast<GLsizei>(std::lround(rect.width)), static_cast<GLsizei>(std::lround(rect.height)));
+        DepthPass();
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const Transform& stage = view.transform();
+        const View camera = OrbitView(stage.TransformPoint(view.target), stage.rotation(), view.distance, view.pitch,
+                                      view.yaw, view.fieldOfView, rect.width / rect.height);
+        std::vector<MeshRenderer*> renderers;
+        view.gameObject()->GetComponentsInChildren<MeshRenderer>(renderers);
+        stats.meshInstances += DrawMeshes(renderers, camera, stats);
+        glEnable(GL_BLEND);
+        DrawParticles(camera, &view, stats);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // Renders every thumbnail asked for (skipping those whose model is gone), each into an offscreen buffer,
+    // and hands it back to be shown: they are asked for as they are about to be seen.
+    void RenderThumbnails(FrameStats& stats) {
+        ThumbnailRequest request;
+        while (Thumbnails::TakeNext(request)) {
+            std::vector<MeshRenderer*> renderers;
+            if (const GameObject* model = request.model.get())
+                model->GetComponentsInChildren<MeshRenderer>(renderers, GameObject::Inactive::Include);
+            if (!renderers.empty()) RenderThumbnail(request, renderers, stats);
+        }
+    }
+
+    void RenderThumbnail(const ThumbnailRequest& request, const std::vector<MeshRenderer*>& renderers,
+                         FrameStats& stats) {
+        const int size = request.size * kThumbnailSupersample;
+        GLuint fbo = 0, colour = 0, depth = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        colour = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, size, 0);
+        depth = AttachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, size, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glViewport(0, 0, size, size);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            DepthPass();
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawMeshes(renderers, ThumbnailView(renderers), stats);
+            std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            Thumbnails::Store(request, Downsample(pixels, size));
+        } else {
+            LogWarning("RENDER", "thumbnail \"" + request.picture + "\": the offscreen buffer is incomplete");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteRenderbuffers(1, &colour);
+        glDeleteRenderbuffers(1, &depth);
+        glDeleteFramebuffers(1, &fbo);
+    }
+
+    // A three-quarter front view that fits the model's parts.
+    static View ThumbnailView(const std::vector<MeshRenderer*>& renderers) {
+        Vector3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+        for (const MeshRenderer* r : renderers) {
+            const Vector3 p = r->transform().position();
+            const Vector3 s = r->transform().lossyScale();
+            const float half = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f;
+            low = {std::min(low.x, p.x - half), std::min(low.y, p.y - half), std::min(low.z, p.z - half)};
+            high = {std::max(high.x, p.x + half), std::max(high.y, p.y + half), std::max(high.z, p.z + half)};
+        }
+        const Vector3 centre = (low + high) * 0.5f;
+        const float radius = std::max((high - low).magnitude() * 0.5f, 0.01f);
+        const float distance = radius * 0.74f / std::sin(kThumbnailFov * 0.5f * kDeg2Rad);
+        return OrbitView(centre, Quaternion::identity(), distance, kThumbnailPitch, kThumbnailYaw, kThumbnailFov, 1.0f);
+    }
+
+    // Averages each square of supersampled pixels into one, rows turned top first. Colour is averaged over the
+    // covered samples only, so the edges do not darken towards the transparent background.
+    static std::vector<std::uint8_t> Downsample(const std::vector<unsigned char>& pixels, int size) {
+        const int k = kThumbnailSupersample;
+        const int out = size / k;
+        std::vector<std::uint8_t> result(static_cast<std::size_t>(out) * out * 4);
+        for (int y = 0; y < out; ++y)
+            for (int x = 0; x < out; ++x) {
+                float rgb[3] = {0, 0, 0}, alpha = 0.0f;
+                for (int dy = 0; dy < k; ++dy)
+                    for (int dx = 0; dx < k; ++dx) {
+                        const std::size_t i = (static_cast<std::size_t>(y * k + dy) * size + (x * k + dx)) * 4;
+                        const float a = pixels[i + 3] / 255.0f;
+                        for (int c = 0; c < 3; ++c) rgb[c] += pixels[i + c] * a;
+                        alpha += a;
+                    }
+                const std::size_t o = (static_cast<std::size_t>(out - 1 - y) * out + x) * 4;
+                for (int c = 0; c < 3; ++c)
+                    result[o + c] = static_cast<std::uint8_t>(alpha > 0.0f ? std::lround(rgb[c] / alpha) : 0);
+                result[o + 3] = static_cast<std::uint8_t>(std::lround(alpha / (k * k) * 255.0f));
+            }
+        return result;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+
+bool Renderer::Init(std::string& error) {
+    if (!impl_->InitMeshes(error) || !impl_->InitParticles(error) || !impl_->InitSky(error)) {
+        error = "the renderer could not start: " + error;
+        return false;
+    }
+    if (!impl_->ui.Init(error)) return false;
+    impl_->ui.drawModelView = [this](const ModelView& view, const UiPainter::PixelRect& rect,
+                                     const UiPainter::PixelRect& clip) {
+        impl_->DrawModelView(view, rect, clip, stats_);
+    };
+    // ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off draw the plain way (for comparing frame times).
+    const auto off = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && std::string_view(v) == "off";
+    };
+    std::string shadowError;
+    impl_->shadows = !off("ZESTRUN_SHADOWS") && impl_->shadow.Init(kShadowMapSize, shadowError);
+    if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
+    impl_->target.Init(off("ZESTRUN_MSAA") ? 0 : 4);
+    VisualEffects::SetEnabled(true);
+    Log("RENDER", "renderer ready");
+    return true;
+}
+
+Renderer::~Renderer() { VisualEffects::SetEnabled(false); }
+
+void Renderer::Draw(const Engine& engine, float frameSeconds) {
+    stats_ = {};
+    impl_->RenderThumbnails(stats_);
+    const int w = Screen::width();
+    const int h = Screen::height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    const Camera* camera = Camera::main();
+    const Color clear = camera ? camera->backgroundColor : Color::Black();
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    impl_->SimulateParticles(engine, frameSeconds);
+    impl_->ui.labels.clear();
+    impl_->ui.flash = Color{0, 0, 0, 0};
+    if (camera) impl_->DrawWorld(engine, *camera, w, h, stats_);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    impl_->ui.Draw(engine, overlay_, stats_);
+}
+
+std::vector<unsigned char> Renderer::ReadPixels(int& width, int& height) const {
+    width = Screen::width();
+    height = Screen::height();
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows start at the bottom.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
+    return pixels;
+}
+
+bool Renderer::SavePng(const std::filesystem::path& file, std::string& error) const {
+    int w = 0, h = 0;
+    const std::vector<unsigned char> pixels = ReadPixels(w, h);
+    const bool ok = WritePng(file, w, h, pixels.data(), error);
+    if (ok) Log("RENDER", "screenshot " + file.string());
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "game/assets/scenery.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/system/json_text.h"
+
+namespace zestrun {
+namespace {
+
+using Json = nlohmann::json;
+
+// Collects every bad value of the file, one line each.
+class Checker {
+public:
+    explicit Checker(std::string origin) : origin_(std::move(origin)) {}
+
+    void Bad(const std::string& where, const std::string& why) {
+        if (!lines_.empty()) lines_ += "\n";
+        lines_ += origin_ + ": " + where + ": " + why;
+    }
+    bool ok() const { return lines_.empty(); }
+    const std::string& lines() const { return lines_; }
+
+    float Number(const Json& j, const char* key, const std::string& where, float fallback, float low, float high) {
+        if (!j.contains(key)) return fallback;
+        const Json& v = j[key];
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < low || v.get<double>() > high) {
+            Bad(where, std::string("\"") + key + "\" must be a number from " + Text(low) + " to " + Text(high) +
+                           ", not " + v.dump());
+            return fallback;
+        }
+        return v.get<float>();
+    }
+
+    bool Flag(const Json& j, const char* key, const std::string& where) {
+        if (!j.contains(key)) return false;
+        if (!j[key].is_boolean()) {
+            Bad(where, std::string("\"") + key + "\" must be true or false");
+            return false;
+        }
+        return j[key].get<bool>();
+    }
+
+    engine::Vector3 Triple(const Json& j, const char* key, const std::string& where, engine::Vector3 fallback,
+                           float low) {
+        if (!j.contains(key)) return fallback;
+        const Json& v = j[key];
+        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number() ||
+            !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>()) ||
+            !std::isfinite(v[2].get<double>()) || v[0].get<float>() < low || v[1].get<float>() < low ||
+            v[2].get<float>() < low) {
+            Bad(where, std::string("\"") + key + "\" must be three numbers" +
+                           (low > -1e8f ? " above " + Text(low) : std::string()) + ", not " + v.dump());
+            return fallback;
+        }
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    }
+
+    engine::Color Colour(const Json& j, const char* key, const std::string& where, engine::Color fallback) {
+        if (!j.contains(key)) return fallback;
+        const Json& v = j[key];
+        bool good = v.is_array() && v.size() == 3;
+        for (std::size_t i = 0; good && i < 3; ++i)
+            good = v[i].is_number_integer() && v[i].get<int>() >= 0 && v[i].get<int>() <= 255;
+        if (!good) {
+            Bad(where, std::string("\"") + key + "\" must be [red, green, blue], whole numbers from 0 to 255, not " +
+                           v.dump());
+            return fallback;
+        }
+        return engine::Color::FromBytes(v[0].get<std::uint8_t>(), v[1].get<std::uint8_t>(), v[2].get<std::uint8_t>());
+    }
+
+    static std::string Text(float v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+    }
+
+private:
+    std::string origin_;
+    std::string lines_;
+};
+
+void ReadPart(Checker& in, const Json& j, const std::string& where, PropPart& part) {
+    if (!j.is_object()) return in.Bad(where, "a part must be an object");
+    std::string mesh;
+    if (!engine::OptionalText(j, "mesh", mesh)) return in.Bad(where, "\"mesh\" must be a text");
+    if (mesh == "box")
+        part.mesh = engine::MeshKind::Box;
+    else if (mesh == "cylinder")
+        part.mesh = engine::MeshKind::LowCylinder;  // props are low-poly: many stand in view at once
+    else if (mesh == "sphere")
+        part.mesh = engine::MeshKind::LowSphere;
+    else if (mesh == "capsule")
+        part.mesh = engine::MeshKind::Capsule;
+    else
+        in.Bad(where, "\"mesh\" must be box, cylinder, sphere or capsule");
+    part.at = in.Triple(j, "at", where, {}, -1e9f);
+    part.size = in.Triple(j, "size", where, engine::Vector3::one(), 0.0f);
+    part.tint = in.Colour(j, "tint", where, engine::Color::White());
+    part.amount = in.Number(j, "amount", where, 1.0f, 0.0f, 1.0f);
+    std::string theme = "sky";
+    if (!engine::OptionalText(j, "theme", theme)) return in.Bad(where, "\"theme\" must be a text");
+    if (theme == "sky")
+        part.theme = ThemeColour::Sky;
+    else if (theme == "player")
+        part.theme = ThemeColour::Player;
+    else if (theme == "obstacle")
+        part.theme = ThemeColour::Obstacle;
+    else if (theme == "road")
+        part.theme = ThemeColour::Road;
+    else
+        in.Bad(where, "\"theme\" must be sky, player, obstacle or road, not \"" + theme + "\"");
+}
+
+void ReadProp(Checker& in, const Json& j, const std::string& where, Prop& prop) {
+    if (!j.is_object()) return in.Bad(where, "a prop must be an object");
+    if (!engine::OptionalText(j, "name", prop.name)) prop.name.clear();
+    const std::string at = prop.name.empty() ? where : where + " \"" + prop.name + "\"";
+    if (prop.name.empty()) in.Bad(where, "a prop needs a \"name\"");
+    prop.weight = in.Number(j, "weight", at, 1.0f, 0.001f, 1000.0f);
+    prop.radius = in.Number(j, "radius", at, 1.0f, 0.05f, 50.0f);
+    if (j.contains("scale")) {
+        const Json& s = j["scale"];
+        if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number() || !(s[0].get<float>() > 0.0f) ||
+            s[1].get<float>() < s[0].get<float>() || s[1].get<float>() > 20.0f)
+            in.Bad(at, "\"scale\" must be [smallest, largest], above 0 and at most 20, not " + s.dump());
+        else
+            prop.minScale = s[0].get<float>(), prop.maxScale = s[1].get<float>();
+    }
+    prop.far = in.Flag(j, "far", at);
+    prop.flat = in.Flag(j, "flat", at);
+    if (!j.contains("parts") || !j["parts"].is_array() || j["parts"].empty())
+        return in.Bad(at, "\"parts\" must be a list of shapes, not empty");
+    for (std::size_t i = 0; i < j["parts"].size(); ++i) {
+        PropPart part;
+        ReadPart(in, j["parts"][i], at + " parts[" + std::to_string(i) + "]", part);
+        prop.parts.push_back(part);
+    }
+}
+
+// A small generator of the scenery's own (splitmix64): the game's random numbers are never touched.
+class Sequence {
+public:
+    explicit Sequence(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }  // [0, 1)
+    float Between(float a, float b) { return a + (b - a) * Unit(); }
+
+private:
+    std::uint64_t state_;
+};
+
+std::size_t Pick(const SceneryContent& content, Sequence& random, bool far) {
+    float total = 0.0f;
+    for (const Prop& p : content.props)
+        if (p.far == far) total += p.weight;
+    float r = random.Unit() * total;
+    for (std::size_t i = 0; i < content.props.size(); ++i) {
+        if (content.props[i].far != far) continue;
+        r -= content.props[i].weight;
+        if (r < 0.0f) return i;
+    }
+    for (std::size_t i = content.props.size(); i-- > 0;)
+        if (content.props[i].far == far) return i;
+    return content.props.size();
+}
+
+}  // namespace
+
+bool ParseScenery(const std::string& text, const std::string& origin, SceneryContent& out, std::string& error) {
+    Json j;
+    std::string why;
+    if (!engine::ParseJsonText(text, j, why)) {
+        error = origin + ": " + why;
+        return false;
+    }
+    Checker in(origin);
+    SceneryContent content;
+    if (!j.is_object()) {
+        error = origin + ": not a JSON object with \"props\"";
+        return false;
+    }
+    content.clearance = in.Number(j, "clearance", "top", content.clearance, 0.0f, 100.0f);
+    content.spacing = in.Number(j, "spacing", "top", content.spacing, 0.5f, 100.0f);
+    content.depth = in.Number(j, "depth", "top", content.depth, 1.0f, 500.0f);
+    if (j.contains("ground")) {
+        if (!j["ground"].is_object()) {
+            in.Bad("ground", "must be an object with \"tint\" and \"amount\"");
+        } else {
+            content.groundTint = in.Colour(j["ground"], "tint", "ground", content.groundTint);
+            content.groundAmount = in.Number(j["ground"], "amount", "ground", content.groundAmount, 0.0f, 1.0f);
+        }
+    }
+    if (!j.contains("props") || !j["props"].is_array() || j["props"].empty()) {
+        in.Bad("top", "\"props\" must be a list of props, not empty");
+    } else {
+        for (std::size_t i = 0; i < j["props"].size(); ++i) {
+            Prop prop;
+            ReadProp(in, j["props"][i], "props[" + std::to_string(i) + "]", prop);
+            content.props.push_back(std::move(prop));
+        }
+    }
+    if (!in.ok()) {
+        error = in.lines();
+        return false;
+    }
+    out = std::move(content);
+    return true;
+}
+
+bool LoadScenery(const std::filesystem::path& file, SceneryContent& out, std::string& error) {
+    return engine::LoadAssetFile(file, out, error, &ParseScenery);
+}
+
+std::vector<PlacedProp> LayOutScenery(const SceneryContent& content, float roadHalfWidth, float from, float to,
+                                      int level, std::uint64_t seed) {
+    std::vector<PlacedProp> placed;
+    if (content.props.empty() || to <= from) return placed;
+    Sequence random(seed * 0x100000001B3ull ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(level)) << 17) ^
+                    0x5CE4E27ull);
+    const float edge = roadHalfWidth + content.clearance;
+    for (float z = from; z < to; z += content.spacing) {
+        for (const float side : {-1.0f, 1.0f}) {
+            // Two near props and, now and then, a far one at the back of the strip.
+            for (int k = 0; k < 3; ++k) {
+                const bool far = k == 2;
+                if (far && random.Unit() > 0.35f) continue;
+                const std::size_t index = Pick(content, random, far);
+                if (index >= content.props.size()) continue;
+                const Prop& prop = content.props[index];
+                const float scale = random.Between(prop.minScale, prop.maxScale);
+                const float reach = prop.radius * scale;
+                const float near = edge + reach;
+                const float x = far ? near + content.depth * random.Between(0.7f, 1.0f)
+                                    : near + content.depth * 0.5f * random.Unit() * random.Unit() +
+                                          (k == 1 ? content.depth * 0.25f : 0.0f);
+                placed.push_back({index,
+                                  {side * x, 0.0f, z + random.Between(0.0f, content.spacing)},
+                                  random.Between(0.0f, 360.0f),
+                                  scale});
+            }
+        }
+    }
+    return placed;
+}
+
+}  // namespace zestrun
