@@ -32,19 +32,18 @@ bool ReadVector(const Json& j, const char* key, const std::string& where, Vector
     if (!v.is_array() || v.size() != 3) return Fail(error, where, std::string("\"") + key + "\" must be [x, y, z]");
     float xyz[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
+        if (!engine::FloatValue(v[i], xyz[i]))
             return Fail(error, where, std::string("\"") + key + "\" must hold three numbers");
-        xyz[i] = v[i].get<float>();
     }
     out = {xyz[0], xyz[1], xyz[2]};
     return true;
 }
 
 bool ReadPositive(const Json& j, const char* key, const std::string& where, float& out, std::string& error) {
-    if (!j.contains(key) || !j[key].is_number() || !(j[key].get<double>() > 0.0) ||
-        !std::isfinite(j[key].get<double>()))
+    float value = 0.0f;
+    if (!j.contains(key) || !engine::FloatValue(j[key], value) || !(value > 0.0f))
         return Fail(error, where, std::string("\"") + key + "\" must be a number above 0");
-    out = j[key].get<float>();
+    out = value;
     return true;
 }
 

@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -142,28 +144,36 @@ TEST_F(StoreDamageTest, NoDamageToTheRecordsCellLosesIt) {
 // lock and waited for the other to let go of it.)
 TEST_F(StoreDamageTest, OfTwoSimultaneousOpensExactlyOneWins) {
     constexpr int kRounds = 12;
+    // Shared by the two children: both wait at the gate until both are there, so that they open within
+    // microseconds of each other, and the winner holds on until the loser has had its answer.
+    struct Shared {
+        std::atomic<int> ready{0};
+        std::atomic<int> gate{0};
+        std::atomic<int> answered{0};
+    };
     for (int round = 0; round < kRounds; ++round) {
-        // A shared page: the two children spin on it, so that both open within microseconds.
-        auto* gate = static_cast<volatile int*>(
-            mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-        ASSERT_NE(gate, MAP_FAILED);
-        *gate = 0;
+        void* page = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(page, MAP_FAILED);
+        Shared* shared = new (page) Shared;
         const auto contender = [&](std::string& out) {
-            while (*gate == 0) {
+            ++shared->ready;
+            while (shared->gate == 0) {
             }
             std::unique_ptr<SqliteStore> store = SqliteStore::Open(db_, out);
-            if (!store) return 1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));  // past the other's wait of 250 ms
-            return 0;
+            ++shared->answered;
+            const auto start = std::chrono::steady_clock::now();
+            while (store && shared->answered < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return store ? 0 : 1;
         };
         std::vector<store_support::ChildResult> results(2);
         std::thread first([&] { results[0] = RunInChild(contender); });
         std::thread second([&] { results[1] = RunInChild(contender); });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        *gate = 1;
+        while (shared->ready < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        shared->gate = 1;
         first.join();
         second.join();
-        munmap(const_cast<int*>(gate), sizeof(int));
+        munmap(page, sizeof(Shared));
         const int winners = (results[0].exitCode == 0) + (results[1].exitCode == 0);
         ASSERT_EQ(winners, 1) << "round " << round << ": " << results[0].output << " | " << results[1].output;
         const std::string& loser = results[0].exitCode == 0 ? results[1].output : results[0].output;
