@@ -184,6 +184,7 @@ public:
         }
         if (!j.contains("items") || !j["items"].is_array() || j["items"].empty())
             return Fail(where, "a moving group needs \"items\", its obstacles");
+        if (j["items"].size() > kMaxBlockItems) return TooMany(where, "items", j["items"].size(), kMaxBlockItems);
         for (std::size_t i = 0; i < j["items"].size(); ++i) {
             const std::string at = where + " items[" + std::to_string(i) + "]";
             if (!j["items"][i].is_object()) return Fail(at, "an item must be an object");
@@ -237,6 +238,7 @@ public:
             b.continues.push_back(at_z);
         }
         if (!j.contains("items") || !j["items"].is_array()) return Fail(at, "\"items\" must be a list");
+        if (j["items"].size() > kMaxBlockItems) return TooMany(at, "items", j["items"].size(), kMaxBlockItems);
         for (std::size_t i = 0; i < j["items"].size(); ++i) {
             const Json& item = j["items"][i];
             const std::string here = at + " items[" + std::to_string(i) + "]";
@@ -255,8 +257,18 @@ public:
                 return Fail(here, "unknown kind \"" + kind +
                                       "\"; use box, cylinder, sphere, row, stack, slide, swing, turn, coins or arc");
             }
+            // Counted as they grow, so that a row of 200 in each of 64 items stops at the first too many.
+            std::size_t obstacles = b.shapes.size();
+            for (const ObstacleGroup& g : b.groups) obstacles += g.shapes.size();
+            if (obstacles > kMaxBlockObstacles) return TooMany(here, "obstacles", obstacles, kMaxBlockObstacles);
+            if (b.coins.size() > kMaxBlockCoins) return TooMany(here, "coins", b.coins.size(), kMaxBlockCoins);
         }
         return true;
+    }
+
+    bool TooMany(const std::string& where, const char* what, std::size_t count, std::size_t most) {
+        return Fail(where, std::to_string(count) + " " + what + ", more than the " + std::to_string(most) +
+                               " a block may hold");
     }
 
     static std::string Text(float v) {
@@ -325,6 +337,9 @@ bool ParseRoadContent(const std::string& text, const std::string& origin, RoadCo
     for (const char* list : {"roads", "bonus"}) {
         if (!j.contains(list) || !j[list].is_array() || j[list].empty())
             return in.Fail(origin, std::string("\"") + list + "\" must be a list of blocks, not empty");
+        if (j[list].size() > kMaxBlocks)
+            return in.Fail(origin, std::string("\"") + list + "\" lists " + std::to_string(j[list].size()) +
+                                       " blocks; at most " + std::to_string(kMaxBlocks));
         const bool bonus = std::string(list) == "bonus";
         std::vector<BlockContent>& blocks = bonus ? content.bonus : content.roads;
         for (std::size_t i = 0; i < j[list].size(); ++i) {

@@ -137,6 +137,9 @@ void ReadProp(Checker& in, const Json& j, const std::string& where, Prop& prop) 
     prop.flat = in.Flag(j, "flat", at);
     if (!j.contains("parts") || !j["parts"].is_array() || j["parts"].empty())
         return in.Bad(at, "\"parts\" must be a list of shapes, not empty");
+    if (j["parts"].size() > kMaxPropParts)
+        return in.Bad(at, "\"parts\" lists " + std::to_string(j["parts"].size()) + " shapes; a prop has at most " +
+                              std::to_string(kMaxPropParts));
     for (std::size_t i = 0; i < j["parts"].size(); ++i) {
         PropPart part;
         ReadPart(in, j["parts"][i], at + " parts[" + std::to_string(i) + "]", part);
@@ -202,7 +205,10 @@ bool ParseScenery(const std::string& text, const std::string& origin, SceneryCon
             content.groundAmount = in.Number(j["ground"], "amount", "ground", content.groundAmount, 0.0f, 1.0f);
         }
     }
-    if (!j.contains("props") || !j["props"].is_array() || j["props"].empty()) {
+    if (j.contains("props") && j["props"].is_array() && j["props"].size() > kMaxProps) {
+        in.Bad("top",
+               "\"props\" lists " + std::to_string(j["props"].size()) + " props; at most " + std::to_string(kMaxProps));
+    } else if (!j.contains("props") || !j["props"].is_array() || j["props"].empty()) {
         in.Bad("top", "\"props\" must be a list of props, not empty");
     } else {
         for (std::size_t i = 0; i < j["props"].size(); ++i) {

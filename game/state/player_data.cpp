@@ -155,6 +155,11 @@ bool ReadShop(Reader& in, const Json& object, ShopData& shop, bool& carsAbsent) 
     if (carsAbsent) return true;
     const Json* cars = &*found;
     if (!cars->is_array()) return in.Fail("_ShopData.Cars", "a list of cars", *cars);
+    if (cars->size() > kMaxRecordCars) {
+        in.error = "_ShopData.Cars lists " + std::to_string(cars->size()) + " cars; a record holds at most " +
+                   std::to_string(kMaxRecordCars);
+        return false;
+    }
     shop.Cars.assign(cars->size(), CarData{});
     for (std::size_t i = 0; i < cars->size(); ++i) {
         if (!ReadCar(in, (*cars)[i], shop.Cars[i], "_ShopData.Cars[" + std::to_string(i) + "]")) return false;
@@ -253,6 +258,12 @@ std::string ToJson(const RoadList& layout) { return Dump(OrderedJson{{"r", layou
 
 Parsed<PlayerData> ParsePlayerData(std::string_view text) {
     Parsed<PlayerData> result;
+    if (text.size() > kMaxRecordBytes) {
+        result.status = ParseStatus::WrongShape;
+        result.error = "the text is " + std::to_string(text.size()) + " bytes; a record is at most " +
+                       std::to_string(kMaxRecordBytes);
+        return result;
+    }
     Json json;
     if (!ParseJson(text, json, result)) return result;
     Reader in;
@@ -268,6 +279,12 @@ Parsed<PlayerData> ParsePlayerData(std::string_view text) {
 
 Parsed<RoadList> ParseRoadList(std::string_view text) {
     Parsed<RoadList> result;
+    if (text.size() > kMaxRecordBytes) {
+        result.status = ParseStatus::WrongShape;
+        result.error = "the text is " + std::to_string(text.size()) + " bytes; a layout is at most " +
+                       std::to_string(kMaxRecordBytes);
+        return result;
+    }
     Json json;
     if (!ParseJson(text, json, result)) return result;
     Reader in;
@@ -275,8 +292,12 @@ Parsed<RoadList> ParseRoadList(std::string_view text) {
     if (!json.is_object()) {
         in.Fail("the layout", "an object", json);
     } else if (in.IntList(json, "r", layout.r, "")) {
-        result.record = std::move(layout);
-        return result;
+        if (layout.r.size() <= kMaxLayoutBlocks) {
+            result.record = std::move(layout);
+            return result;
+        }
+        in.error = "r lists " + std::to_string(layout.r.size()) + " blocks; a layout holds at most " +
+                   std::to_string(kMaxLayoutBlocks);
     }
     result.status = ParseStatus::WrongShape;
     result.error = in.error;
