@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kAppFolder = "zestrun";
 constexpr const char* kElsewhere = "or set XDG_DATA_HOME to another folder";
 
 // The first part of `dir` (walking down from its root) that exists and is not a folder; empty when none.
@@ -42,12 +41,12 @@ fs::path HomeDir() {
 
 }  // namespace
 
-fs::path DefaultDataDir() {
+fs::path DefaultDataDir(std::string_view folder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / kAppFolder;
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / folder;
     const fs::path home = HomeDir();
     if (home.empty()) return {};
-    return home / ".local" / "share" / kAppFolder;
+    return home / ".local" / "share" / folder;
 }
 
 bool EnsureDataDir(const fs::path& dir, std::string& error) {
@@ -74,9 +73,10 @@ bool EnsureDataDir(const fs::path& dir, std::string& error) {
     return false;
 }
 
-fs::path StoreFile(const fs::path& dataDir) { return dataDir / "zestrun.db"; }
+fs::path StoreFile(const fs::path& dataDir, std::string_view name) { return dataDir / (std::string(name) + ".db"); }
 
-std::unique_ptr<DataDirLock> DataDirLock::Take(const fs::path& dir, std::string& error) {
+std::unique_ptr<DataDirLock> DataDirLock::Take(const fs::path& dir, std::string& error, std::string_view name,
+                                               std::string_view game) {
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open the data folder " + dir.string() + " (" + std::strerror(errno) + "): make it readable, " +
@@ -86,9 +86,9 @@ std::unique_ptr<DataDirLock> DataDirLock::Take(const fs::path& dir, std::string&
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         close(fd);
-        error = why == EWOULDBLOCK ? StoreFile(dir).string() +
-                                         " is in use by another Zestrun process: quit the other instance of the game "
-                                         "(or wait for it to exit), then start again"
+        error = why == EWOULDBLOCK ? StoreFile(dir, name).string() + " is in use by another " + std::string(game) +
+                                         " process: quit the other instance of the game (or wait for it to exit), "
+                                         "then start again"
                                    : "cannot lock the data folder " + dir.string() + " (" + std::strerror(why) + ")";
         return nullptr;
     }

@@ -69,17 +69,21 @@ std::string WhyCannotOpen(sqlite3* db, int rc, const std::string& path) {
     return Detail(db, rc);
 }
 
+// "GAME what", or "what" when the application named no game.
+std::string Of(std::string_view game, const char* what) {
+    return game.empty() ? std::string(what) : std::string(game) + " " + what;
+}
+
 // One line for an open that failed: what failed, the path, and what to do.
-std::string DescribeOpenFailure(sqlite3* db, int rc, const std::string& path) {
+std::string DescribeOpenFailure(sqlite3* db, int rc, const std::string& path, std::string_view game) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return path +
-                   " is in use by another Zestrun process: quit the other instance of the game (or wait for it to "
-                   "exit), then start again";
+            return path + " is in use by another " + Of(game, "process") +
+                   ": quit the other instance of the game (or wait for it to exit), then start again";
         case SQLITE_NOTADB:
-            return path + " is not a Zestrun database (not an SQLite file): move it aside, then start again to " +
-                   "create a new one";
+            return path + " is not a " + Of(game, "database") +
+                   " (not an SQLite file): move it aside, then start again to create a new one";
         case SQLITE_CORRUPT:
             return path + " is damaged (" + Detail(db, rc) + "): move it aside, then start again to create a new one";
         case SQLITE_CANTOPEN:
@@ -128,13 +132,14 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file, std::string& error,
+                                               std::string_view game) {
     const std::string path = file.string();
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         sqlite3_close(db);
         return nullptr;
     }
@@ -148,7 +153,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         return nullptr;
     }
 
-    if (!store->Lock(error)) return nullptr;
+    if (!store->Lock(error, game)) return nullptr;
 
     // Exclusive locking must be set before the first access in WAL mode: the
     // connection then keeps the WAL index in its own memory (no -shm file) and
@@ -158,11 +163,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     // of the file: that is where a text file shows up as SQLITE_NOTADB.
     std::string mode;
     if ((rc = Run(db, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
     if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
     if (mode != "wal") {
@@ -178,16 +183,16 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     // (the database stays consistent: SQLite drops an incomplete WAL tail).
     // FULL would fsync every commit, about ten times slower on this disk.
     if ((rc = Run(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
     // Take the exclusive lock now, not at the first Set, so that a second
     // instance fails here, before the game starts.
     if ((rc = sqlite3_exec(db, kLockAndCreate, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
-    if (!store->Check(error) || !store->Prepare(error)) return nullptr;
+    if (!store->Check(error, game) || !store->Prepare(error)) return nullptr;
 
     Log(kTag, "opened " + path);
     return store;
@@ -205,7 +210,7 @@ SqliteStore::~SqliteStore() {
     if (lockFd_ >= 0) close(lockFd_);  // after SQLite: closing any descriptor of the file drops its POSIX locks
 }
 
-bool SqliteStore::Lock(std::string& error) {
+bool SqliteStore::Lock(std::string& error, std::string_view game) {
     // SQLite's own exclusive mode takes a shared lock at the first read and
     // upgrades it at the first write: two games opening at the same moment
     // both hold the shared one, wait for each other and both give up. One
@@ -229,21 +234,21 @@ bool SqliteStore::Lock(std::string& error) {
             return false;
         }
         if (waited >= kBusyTimeoutMs) {
-            error = DescribeOpenFailure(db_, SQLITE_BUSY, path);
+            error = DescribeOpenFailure(db_, SQLITE_BUSY, path, game);
             return false;
         }
         usleep(kLockPollMs * 1000);
     }
 }
 
-bool SqliteStore::Check(std::string& error) {
+bool SqliteStore::Check(std::string& error, std::string_view game) {
     // Every page once, before anything is written: a damaged file is left as
     // it is, rather than read as "no record" and written over. A few pages
     // cost well under a millisecond.
     std::string verdict;
     const int rc = Run(db_, "PRAGMA quick_check(1)", &verdict);
     if (rc != SQLITE_OK) {
-        error = DescribeOpenFailure(db_, rc, file_.string());
+        error = DescribeOpenFailure(db_, rc, file_.string(), game);
         return false;
     }
     if (verdict != "ok") {

@@ -15,9 +15,10 @@
 //   commits, never the file's consistency.
 // - The store holds an exclusive lock on the file from Open() until it is
 //   destroyed: a second process (or connection) opening the same file fails
-//   at once with "... is in use by another Zestrun process ...". The lock is
-//   one flock() taken before SQLite reads the file, so of two games started
-//   at the same moment exactly one gets it.
+//   at once with "... is in use by another GAME process ...", GAME the name
+//   the application gives Open (the engine knows no game). The lock is one
+//   flock() taken before SQLite reads the file, so of two games started at
+//   the same moment exactly one gets it.
 // - Open() refuses what is not a regular file, and a database that SQLite's
 //   quick check finds damaged ("... is damaged (...)"): it is left as it is.
 // - A write that fails (disk full, I/O error) logs one "STORE" error line,
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/system/kv_store.h"
 
@@ -39,8 +41,10 @@ namespace engine {
 
 class SqliteStore final : public KeyValueStore {
 public:
-    // Opens (creating it if absent) and locks the database; on failure nullptr and a one-line `error`.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error);
+    // Opens (creating it if absent) and locks the database; on failure nullptr and a one-line `error`, which
+    // names the application's `game` where it helps ("another Zestrun process"; empty: "another process").
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error,
+                                             std::string_view game = {});
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -58,8 +62,8 @@ public:
 private:
     SqliteStore(sqlite3* db, std::filesystem::path file);
 
-    bool Lock(std::string& error);                                      // the file's flock, before the first read
-    bool Check(std::string& error);                                     // SQLite's quick check of every page
+    bool Lock(std::string& error, std::string_view game);                                    // the file's flock, before the first read
+    bool Check(std::string& error, std::string_view game);                                    // SQLite's quick check of every page
     bool Prepare(std::string& error);                                   // the two statements, once, at open
     bool Upsert(std::string_view key, int bindRc, const char* setter);  // runs the bound upsert, logs a failure
 

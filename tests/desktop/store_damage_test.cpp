@@ -159,7 +159,7 @@ TEST_F(StoreDamageTest, OfTwoSimultaneousOpensExactlyOneWins) {
             ++shared->ready;
             while (shared->gate == 0) {
             }
-            std::unique_ptr<SqliteStore> store = SqliteStore::Open(db_, out);
+            std::unique_ptr<SqliteStore> store = SqliteStore::Open(db_, out, "Zestrun");
             ++shared->answered;
             const auto start = std::chrono::steady_clock::now();
             while (store && shared->answered < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
@@ -184,14 +184,14 @@ TEST_F(StoreDamageTest, OfTwoSimultaneousOpensExactlyOneWins) {
 // The data folder's lock: one holder at a time, in this process or another, and free again once released.
 TEST_F(StoreDamageTest, TheDataFolderIsHeldByOneGame) {
     std::string error;
-    std::unique_ptr<engine::DataDirLock> held = engine::DataDirLock::Take(dir_.path(), error);
+    std::unique_ptr<engine::DataDirLock> held = engine::DataDirLock::Take(dir_.path(), error, "zestrun", "Zestrun");
     ASSERT_NE(held, nullptr) << error;
     const store_support::ChildResult other =
-        RunInChild([&](std::string& out) { return engine::DataDirLock::Take(dir_.path(), out) ? 0 : 1; });
+        RunInChild([&](std::string& out) { return engine::DataDirLock::Take(dir_.path(), out, "zestrun", "Zestrun") ? 0 : 1; });
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_THAT(other.output, HasSubstr(db_.string() + " is in use by another Zestrun process"));
     held.reset();
-    EXPECT_NE(engine::DataDirLock::Take(dir_.path(), error), nullptr) << error;
+    EXPECT_NE(engine::DataDirLock::Take(dir_.path(), error, "zestrun", "Zestrun"), nullptr) << error;
 }
 
 // The second write of a batch fails (a trigger stands in for a full disk or a

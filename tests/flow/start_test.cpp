@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/system/analytics.h"
+#include "app/game_identity.h"
 #include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -118,7 +119,7 @@ TEST_F(StartTest, TheTutorialNeverCoversARunningGame) {
         EXPECT_EQ(Stored("NewUser"), 1);
         console_.reset();
         app_.reset();
-        std::filesystem::remove(engine::StoreFile(data_.path()));
+        std::filesystem::remove(engine::StoreFile(data_.path(), zestrun::kDataFolder));
     }
 }
 
@@ -166,8 +167,8 @@ TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
 
     // Coins picked up on the road go to the wallet at once; the counter counts from the start of the run.
     CoinsManager::instance->AddCoin(3);
-    GameManager::instance->UpdateCoinsCounterText();
-    EXPECT_EQ(GameManager::instance->GetCollectedCoins(), 3);
+    LivePart<Menus>()->UpdateCoinsCounterText();
+    EXPECT_EQ(LivePart<Menus>()->GetCollectedCoins(), 3);
     EXPECT_EQ(Text("BonusCoinCounter"), "<sprite name=coin>103");
     EXPECT_EQ(Text("HomeCoinsText"), "<sprite name=coin>103");
 }
@@ -213,7 +214,7 @@ TEST_F(StartTest, AStoredLevelBelowOneOrBeyondTheIntRangeIsRepairedWithALogLine)
         app_.reset();
         PresetReturningPlayer(1);
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path()).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path(), zestrun::kDataFolder).c_str(), &db), SQLITE_OK);
         const std::string sql = "UPDATE kv SET value = " + c.sql + " WHERE key = 'CurrentLevelNumber'";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);

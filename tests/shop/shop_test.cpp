@@ -4,6 +4,7 @@
 
 #include "engine/system/prefs.h"
 #include "engine/render/particle_system.h"
+#include "app/game_identity.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/player_data_manager.h"
@@ -224,7 +225,7 @@ TEST_F(ShopTest, ARecordNamingACarWithoutAModelKeepsTheCarDriving) {
     record["CurrentPlayerIndex"] = 9;
     {
         std::string error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path()), error);
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
         ASSERT_TRUE(store) << error;
         store->SetString("PlayerData", record.dump());
     }
@@ -248,7 +249,7 @@ TEST_F(ShopTest, APurchaseWhoseSecondSaveFailsStoresNeitherTheDebitNorTheCar) {
     StartWith(250);
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path()).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path(), zestrun::kDataFolder).c_str(), &db), SQLITE_OK);
         const char* full =
             "CREATE TRIGGER full BEFORE UPDATE ON kv WHEN NEW.key = 'PlayerData'"
             " AND NEW.value LIKE '%\"Sprout\",\"Price\":250,\"IsUnlocked\":true%'"
