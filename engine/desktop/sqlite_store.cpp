@@ -135,6 +135,14 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file, std::string& error,
                                                std::string_view game) {
     const std::string path = file.string();
+    // Before SQLite opens it: a pipe or a device is no database, and SQLite would only say "disk I/O error".
+    std::error_code ec;
+    if (const auto status = std::filesystem::status(file, ec); std::filesystem::exists(status) &&
+                                                               !std::filesystem::is_regular_file(status) &&
+                                                               !std::filesystem::is_directory(status)) {
+        error = path + " is not a regular file: move it aside, then start again to create a new database";
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

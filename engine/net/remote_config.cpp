@@ -219,6 +219,11 @@ void RemoteConfig::StoreCache(const std::string& body) const {
     // Written beside it and renamed over it: a crash mid-write leaves the old cache whole.
     fs::path temporary = options_.cacheFile;
     temporary += ".new";
+    for (const fs::path& file : {temporary, options_.cacheFile})
+        if (const std::string why = NotWritableFile(file); !why.empty()) {
+            LogWarning(kTag, "cannot write the configuration cache " + file.string() + ": " + why);
+            return;
+        }
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << body;

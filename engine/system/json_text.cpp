@@ -145,6 +145,14 @@ TextFile ReadTextFile(const fs::path& file, std::uintmax_t maxBytes) {
     return result;
 }
 
+std::string NotWritableFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return {};
+    if (fs::is_directory(status)) return "it is a folder";
+    return "it is not a regular file (a pipe, a device or a socket)";
+}
+
 bool ParseJsonText(std::string_view text, Json& out, std::string& error, int maxDepth,
                    std::vector<std::string>* duplicates) {
     if (const std::size_t deep = TooDeep(text, maxDepth); deep != std::string_view::npos) {

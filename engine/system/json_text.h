@@ -22,6 +22,11 @@ namespace engine {
 // Deeper than any file of the game by far (they nest five levels at most).
 inline constexpr int kJsonMaxDepth = 64;
 
+// Why `file` may not be opened for writing, or empty when it may: it must be
+// absent or a regular file. A FIFO would hang the open until a reader comes
+// (forever, silently), a device would swallow or spill the bytes.
+std::string NotWritableFile(const std::filesystem::path& file);
+
 // An asset file of the game (roads, cars, themes, the initial record) is a few
 // kilobytes; anything past this is not one.
 inline constexpr std::uintmax_t kAssetFileMaxBytes = 1 << 20;

@@ -186,8 +186,8 @@ TEST_F(StoreDamageTest, TheDataFolderIsHeldByOneGame) {
     std::string error;
     std::unique_ptr<engine::DataDirLock> held = engine::DataDirLock::Take(dir_.path(), error, "zestrun", "Zestrun");
     ASSERT_NE(held, nullptr) << error;
-    const store_support::ChildResult other =
-        RunInChild([&](std::string& out) { return engine::DataDirLock::Take(dir_.path(), out, "zestrun", "Zestrun") ? 0 : 1; });
+    const store_support::ChildResult other = RunInChild(
+        [&](std::string& out) { return engine::DataDirLock::Take(dir_.path(), out, "zestrun", "Zestrun") ? 0 : 1; });
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_THAT(other.output, HasSubstr(db_.string() + " is in use by another Zestrun process"));
     held.reset();
@@ -256,6 +256,17 @@ TEST_F(StoreDamageTest, AKillAnywhereInABatchLeavesItWholeOrAbsent) {
         std::unique_ptr<SqliteStore> store = OpenOrFail(db_);
         ASSERT_NE(store, nullptr);
         EXPECT_EQ(store->GetInt("Wallet", 1000) + store->GetInt("Spent", 0), 1000) << "kill " << round;
+    }
+}
+
+// A FIFO or a device where the database goes is refused at open, in one line, without waiting for a reader.
+TEST_F(StoreDamageTest, AFileThatIsNotARegularFileIsRefused) {
+    const fs::path fifo = dir_.path() / "fifo.db";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& file : {fifo, fs::path("/dev/null")}) {
+        std::string error;
+        EXPECT_EQ(SqliteStore::Open(file, error), nullptr) << file;
+        EXPECT_THAT(error, HasSubstr(file.string() + " is not a regular file")) << file;
     }
 }
 
