@@ -19,6 +19,7 @@
 #include "game/flow/ad_rewards.h"
 #include "game/flow/menus.h"
 #include "game/flow/theme_painter.h"
+#include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
 #include "game/player/object_shake.h"
 #include "game/shop/shop_manager.h"
@@ -79,6 +80,9 @@ void GameRun::Start() {
 void GameRun::Update() {
     using engine::Input;
     using engine::Key;
+    // What the data manager has to tell about the saved progress (a full disk, an unreadable record).
+    if (PlayerDataManager* data = PlayerDataManager::Instance.get(); data && menus->toast)
+        for (const std::string& notice : data->TakeNotices()) menus->toast->showToastAnim(notice);
     if (Input::GetKeyDown(Key::Space)) themes->TestChooseRandomColors();
     if (Input::GetKeyDown(Key::A)) progress->setCurrentLevelNumber(70);
     if (Input::GetKeyDown(Key::Q)) NextLevel();
@@ -178,12 +182,13 @@ engine::Routine GameRun::LevelFinished() {
         rewards->OfferDouble();
         co_await engine::WaitForSeconds{0.5f};
         menus->OpenLevelCompleted();
-        rewards->PayLevelReward();
     } else {
         // A bonus level pays only the coins on its road: no popup, no reward.
         co_await engine::WaitForSeconds{2.7f};
         StartRoutine(LoadLevel(0.5f));
     }
+    const RecordChange change;  // the reward, the layout mode and the next level: stored together
+    if (n % 10 != 0) rewards->PayLevelReward();
     progress->setShuffle(1);
     progress->AdvanceLevel(n);
 }

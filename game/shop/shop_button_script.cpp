@@ -140,6 +140,7 @@ void ShopButtonScript::ChangePlayer() {
 }
 
 void ShopButtonScript::BuyThisCar() {
+    const RecordChange purchase;  // the debit and the car are stored together, or neither is
     LogEvent("Car Bought from shop");
     ShopManager* shop = Shop();
     if (shop && shop->RequirementText) shop->RequirementText->gameObject()->SetActive(false);
