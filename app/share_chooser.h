@@ -13,15 +13,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
-#include "engine/desktop/desktop_os.h"
 #include "engine/system/input.h"
+#include "engine/system/os_services.h"
 
 namespace zestrun {
 
 class ShareChooser final {
 public:
     using Copy = std::function<bool(const std::string&)>;  // true when the clipboard took the text
-    ShareChooser(engine::DesktopOs& os, Copy copy) : os_(os), copy_(std::move(copy)) {}
+    ShareChooser(engine::PendingShares& os, Copy copy) : os_(os), copy_(std::move(copy)) {}
 
     // Before each frame of the game, after the window's events are queued.
     void Update(engine::Engine& engine, engine::InputSystem* input);
@@ -33,7 +33,7 @@ private:
     void Open(engine::Engine& engine, const engine::ShareRequest& request);
     void Close(engine::Engine& engine);
 
-    engine::DesktopOs& os_;
+    engine::PendingShares& os_;
     Copy copy_;
     engine::Handle<engine::GameObject> root_;
     bool closeRequested_ = false;
