@@ -90,5 +90,13 @@ function(zestrun_web_targets)
   # The page and its licence texts beside the program.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
   configure_file(${CMAKE_SOURCE_DIR}/web/zestrun_page.js ${CMAKE_BINARY_DIR}/zestrun_page.js COPYONLY)
+  # The licences page the loading screen links to: the same text as the Debian package's copyright file.
+  file(READ ${CMAKE_SOURCE_DIR}/packaging/copyright copyright)
+  string(REPLACE "&" "&amp;" copyright "${copyright}")
+  string(REPLACE "<" "&lt;" copyright "${copyright}")
+  file(WRITE ${CMAKE_BINARY_DIR}/licenses.html "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Zestrun: licences</title>\n"
+    "<h1>Zestrun: licences</h1>\n<p>The game's code is under the MIT licence; the page bundles subsets of three fonts, "
+    "each under its own licence.</p>\n<pre>${copyright}</pre>\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/copyright)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/icons/zestrun-64.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)
 endfunction()

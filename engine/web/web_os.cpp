@@ -12,10 +12,8 @@ constexpr std::string_view kStorePagePath = "/store/apps/details?id=";
 constexpr std::size_t kLinkShown = 96;
 constexpr std::size_t kShareShown = 200;
 
-EM_JS(int, zestrun_open_tab, (const char* url), {
-    const opened = window.open(UTF8ToString(url), "_blank", "noopener");
-    return opened == = null ? 0 : 1;  // with noopener the browser answers null even when it opened the tab
-});
+// With noopener the browser answers null even when it opened the tab, so there is nothing to return.
+EM_JS(void, zestrun_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
 // 1 when the browser's share sheet took the request (its answer comes later and is only logged).
 EM_JS(int, zestrun_share_sheet, (const char* title, const char* text), {

@@ -46,7 +46,7 @@ EM_JS(void, zestrun_storage_move, (const char* from, const char* to), {
     try {
         const f = UTF8ToString(from);
         const v = localStorage.getItem(f);
-        if (v != = null) localStorage.setItem(UTF8ToString(to), v);
+        if (v != null) localStorage.setItem(UTF8ToString(to), v);
         localStorage.removeItem(f);
     } catch (e) {
     }
