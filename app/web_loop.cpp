@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,6 +45,16 @@ public:
         os_.setStoreWebBase(app_.assets().settings.storeWebBase);
         console_ = std::make_unique<ConsoleLoop>(app_, [this] { Frame(1.0 / options_.fps); });
         AddViewVerbs(console_->console(), app_, renderer_);
+        // The page's frame times since the last ask, for bench/web: the game's update and the renderer's submission.
+        console_->console().Add("frametimes", "frametimes", [this](const engine::ConsoleArgs& a) {
+            if (!a.empty()) return engine::ConsoleReply::Fail("usage: frametimes");
+            const int n = std::max(timedFrames_, 1);
+            const engine::ConsoleReply reply = engine::ConsoleReply::Value(
+                {{"frames", timedFrames_}, {"updateMs", updateMs_ / n}, {"drawMs", drawMs_ / n}});
+            timedFrames_ = 0;
+            updateMs_ = drawMs_ = 0.0;
+            return reply;
+        });
         engine::OnPageVisibility([this](bool hidden) { PageHidden(hidden); });
         window_.NextFrameSeconds();
         return 0;
@@ -67,8 +78,13 @@ private:
     void Frame(double seconds) {
         window_.PumpEvents(app_.input(), app_.running() ? &app_.engine() : nullptr);
         if (app_.running()) chooser_.Update(app_.engine(), app_.input());
+        const double start = emscripten_get_now();
         app_.RunFrame(seconds);
+        const double updated = emscripten_get_now();
         if (app_.running()) renderer_.Draw(app_.engine(), static_cast<float>(seconds));
+        updateMs_ += updated - start;
+        drawMs_ += emscripten_get_now() - updated;
+        ++timedFrames_;
         window_.Present();
     }
 
@@ -87,6 +103,9 @@ private:
     ShareChooser chooser_{os_, engine::WebOs::CopyText};
     std::unique_ptr<ConsoleLoop> console_;
     bool started_ = false;
+    int timedFrames_ = 0;  // since the last `frametimes`
+    double updateMs_ = 0.0;
+    double drawMs_ = 0.0;
 };
 
 WebLoop* gLoop = nullptr;

@@ -90,6 +90,13 @@ function(zestrun_web_targets)
   # The page and its licence texts beside the program.
   configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
   configure_file(${CMAKE_SOURCE_DIR}/web/zestrun_page.js ${CMAKE_BINARY_DIR}/zestrun_page.js COPYONLY)
+  # The wasm side of bench/web's physics step, run under node on the real file system.
+  add_executable(level_step bench/web/level_step.cpp)
+  target_link_libraries(level_step PRIVATE app zestrun_warnings)
+  set_target_properties(level_step PROPERTIES SUFFIX .js)
+  target_link_options(level_step PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sUSE_WEBGL2=1 -sFULL_ES3=1 -sFETCH=1)
+
   # The licences page the loading screen links to: the same text as the Debian package's copyright file.
   file(READ ${CMAKE_SOURCE_DIR}/packaging/copyright copyright)
   string(REPLACE "&" "&amp;" copyright "${copyright}")

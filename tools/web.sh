@@ -170,6 +170,11 @@ build_game() {
       >/dev/null
   fi
   cmake --build "$build" -j "$jobs"
+  # Compressed twins for servers that send them as they are (tools/web_serve.py does, with Content-Encoding).
+  local f
+  for f in zestrun.wasm zestrun.js zestrun.data zestrun_page.js index.html; do
+    [ "$build/$f.gz" -nt "$build/$f" ] || gzip -9 -n -k -f "$build/$f"
+  done
   log "built $build/index.html"
 }
 

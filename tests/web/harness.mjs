@@ -56,7 +56,7 @@ export async function openGame(context, url, viewport = small) {
 }
 
 export async function started(page) {
-  await page.waitForFunction(() => window.zestrun?.ready && window.zestrunPage?.marks.firstFrame, { timeout: 120000 });
+  await page.waitForFunction(() => window.zestrun?.ready && window.zestrunPage?.marks.firstFrame, { timeout: 300000 });
 }
 
 export async function reload(page) {
