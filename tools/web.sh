@@ -146,13 +146,21 @@ build_libraries() {
   # Small code matters more than speed everywhere but in the physics, which runs every fixed step.
   local small=(-DCMAKE_BUILD_TYPE=MinSizeRel)
   build_library sdl2 SDL2- "${small[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF -DSDL_HIDAPI=OFF \
+    -DSDL_AUDIO=OFF -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF -DSDL_HIDAPI=OFF \
     -DSDL_LOCALE=OFF -DSDL_MISC=OFF
   build_library bullet bullet3- -DCMAKE_BUILD_TYPE=Release -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DINSTALL_LIBS=ON -DBUILD_BULLET_ROBOTICS_GUI_EXTRA=OFF -DBUILD_BULLET_ROBOTICS_EXTRA=OFF \
     -DBUILD_INVERSE_DYNAMIC_EXTRA=OFF -DBUILD_SOFTBODY=OFF -DUSE_GLUT=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
-  build_library freetype freetype- "${small[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # FreeType with only the modules the game's fonts need (TrueType and CFF outlines, the smooth rasteriser, the
+  # auto-hinter for the subset fonts, which carry no hints): the list is the source's own ftmodule.h, rewritten.
+  local modules=(autofit_module_class tt_driver_class cff_driver_class psaux_module_class psnames_module_class
+    pshinter_module_class sfnt_module_class ft_smooth_renderer_class)
+  local ftmodule
+  ftmodule="$(source_of freetype-)/include/freetype/config/ftmodule.h"
+  [ -f "$ftmodule.all" ] || cp "$ftmodule" "$ftmodule.all"
+  grep -E "$(IFS='|'; echo "${modules[*]}")" "$ftmodule.all" >"$ftmodule"
+  build_library freetype freetype- "${small[@]}" -DZESTRUN_FT_MODULES="${#modules[@]}" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   build_library ttf SDL2_ttf- "${small[@]}" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_INSTALL=ON

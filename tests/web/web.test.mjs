@@ -90,6 +90,20 @@ describe("the page", () => {
     await context.close();
   });
 
+  test("hiding the tab pauses a run, as a phone's home button does", async () => {
+    const { context, page } = await visit(small);
+    await closeTutorial(page);
+    await script(page, ["tap Play", "wait 1"]);
+    // The browser's own hiding cannot be had in a headless window: the page is told it is hidden as a browser tells it.
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    assert.equal((await run(page, "until 2 alpha PausePanel = 1")).ok, true);
+    await context.close();
+  });
+
   test("the bot completes a level", async () => {
     const { context, page } = await visit(small);
     await closeTutorial(page);
@@ -143,6 +157,18 @@ async function assertLaidOut(page, viewport) {
   }
 }
 
+// Waits (on the real clock, the browser delivering its resize events between frames) until the game draws at the
+// viewport's device pixels, then lets it lay out one more frame.
+async function followed(page, viewport) {
+  const want = JSON.stringify([viewport.width * viewport.deviceScaleFactor, viewport.height * viewport.deviceScaleFactor]);
+  for (let tries = 0; tries < 100; tries++) {
+    const b = await run(page, "bounds Play");
+    if (JSON.stringify(b.value.screen) === want) break;
+    await sleep(100);
+  }
+  await script(page, ["frames 2"]);
+}
+
 describe("a phone's shapes", () => {
   test("390x844 at DPR 3, landscape, and a turn while playing lay out inside the canvas", async () => {
     const { context, page } = await visit(phone);
@@ -151,18 +177,16 @@ describe("a phone's shapes", () => {
     await page.setViewport(landscape);
     await reload(page);
     await assertLaidOut(page, landscape);
-    // A turn of the phone: the page changes shape under a running game.
+    // A turn of the phone: the page changes shape under a running game, which follows at its next frames.
     await page.setViewport(phone);
-    await script(page, ["frames 10"]);
-    await sleep(300);
-    await script(page, ["frames 2"]);
+    await followed(page, phone);
     await assertLaidOut(page, phone);
     assert.deepEqual(page.errors, []);
     await context.close();
   });
 
   test("a screenshot shows the world drawn, at a phone's shape and in landscape", async () => {
-    const shots = process.env.ZESTRUN_WEB_SHOTS || path.join(buildWeb, "shots");
+    const shots = path.join(buildWeb, "shots");
     fs.mkdirSync(shots, { recursive: true });
     const { context, page } = await visit(phone);
     await closeTutorial(page);
@@ -178,16 +202,17 @@ describe("a phone's shapes", () => {
     for (let i = 0; i < pixels.length; i += 4 * 97) colours.add((pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | pixels[i + 2] >> 4);
     assert.ok(colours.size > 40, `${colours.size} colours in the screenshot`);
     await page.setViewport(landscape);
-    await sleep(500);
-    await script(page, ["frames 5"]);
+    await followed(page, landscape);
     await page.screenshot({ path: path.join(shots, "landscape-driving.png") });
     await context.close();
-    // The README's pictures: the start menu and driving side by side, and the landscape shape.
-    if (process.env.ZESTRUN_WEB_SHOTS) {
+    // The README's pictures (ZESTRUN_WEB_SHOTS=docs/screenshots): the start menu and driving side by side, and the
+    // landscape shape, at half their pixels.
+    const docs = process.env.ZESTRUN_WEB_SHOTS;
+    if (docs) {
       execFileSync("convert", [path.join(shots, "phone-menu.png"), path.join(shots, "phone-driving.png"), "+append",
-        "-resize", "50%", path.join(shots, "web-phone.png")]);
+        "-resize", "50%", path.join(docs, "web-phone.png")]);
       execFileSync("convert", [path.join(shots, "landscape-driving.png"), "-resize", "50%",
-        path.join(shots, "web-landscape.png")]);
+        path.join(docs, "web-landscape.png")]);
     }
   });
 });
