@@ -1,9 +1,11 @@
-// ShareChooser: the share sheet of the desktop, drawn in the game's window.
+// ShareChooser: the share sheet of a desktop (and of a browser without one of
+// its own), drawn in the game's window.
 //
 // A phone answers a share with its chooser of apps under the title the game
 // gives. A desktop has no apps to hand a text to, so this chooser, under the
 // same title, shows the text and offers what a desktop can do with it: copy
-// it to the clipboard. It opens over every other screen as soon as the game
+// it to the clipboard. The platform's backend keeps the request for it
+// (engine::PendingShares). It opens over every other screen as soon as the game
 // asks to share, takes every tap while open, and closes with "Copy",
 // "Cancel" or the back key (which then never reaches the game).
 #pragma once

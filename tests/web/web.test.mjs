@@ -194,7 +194,7 @@ describe("a phone's shapes", () => {
     await page.screenshot({ path: path.join(shots, "phone-menu.png") });
     await script(page, ["tap Play", "autoplay on", "wait 2.5"]);
     const png = await page.screenshot({ path: path.join(shots, "phone-driving.png") });
-    const { width, height, pixels } = decodePng(png);
+    const { width, height, pixels } = decodePng(Buffer.from(png));
     assert.equal(width, 1170);
     assert.equal(height, 2532);
     // A drawn world has many colours (road, verges, sky, car); a blank or cleared canvas has one or two.
