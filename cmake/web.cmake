@@ -57,8 +57,8 @@ function(zestrun_web_targets)
   target_link_libraries(engine_web PUBLIC engine_core engine_system)
 
   add_library(app STATIC
-    app/application.cpp app/console_loop.cpp app/icon_verb.cpp app/options.cpp app/share_chooser.cpp
-    app/view_verbs.cpp app/web_loop.cpp)
+    app/application.cpp app/coin_sprite.cpp app/console_loop.cpp app/icon_verb.cpp app/options.cpp
+    app/share_chooser.cpp app/view_verbs.cpp app/web_loop.cpp)
   target_include_directories(app PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(app PUBLIC game engine_gl engine_window engine_web PRIVATE zestrun_warnings)
   target_compile_definitions(app PUBLIC ZESTRUN_VERSION="${PROJECT_VERSION}")

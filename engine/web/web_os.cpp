@@ -13,10 +13,10 @@ constexpr std::size_t kLinkShown = 96;
 constexpr std::size_t kShareShown = 200;
 
 // With noopener the browser answers null even when it opened the tab, so there is nothing to return.
-EM_JS(void, zestrun_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+EM_JS(void, engine_web_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 
 // 1 when the browser's share sheet took the request (its answer comes later and is only logged).
-EM_JS(int, zestrun_share_sheet, (const char* title, const char* text), {
+EM_JS(int, engine_web_share_sheet, (const char* title, const char* text), {
     if (!navigator.share) return 0;
     const data = {title : UTF8ToString(title), text : UTF8ToString(text)};
     if (navigator.canShare && !navigator.canShare(data)) return 0;
@@ -24,7 +24,7 @@ EM_JS(int, zestrun_share_sheet, (const char* title, const char* text), {
     return 1;
 });
 
-EM_JS(int, zestrun_copy_text, (const char* text), {
+EM_JS(int, engine_web_copy_text, (const char* text), {
     if (!navigator.clipboard || !navigator.clipboard.writeText) return 0;
     navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) {
         console.warn("OS: WARNING: the clipboard refused the text: " + e.name);
@@ -62,21 +62,21 @@ bool WebOs::OpenUrl(const std::string& url) {
     const std::optional<std::string> link = PageLinkFor(url);
     if (!link) return false;
     Log("OS", "opening " + LogSafe(*link, kLinkShown) + " in a new tab");
-    zestrun_open_tab(link->c_str());
+    engine_web_open_tab(link->c_str());
     return true;
 }
 
 void WebOs::Share(const ShareRequest& request) {
     Log("OS", "share (" + LogSafe(request.mimeType) + ", \"" + LogSafe(request.chooserTitle) +
                   "\"): " + LogSafe(request.text, kShareShown));
-    if (zestrun_share_sheet(request.subject.c_str(), request.text.c_str())) return;
+    if (engine_web_share_sheet(request.subject.c_str(), request.text.c_str())) return;
     pendingShare_ = request;  // no share sheet in this browser: the game's chooser shows it
 }
 
 void WebOs::Quit() { Log("OS", "quit requested: a page cannot close its tab, so the game stays open"); }
 
 bool WebOs::CopyText(const std::string& text) {
-    if (zestrun_copy_text(text.c_str())) return true;
+    if (engine_web_copy_text(text.c_str())) return true;
     LogWarning("OS", "this browser offers the page no clipboard");
     return false;
 }

@@ -15,13 +15,13 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
     return EM_FALSE;
 }
 
-EM_JS(void, zestrun_game_started, (), {
+EM_JS(void, engine_web_game_started, (), {
     if (window.zestrunPage) window.zestrunPage.started();
 });
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() { return "/data"; }
+std::filesystem::path DefaultDataDir(std::string_view) { return "/data"; }
 
 bool EnsureDataDir(const std::filesystem::path& dir, std::string& error) {
     std::error_code ec;
@@ -35,6 +35,6 @@ void OnPageVisibility(std::function<void(bool hidden)> changed) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityChanged);
 }
 
-void ShowGameStarted() { zestrun_game_started(); }
+void ShowGameStarted() { engine_web_game_started(); }
 
 }  // namespace engine

@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
-// "/data": the browser's data folder (the same names as the desktop's data_dir.h).
-std::filesystem::path DefaultDataDir();
+// "/data" whatever the game's folder name: the browser's data folder (the same names as the desktop's data_dir.h).
+std::filesystem::path DefaultDataDir(std::string_view folder);
 bool EnsureDataDir(const std::filesystem::path& dir, std::string& error);
 
 // Calls `changed(hidden)` whenever the page is hidden (another tab, the phone's home button) or shown again.

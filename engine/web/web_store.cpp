@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // Every item under the prefix as one JSON object (malloc'd UTF-8; the caller frees it); null without storage.
-EM_JS(char*, zestrun_storage_read_all, (const char* prefix), {
+EM_JS(char*, engine_web_storage_read_all, (const char* prefix), {
     let items = {};
     try {
         const p = UTF8ToString(prefix);
@@ -33,7 +33,7 @@ EM_JS(char*, zestrun_storage_read_all, (const char* prefix), {
 });
 
 // 1 when localStorage took the item, 0 when it refused (full, or switched off).
-EM_JS(int, zestrun_storage_write, (const char* key, const char* value), {
+EM_JS(int, engine_web_storage_write, (const char* key, const char* value), {
     try {
         localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
@@ -42,7 +42,7 @@ EM_JS(int, zestrun_storage_write, (const char* key, const char* value), {
     }
 });
 
-EM_JS(void, zestrun_storage_move, (const char* from, const char* to), {
+EM_JS(void, engine_web_storage_move, (const char* from, const char* to), {
     try {
         const f = UTF8ToString(from);
         const v = localStorage.getItem(f);
@@ -52,13 +52,12 @@ EM_JS(void, zestrun_storage_move, (const char* from, const char* to), {
     }
 });
 
-constexpr const char* kDamagedPrefix = "zestrun-damaged/";
-
 }  // namespace
 
-std::unique_ptr<WebStore> WebStore::Open(std::string prefix) {
-    std::unique_ptr<WebStore> store(new WebStore(std::move(prefix)));
-    char* all = zestrun_storage_read_all(store->prefix_.c_str());
+std::unique_ptr<WebStore> WebStore::Open(std::string_view folder) {
+    std::unique_ptr<WebStore> store(new WebStore(std::string(folder) + "/"));
+    const std::string damaged = std::string(folder) + "-damaged/";
+    char* all = engine_web_storage_read_all(store->prefix_.c_str());
     if (!all) {
         LogWarning("STORE", "this browser keeps no storage for the page: progress lasts until the tab is closed");
         return store;
@@ -72,8 +71,8 @@ std::unique_ptr<WebStore> WebStore::Open(std::string prefix) {
             store->values_.emplace(key, std::move(value));
             continue;
         }
-        const std::string from = store->prefix_ + key, to = kDamagedPrefix + key;
-        zestrun_storage_move(from.c_str(), to.c_str());
+        const std::string from = store->prefix_ + key, to = damaged + key;
+        engine_web_storage_move(from.c_str(), to.c_str());
         LogWarning("STORE", "the stored value of '" + key + "' is damaged; it is kept aside as '" + to +
                                 "' and the game goes on without it");
     }
@@ -120,7 +119,7 @@ bool WebStore::Decode(std::string_view text, StoredValue& value) {
 
 void WebStore::Put(std::string_view key, StoredValue value) {
     const std::string item = prefix_ + std::string(key);
-    if (!zestrun_storage_write(item.c_str(), Encode(value).c_str())) {
+    if (!engine_web_storage_write(item.c_str(), Encode(value).c_str())) {
         LogError("STORE", "the browser refused to store '" + std::string(key) +
                               "' (its storage is full or switched off for this site); the previous value is kept");
         return;

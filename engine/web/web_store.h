@@ -1,11 +1,11 @@
 // WebStore: the game's key-value store in the browser, kept in the page's
 // localStorage.
 //
-// Dependencies: the browser (localStorage). Configuration: the key prefix
-// ("zestrun/" for the game), one per origin and game.
+// Dependencies: the browser (localStorage). Configuration: the key prefix,
+// the game's data folder name and a '/' ("zestrun/"), one per origin and game.
 //
 // Contract:
-// - Each key is one localStorage item, "zestrun/KEY", whose text starts with
+// - Each key is one localStorage item, "PREFIX/KEY", whose text starts with
 //   its type: "i" and a decimal integer (SetInt), "f" and a double written
 //   to round-trip (SetFloat), "s" and the text (SetString). A Get of another
 //   type returns the caller's fallback, as in the desktop's SqliteStore.
@@ -17,7 +17,7 @@
 // - A write the browser refuses (storage full, or switched off for the
 //   site) logs one "STORE" error line and keeps the previous value.
 // - An item that does not read as a value (no known type letter, a number
-//   that is not one) is damaged: it is moved aside to "zestrun-damaged/KEY",
+//   that is not one) is damaged: it is moved aside to "PREFIX-damaged/KEY",
 //   logged, and the key reads as absent. Nothing is deleted.
 // - All items are read once at Open and then served from memory; two tabs
 //   of the game do not see each other's writes until a reload.
@@ -34,11 +34,9 @@ namespace engine {
 
 class WebStore final : public KeyValueStore {
 public:
-    static constexpr const char* kGamePrefix = "zestrun/";
-
-    // Reads every item under `prefix`. Never fails: without storage (a browser that switched it off) the store
+    // Reads every item under "FOLDER/". Never fails: without storage (a browser that switched it off) the store
     // keeps values in memory for this visit only, and says so in the log.
-    static std::unique_ptr<WebStore> Open(std::string prefix = kGamePrefix);
+    static std::unique_ptr<WebStore> Open(std::string_view folder);
 
     bool HasKey(std::string_view key) const override;
     int GetInt(std::string_view key, int fallback = 0) const override;
