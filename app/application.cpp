@@ -10,7 +10,7 @@
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
 #include "game/audio/sound_bank.h"
-#include "game/player/virtual_finger.h"
+#include "game/flow/game_run.h"
 #include "game/scene/game_scene.h"
 
 namespace zestrun {
@@ -70,7 +70,7 @@ bool Application::Start(std::string& error) {
     input_ = std::make_unique<engine::InputSystem>();
     uiInput_ = std::make_unique<engine::UiInput>(*engine_);
     focus_ = std::make_unique<engine::FocusNavigator>(*engine_);
-    focus_->arrowsSteer = RunIsDriven;
+    focus_->arrowsSteer = [this] { return RunIsDriven(*engine_); };
     physics_ = std::make_unique<engine::PhysicsWorld>();
     // Headless runs never touch a sound card: the loopback device renders what would be heard, for the console
     // to read. The demo has no console, so nothing would ever read the mix: it makes none.

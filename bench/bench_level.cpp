@@ -69,7 +69,7 @@
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
 #include "game/bot/autoplay.h"
-#include "game/flow/game_manager.h"
+#include "game/state/run_state.h"
 #include "game/level/road_manager.h"
 
 namespace {
@@ -115,8 +115,8 @@ public:
     double now() const { return app_->engine().clock().time; }
 
     static bool running() {
-        const zestrun::GameManager* gm = zestrun::GameManager::instance.get();
-        return gm && gm->isGameRunning;
+        const zestrun::RunState* run = engine::Engine::Current()->FindObjectOfType<zestrun::RunState>();
+        return run && run->isGameRunning;
     }
     // Frames until a run is on (the bot taps Play); false when none starts in time.
     bool UntilRunning() {

@@ -30,7 +30,7 @@
 #include "engine/gl/renderer.h"
 #include "engine/physics/physics.h"
 #include "engine/window/window.h"
-#include "game/flow/game_manager.h"
+#include "game/state/run_state.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ private:
 };
 
 bool Running() {
-    const zestrun::GameManager* gm = zestrun::GameManager::instance.get();
-    return gm && gm->isGameRunning;
+    const zestrun::RunState* run = engine::Engine::Current()->FindObjectOfType<zestrun::RunState>();
+    return run && run->isGameRunning;
 }
 
 int Fail(const std::string& what) {

@@ -30,7 +30,7 @@
 #include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
-#include "game/flow/game_manager.h"
+#include "support/game_parts.h"
 #include "game/state/player_data_manager.h"
 
 namespace zestrun::audio_test {
@@ -93,16 +93,13 @@ protected:
         toggle->AddComponent<engine::Animator>()->controller = controller;
 
         if (withGameManager) {
-            auto* gm = e.CreateObject("GameManager")->AddComponent<GameManager>();
+            const GameParts parts = MakeGameManager(e);
             GameObject* sliderObject = e.CreateObject("VolumeSlider");
             sliderObject->AddComponent<engine::RectTransform>();
             auto* slider = sliderObject->AddComponent<engine::Slider>();
             slider->SetValueWithoutNotify(sliderAtSceneStart);
-            engine::Handle<GameManager> h(gm);
-            slider->onValueChanged.AddListener([h](float) {
-                if (h) h->SetVolume();
-            });
-            gm->VolumeSlider = slider;
+            slider->onValueChanged.AddListener([](float value) { SoundManager::setVolume(value); });
+            parts.menus->VolumeSlider = slider;
         }
     }
 

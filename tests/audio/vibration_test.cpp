@@ -67,12 +67,12 @@ TEST_F(CrashVibrationTest, WithVibrationOffACrashDoesNotVibrate) {
         SCOPED_TRACE(on ? "on" : "off");
         Build();
         PlayerDataManager::Instance->_PlayerData.isVibrationOn = on;
-        gm().Speed = 0.0f;
+        state().Speed = 0.0f;
         Run();
         Frame();
         GameObject* rock = Obstacle("Rock", obstacleMaterial, carPosition() + Vector3{0, 0.5f, 2});
         car().OnCollisionEnter(ContactWith(*rock, carPosition()));
-        ASSERT_TRUE(gm().isGameover);
+        ASSERT_TRUE(state().isGameover);
         EXPECT_EQ(Vibrations(), on ? 1 : 0);
     }
 }

@@ -31,10 +31,10 @@
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_bank.h"
-#include "game/flow/game_manager.h"
 #include "game/player/player_control.h"
 #include "game/scene/game_verbs.h"
 #include "game/state/coins_manager.h"
+#include "support/game_parts.h"
 #include "support/run_process.h"
 
 namespace zestrun::flow_test {
@@ -167,9 +167,9 @@ protected:
     // Waits for the next load of the scene: the seconds until it was loaded, or -1 (reported).
     // One more frame runs, so the new scene has started when it returns.
     double UntilReload(double limit) {
-        const engine::Handle<GameManager> before = GameManager::instance;  // reads null once its scene is gone
+        const engine::Handle<GameRun> before(LivePart<GameRun>());  // reads null once its scene is gone
         const double waited = WaitFor(
-            limit, [&] { return !before && GameManager::instance; }, "a scene load");
+            limit, [&] { return !before && LivePart<GameRun>(); }, "a scene load");
         Do("frames 1");
         return waited;
     }
@@ -199,15 +199,15 @@ protected:
     void FinishLevel() {
         engine::GameObject* car = app_->engine().FindIncludingInactive("Player");
         ASSERT_NE(car, nullptr);
-        ASSERT_TRUE(GameManager::instance);
-        car->GetComponent<PlayerControl>()->StartRoutine(GameManager::instance->LevelFinished());
+        ASSERT_TRUE(LivePart<GameRun>());
+        car->GetComponent<PlayerControl>()->StartRoutine(LivePart<GameRun>()->LevelFinished());
     }
 
     // Hitting an obstacle that ends the run.
     void Crash() {
-        ASSERT_TRUE(GameManager::instance);
-        GameManager::instance->LevelFailed();
-        GameManager::instance->isGameover = true;
+        ASSERT_TRUE(LivePart<GameRun>());
+        LivePart<GameRun>()->LevelFailed();
+        LivePart<RunState>()->isGameover = true;
     }
 
     // Closes the interstitial on screen, if one is, once its close control has appeared.

@@ -7,8 +7,6 @@
 #include "engine/system/os_services.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/game_harness.h"
-#include "game/flow/game_manager.h"
-#include "game/shop/shop_manager.h"
 #include "game/ui/toast_script.h"
 #include "game/ui/ui_kit.h"
 
@@ -194,7 +192,7 @@ TEST_F(InterfaceControlsTest, TheCarPicturesAreAskedForWhenTheShopShows) {
     EXPECT_TRUE(drawWaiting().empty()) << "the pictures of these colours are there already";
     Do("tap CloseShopPanel");
     // A new theme paints the cars while the shop is closed, and asks for their pictures as a theme does.
-    GameManager& gm = *GameManager::instance;
+    ThemePainter& gm = *LivePart<ThemePainter>();
     gm.PlayerMaterial->color = engine::Color{0.1f, 0.7f, 0.3f, 1.0f};
     gm.shopManager->RequestThumbnails();
     EXPECT_EQ(engine::Thumbnails::waiting(), 0u) << "a new theme waits for the shop to show";

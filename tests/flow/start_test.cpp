@@ -164,8 +164,8 @@ TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
 
     // Coins picked up on the road go to the wallet at once; the counter counts from the start of the run.
     CoinsManager::instance->AddCoin(3);
-    GameManager::instance->UpdateCoinsCounterText();
-    EXPECT_EQ(GameManager::instance->GetCollectedCoins(), 3);
+    LivePart<Menus>()->UpdateCoinsCounterText();
+    EXPECT_EQ(LivePart<Menus>()->GetCollectedCoins(), 3);
     EXPECT_EQ(Text("BonusCoinCounter"), "<sprite name=coin>103");
     EXPECT_EQ(Text("HomeCoinsText"), "<sprite name=coin>103");
 }
