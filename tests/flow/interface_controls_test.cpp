@@ -7,6 +7,7 @@
 #include "engine/system/os_services.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/game_harness.h"
+#include "game/shop/shop_manager.h"
 #include "game/ui/toast_script.h"
 #include "game/ui/ui_kit.h"
 
