@@ -33,6 +33,22 @@ void VisualEffects::Flash(Color color, float seconds) {
     if (on) pending.flashes.push_back({color, seconds});
 }
 
+void VisualEffects::Coin(const CoinRequest& coin) {
+    if (on) pending.coins.push_back(coin);
+}
+
+void VisualEffects::Knock(const KnockRequest& knock) {
+    if (on && knock.renderer) pending.knocks.push_back(knock);
+}
+
+void VisualEffects::Announce(const AnnounceRequest& announce) {
+    if (on) pending.announcements.push_back(announce);
+}
+
+void VisualEffects::Drive(const DriveState& drive) {
+    if (on) pending.drives.push_back(drive);
+}
+
 void VisualEffects::TakePending(Pending& out) {
     out = std::move(pending);
     pending = {};

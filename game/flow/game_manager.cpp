@@ -25,6 +25,7 @@
 #include "game/ui/toast_script.h"
 #include "game/level/road_manager.h"
 #include "game/player/cam_controller.h"
+#include "game/player/event_effects.h"
 #include "game/player/object_shake.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/coins_manager.h"
@@ -215,6 +216,7 @@ void GameManager::Play() {
 void GameManager::StartGame() {
     isGameRunning = true;
     SetActive(TapToPlayPanel, false);
+    ShowRunStart(BonusCoinCounter && BonusCoinCounter->activeSelf());
 }
 
 void GameManager::StopGame() { isGameRunning = false; }

@@ -15,7 +15,7 @@ void CoinScript::OnTriggerEnter(engine::Collider& other) {
     // Taken already in this frame (the car touching it with a second collider): a coin pays once.
     if (gameObject()->destroyRequested()) return;
     PlayWorldSound(WorldSound::Coin, RecordSoundVolume());
-    ShowCoinTaken(transform().position());
+    ShowCoinTaken(gameObject()->engine(), transform().position());
     if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->AddCoin(1);
     if (GameManager* gm = GameManager::instance.get()) gm->UpdateCoinsCounterText();
     engine::Destroy(gameObject());

@@ -163,6 +163,7 @@ engine::Ray PlayerControl::GenerateMouseRay() const {
 }
 
 void PlayerControl::LateUpdate() {
+    ShowDriving(transform().position(), Running() && !Paused());
     if (!Running()) return;
     engine::RigidBody* body = rb.get();
     Vector3 p = transform().position();
