@@ -79,10 +79,15 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
     float facing = dot(n, toLight);
-    float lit = Sunlit(n) * smoothstep(-0.05, 0.15, facing);
+    float sunward = smoothstep(-0.05, 0.15, facing);
+    float sunlit = Sunlit(n);
+    float lit = sunlit * sunward;
     float wrapped = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
     float sky = n.y * 0.5 + 0.5;
     vec3 ambient = mix(vec3(0.36, 0.34, 0.38), vec3(0.52, 0.56, 0.62), sky);
+    // A cast shadow hides some of the sky as well: about half the light is gone under the car, so its shadow
+    // still reads on the palest road (lit and shaded at about 2:1).
+    ambient *= mix(1.0, mix(0.62, 1.0, sunlit), sunward);
     vec3 sun = vec3(0.56, 0.53, 0.48) * wrapped * mix(0.28, 1.0, lit);
     vec3 colour = vColor.rgb * (ambient + sun);
 

@@ -297,6 +297,7 @@ engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, GameMan
         ->raycastTarget = false;
     gm.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc}, 72,
                             UiStyle::kPaper, true);
+    ui.VideoBadge(cont);
     gm.ContinueBtn = cont->gameObject();
     engine::GameObject* card = Card(ui, over, "GAME OVER", {860, 680});
     auto* cardRect = card->GetComponent<engine::RectTransform>();
@@ -337,6 +338,8 @@ engine::GameObject* LevelCompletePopup(UiKit& ui, engine::GameObject* canvas, Ga
                                       Bind(h, &GameManager::On2XCoinsClicked));
     engine::Button* more = ui.Button(card, "ShowAdfor25Coins", "+25 COINS", kTop, {0, -715}, {540, 130},
                                      UiStyle::kAccent, Bind(h, &GameManager::ShowAdfor25Coins));
+    ui.VideoBadge(twice);
+    ui.VideoBadge(more);
     // Without the doubling offer the +25 offer takes its place and the card ends sooner.
     auto* gap = twice->gameObject()->AddComponent<CloseGap>();
     gap->below.emplace_back(more->GetComponent<engine::RectTransform>());

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/contrast.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/popup.h"
 
@@ -167,6 +168,13 @@ engine::Button* UiKit::IconButton(engine::GameObject* parent, const std::string&
         label->align = engine::TextAlign::Left;
     }
     return button;
+}
+
+void UiKit::VideoBadge(engine::Button* button) {
+    engine::Image* badge =
+        Panel(button->gameObject(), "VideoBadge", {0.0f, 1.0f}, {34, -4}, {92, 62}, UiStyle::kInk, 24);
+    badge->raycastTarget = false;
+    Icon(badge->gameObject(), "VideoBadgeIcon", engine::icons::kVideo, {0.5f, 0.5f}, {0, 0}, 44, UiStyle::kPaper);
 }
 
 engine::Slider* UiKit::Slider(engine::GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,
