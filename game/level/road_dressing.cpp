@@ -30,6 +30,16 @@ constexpr float kSideSquares = 1.0f;    // chequer squares of the start line, un
 const engine::Color kWhite = engine::Color::FromBytes(246, 246, 240);
 const engine::Color kDark = engine::Color::FromBytes(34, 34, 40);
 const engine::Color kKerbRed = engine::Color::FromBytes(214, 38, 44);
+constexpr int kArchSquares = 30;  // across the finish arch's banner
+
+// The light squares' colour with the chequer's code in its alpha (the renderer's pattern channel: 3 plus the
+// squares' side, a side of at most one unit).
+engine::Color ChequerOf(float side) {
+    engine::Color c = kWhite;
+    c.a = 3.0f + std::min(side, 1.0f);
+    return c;
+}
+
 constexpr float kMarkingMix = 0.9f;  // how far a marking goes from the road's colour toward white or ink
 
 class Dresser {
@@ -82,31 +92,19 @@ public:
                  engine::StaticMeshes::kSectionLength, nullptr, tint, amount * 0.8f);
     }
 
-    // Two rows of squares across the road at z.
+    // Two rows of squares across the road at z: one strip whose chequer the renderer draws, filtered, so the
+    // line stays a line far away.
     void Chequer(float z, float y) {
         const int squares = static_cast<int>(std::round(road_.roadWidth / kSideSquares));
         const float side = road_.roadWidth / static_cast<float>(squares);
-        for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < squares; ++i) {
-                const bool dark = (i + row) % 2 == 0;
-                Flat({-road_.roadWidth / 2 + side * (static_cast<float>(i) + 0.5f), y,
-                      z + (static_cast<float>(row) - 0.5f) * side},
-                     side, side, nullptr, dark ? kDark : kWhite, 1.0f);
-            }
+        Flat({0.0f, y, z}, road_.roadWidth, 2 * side, nullptr, ChequerOf(side), 1.0f);
     }
 
     // A chequered band on the front of the finish arch's banner.
     void ArchBand(Vector3 finish) {
         const float width = road_.roadWidth + 1.6f;
-        const int squares = 16;
-        const float side = width / squares;
-        for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < squares; ++i) {
-                const bool dark = (i + row) % 2 == 0;
-                Box({finish.x - width / 2 + side * (static_cast<float>(i) + 0.5f),
-                     4.6f + (static_cast<float>(row) - 0.5f) * 0.38f, finish.z - 0.17f},
-                    {side, 0.38f, 0.04f}, nullptr, dark ? kDark : kWhite, 1.0f, false);
-            }
+        const float side = width / kArchSquares;
+        Box({finish.x, 4.6f, finish.z - 0.17f}, {width, 2 * side, 0.04f}, nullptr, ChequerOf(side), 1.0f, false);
     }
 
     void Props(const SceneryContent& scenery, const std::vector<PlacedProp>& placed) {
