@@ -18,8 +18,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/render/color.h"
-#include "game/level/road_content.h"
-#include "game/level/scenery.h"
+#include "game/assets/scenery.h"
+#include "game/level/road_builder.h"
 
 namespace zestrun {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/contrast.h"
-#include "game/flow/color_themes.h"
+#include "game/assets/color_themes.h"
 #include "game/level/road_dressing.h"
 #include "support/mutations.h"
 
