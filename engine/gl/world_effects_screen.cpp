@@ -19,8 +19,8 @@ constexpr float kStreakGap = 0.8f;       // seconds: a coin later than this star
 constexpr float kStreakShows = 0.9f;     // seconds the streak's count stays after its latest coin
 constexpr int kComboFrom = 3;            // coins in a streak before it is called a combo
 constexpr float kComboShows = 1.1f;      // seconds the combo line stays after it last grew
-constexpr float kLinesFrom = 5.5f;       // units per second: slower than this draws no speed lines
-constexpr float kLinesFull = 13.0f;      // units per second: the lines at their longest
+constexpr float kLinesFrom = 4.0f;       // units per second: slower than this draws no speed lines
+constexpr float kLinesFull = 11.0f;      // units per second: the lines at their longest
 constexpr int kSpeedLines = 14;
 const Color kGold = Color::FromBytes(255, 214, 64);
 

@@ -8,12 +8,6 @@
 #include "game/ui/ui_kit.h"
 
 namespace zestrun {
-namespace {
-
-constexpr float kDimmed = 0.45f;  // a thumbnail's opacity while its car is out of reach
-
-}  // namespace
-
 void CarButtonLook::Update() {
     const ShopButtonScript* car = button.get();
     const PlayerDataManager* data = PlayerDataManager::Instance.get();
@@ -31,7 +25,6 @@ void CarButtonLook::Update() {
         label->text = "<sprite name=coin>" + std::to_string(cost);
         label->color = UiStyle::kInk;
     }
-    if (engine::Image* picture = thumbnail.get()) picture->color.a = state == State::TooDear ? kDimmed : 1.0f;
 }
 
 }  // namespace zestrun

@@ -1,11 +1,10 @@
 // CarButtonLook: what a car's button in the shop says at a glance.
 //
-// A locked car wears a lock and its price on a tag; a locked car that costs
-// more than the balance has its thumbnail dimmed and its price on a grey tag,
-// so the player sees before tapping which cars the coins reach. An owned car
-// shows neither. Drawing only: the button's tint, its hits and what the shop
-// does on a tap stay as ShopButtonScript has them. It looks once a frame and
-// changes the screen only when the car's state or the balance moved it.
+// A locked car wears a lock and its price on a tag: a gold tag when the
+// balance reaches the price, a grey one when it does not, so the player sees
+// before tapping which cars the coins reach. An owned car shows neither. Drawing only: the button's tint, its hits and
+// what the shop does on a tap stay as ShopButtonScript has them. It looks once a frame and changes the screen only when
+// the car's state or the balance moved it.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -22,7 +21,6 @@ public:
     engine::Handle<engine::GameObject> lock;  // the lock and the price tag, shown while the car is locked
     engine::Handle<engine::Image> tag;        // the price tag's face
     engine::Handle<engine::Text> price;       // "<sprite name=coin>" and the price
-    engine::Handle<engine::Image> thumbnail;  // dimmed while the car costs more than the balance
 
     void Update() override;
 

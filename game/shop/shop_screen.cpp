@@ -95,7 +95,7 @@ void ActionButton(UiKit& ui, GameObject* panel, ShopManager& shop) {
 
 // After the frame (the thumbnail stays the first child's first child): a lock in the corner and the price
 // on a tag, while the car is locked; CarButtonLook keeps them true to the record.
-void CarBadges(UiKit& ui, GameObject* button, engine::Image* thumbnail) {
+void CarBadges(UiKit& ui, GameObject* button) {
     GameObject* lock = ui.Layer(button, "Lock");
     engine::Image* disc = ui.Panel(lock, "LockDisc", {1.0f, 1.0f}, {-42, -42}, {64, 64}, UiStyle::kInk, 32);
     disc->raycastTarget = false;
@@ -109,7 +109,6 @@ void CarBadges(UiKit& ui, GameObject* button, engine::Image* thumbnail) {
     look->lock = lock;
     look->tag = tag;
     look->price = price;
-    look->thumbnail = thumbnail;
 }
 
 // One button per car, in car order: the tinted face, a frame, and the thumbnail on the frame.
@@ -141,7 +140,7 @@ GameObject* CarList(UiKit& ui, GameObject* panel, std::size_t cars) {
                               ->AddComponent<engine::Image>();
         thumbnail->preserveAspect = true;
         thumbnail->raycastTarget = false;
-        CarBadges(ui, button, thumbnail);
+        CarBadges(ui, button);
     }
     return content;
 }
