@@ -19,6 +19,7 @@ constexpr float kStreakGap = 0.8f;       // seconds: a coin later than this star
 constexpr float kStreakShows = 0.9f;     // seconds the streak's count stays after its latest coin
 constexpr int kComboFrom = 3;            // coins in a streak before it is called a combo
 constexpr float kComboShows = 1.1f;      // seconds the combo line stays after it last grew
+constexpr float kComboBelow = 4.6f;       // coin sizes from the counter down to the combo, clear of the bar below it
 constexpr float kLinesFrom = 4.0f;       // units per second: slower than this draws no speed lines
 constexpr float kLinesFull = 11.0f;      // units per second: the lines at their longest
 constexpr int kSpeedLines = 14;
@@ -134,7 +135,7 @@ void WorldEffects::PlaceStreak(const gl::Mat4& vp, int width, int height) {
                               "+" + std::to_string(s.count), px});
         }
     }
-    // The combo under the counter, swelling each time it grows.
+    // The combo below the counter and the progress bar under it, swelling each time it grows.
     float cx = 0, cy = 0, cd = 0;
     const GameObject* counter = s.counter.get();
     if (s.count >= kComboFrom && s.comboAge < kComboShows && counter && CounterCoin(*counter, cx, cy, cd)) {
@@ -145,7 +146,7 @@ void WorldEffects::PlaceStreak(const gl::Mat4& vp, int width, int height) {
         c.a = t < 0.7f ? 1.0f : 1.0f - (t - 0.7f) / 0.3f;
         const float boxWidth = px * 6.5f;
         const float right = std::min(cx + cd * 3.2f, static_cast<float>(width) - px * 0.4f);
-        marks_.push_back({ScreenMark::Kind::Text, right - boxWidth, cy + cd * 0.9f, boxWidth, px * 1.5f, c,
+        marks_.push_back({ScreenMark::Kind::Text, right - boxWidth, cy + cd * kComboBelow, boxWidth, px * 1.5f, c,
                           "x" + std::to_string(s.count) + " COMBO", px});
     }
 }
