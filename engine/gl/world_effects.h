@@ -29,14 +29,14 @@ class MeshRenderer;
 
 // Something the painter draws over the world, in screen pixels (top-left origin).
 struct ScreenMark {
-    enum class Kind { Coin, Bar, Text };
+    enum class Kind { Sprite, Bar, Text };
     Kind kind = Kind::Text;
     float x = 0.0f;  // the box's top-left corner
     float y = 0.0f;
     float width = 0.0f;
     float height = 0.0f;
     Color color;
-    std::string text;     // Text: centred in the box, the display face
+    std::string text;     // Text: centred in the box, the display face; Sprite: the picture's name
     float pixels = 0.0f;  // Text: the type's size
 };
 
@@ -108,6 +108,7 @@ private:
     };
     struct Flight {  // a coin on its way to the counter
         Vector3 from{};
+        std::string sprite;
         Handle<GameObject> counter;
         float age = 0.0f;
         float bend = 0.0f;  // which way its arc bulges, -1 to 1

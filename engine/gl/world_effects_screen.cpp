@@ -19,7 +19,7 @@ constexpr float kStreakGap = 0.8f;       // seconds: a coin later than this star
 constexpr float kStreakShows = 0.9f;     // seconds the streak's count stays after its latest coin
 constexpr int kComboFrom = 3;            // coins in a streak before it is called a combo
 constexpr float kComboShows = 1.1f;      // seconds the combo line stays after it last grew
-constexpr float kComboBelow = 4.6f;       // coin sizes from the counter down to the combo, clear of the bar below it
+constexpr float kComboBelow = 4.6f;      // coin sizes from the counter down to the combo, clear of the bar below it
 constexpr float kLinesFrom = 4.0f;       // units per second: slower than this draws no speed lines
 constexpr float kLinesFull = 11.0f;      // units per second: the lines at their longest
 constexpr int kSpeedLines = 14;
@@ -27,7 +27,8 @@ const Color kGold = Color::FromBytes(255, 214, 64);
 
 float EaseOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
 
-// Where the coin of a "<coin>N" counter sits on the screen: the label's text is centred, the coin leads it.
+// Where the coin of a "<sprite name=...>N" counter sits on the screen: the label's text is centred, the
+// coin leads it.
 bool CounterCoin(const GameObject& counter, float& x, float& y, float& diameter) {
     const Canvas* canvas = CanvasOf(counter);
     if (!canvas || !counter.activeInHierarchy()) return false;
@@ -68,7 +69,7 @@ void WorldEffects::TakeCoin(const CoinRequest& coin) {
     if (s.count >= kComboFrom) s.comboAge = 0.0f;
     if (Accessibility::reducedMotion() || !coin.counter) return;  // the counter's own number says it
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    flights_.push_back({coin.position, coin.counter, 0.0f, unit(random_)});
+    flights_.push_back({coin.position, coin.sprite, coin.counter, 0.0f, unit(random_)});
 }
 
 void WorldEffects::AgeScreen(float dt) {
@@ -114,7 +115,7 @@ void WorldEffects::PlaceFlights(const gl::Mat4& vp, int width, int height) {
         const float x = x0 + dx * k - dy / length * bulge, y = y0 + dy * k + dx / length * bulge;
         const float d0 = static_cast<float>(height) * 0.045f;
         const float d = d0 + (d1 - d0) * k;
-        marks_.push_back({ScreenMark::Kind::Coin, x - d / 2, y - d / 2, d, d, Color{1, 1, 1, 1}, {}, 0.0f});
+        marks_.push_back({ScreenMark::Kind::Sprite, x - d / 2, y - d / 2, d, d, Color{1, 1, 1, 1}, f.sprite, 0.0f});
     }
 }
 

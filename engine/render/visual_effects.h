@@ -8,7 +8,9 @@
 // moves an object, touches physics, draws the game's random numbers or
 // lasts beyond a second or two. Until a window switches the effects on
 // (SetEnabled), every request returns at once, so the headless game pays
-// nothing for them. ZESTRUN_EFFECTS=off leaves the window without the
+// nothing for them. The switch and the requests are the run's (its
+// RenderQueue, render_queue.h): the application switches them on for each
+// run a window draws. ZESTRUN_EFFECTS=off leaves the window without the
 // event effects (for comparing frame times).
 #pragma once
 
@@ -51,9 +53,11 @@ struct FlashRequest {
     float seconds = 0.2f;
 };
 
-// A coin taken at `position`: it counts into the current streak and flies to `counter` (a UI object).
+// A coin taken at `position`: it counts into the current streak and, drawn as the picture `sprite`, flies to
+// `counter` (a UI object).
 struct CoinRequest {
     Vector3 position{};
+    std::string sprite;
     Handle<GameObject> counter;
 };
 
@@ -81,7 +85,7 @@ struct DriveState {
 
 class VisualEffects final {
 public:
-    static void SetEnabled(bool enabled);  // the window, once it draws
+    static void SetEnabled(bool enabled);  // the current run's: a window draws it
     static bool enabled();
 
     static void Burst(const BurstRequest& burst);

@@ -6,7 +6,6 @@
 #include "engine/core/random.h"
 #include "engine/render/static_meshes.h"
 #include "engine/ui/contrast.h"
-#include "game/flow/game_manager.h"
 #include "game/level/road_manager.h"
 
 namespace zestrun {
@@ -158,7 +157,7 @@ void RoadDressing::Update() {
 }
 
 void RoadDressing::Build() {
-    const RoadManager* roads = RoadManager::instance.get();
+    const RoadManager* roads = roadManager.get();
     if (!content || !roads) return;
     builtFor_ = materials.road ? materials.road->color : engine::Color::White();
     const engine::GameObject* end = roads->EndRoad.get();
@@ -179,8 +178,7 @@ void RoadDressing::Build() {
     dress.Chequer(startLineZ, kMarkHeight + 0.002f);
     if (end) dress.ArchBand(end->transform().position() + Vector3{0.0f, 0.0f, content->finishAt});
     if (scenery) {
-        const GameManager* gm = GameManager::instance.get();
-        const int level = gm ? gm->CurrentLevelNumber() : 1;
+        const int level = progress ? progress->CurrentLevelNumber() : 1;
         dress.Props(*scenery, LayOutScenery(*scenery, content->roadWidth / 2 + kRailWidth, first - 20.0f, last + 120.0f,
                                             level, engine::Random::seed()));
     }

@@ -17,9 +17,12 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 #include "engine/render/color.h"
 #include "game/assets/scenery.h"
 #include "game/level/road_builder.h"
+#include "game/level/road_manager.h"
+#include "game/state/progress.h"
 
 namespace zestrun {
 
@@ -29,6 +32,8 @@ public:
     const SceneryContent* scenery = nullptr;  // the props beside it
     RoadMaterials materials;                  // the theme's shared materials
     float startLineZ = 0.0f;                  // world z of the chequered start line
+    engine::Handle<RoadManager> roadManager;  // the road laid, and where its end piece went
+    engine::Handle<Progress> progress;        // the level, which lays out the scenery
 
     void Start() override;   // builds the dressing of the road now laid
     void Update() override;  // lays it again when the theme gave the road another colour

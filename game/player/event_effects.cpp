@@ -4,8 +4,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/visual_effects.h"
 #include "engine/system/accessibility.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/hud_script.h"
+#include "game/ui/coin_counter.h"
 
 namespace zestrun {
 namespace {
@@ -17,14 +16,16 @@ constexpr float kKnockSideways = 7.5f;  // units per second, away from the car's
 constexpr float kKnockUp = 7.0f;
 constexpr float kKnockAhead = 3.0f;  // beyond the car's own speed
 
-// The counter a coin flies to: the bonus level's, when it shows, else the balance of the run.
-engine::GameObject* CoinCounter(engine::Engine& engine) {
-    if (const GameManager* gm = GameManager::instance.get())
-        if (engine::GameObject* bonus = gm->BonusCoinCounter.get(); bonus && bonus->activeInHierarchy())
-            if (auto* label = bonus->GetComponentInChildren<engine::Text>()) return label->gameObject();
-    if (const HudScript* hud = engine.FindObjectOfType<HudScript>())
-        if (engine::Text* label = hud->Coins.get()) return label->gameObject();
-    return nullptr;
+// The counter a coin flies to: the active one of highest rank (the bonus level's over the balance).
+engine::GameObject* CoinCounterOnScreen(engine::Engine& engine) {
+    engine::GameObject* best = nullptr;
+    int rank = 0;
+    for (const CoinCounter* counter : engine.FindObjectsOfType<CoinCounter>())
+        if (engine::GameObject* o = counter->gameObject(); o->activeInHierarchy() && (!best || counter->rank > rank)) {
+            best = o;
+            rank = counter->rank;
+        }
+    return best;
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void ShowCoinTaken(engine::Engine& engine, engine::Vector3 coin) {
     if (!VisualEffects::enabled()) return;
     VisualEffects::Burst({coin, Color::FromBytes(255, 226, 110), 14, 2.6f, 0.16f, 0.45f, true});
     VisualEffects::Burst({coin, Color::FromBytes(255, 255, 230), 6, 1.6f, 0.1f, 0.35f, true});
-    VisualEffects::Coin({coin, CoinCounter(engine)});
+    VisualEffects::Coin({coin, "coin", CoinCounterOnScreen(engine)});
 }
 
 void ShowBump(engine::MeshRenderer& block, engine::Vector3 point) {

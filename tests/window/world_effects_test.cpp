@@ -9,6 +9,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/system/accessibility.h"
+#include "tests/support/test_run.h"
 
 namespace engine {
 namespace {
@@ -18,10 +19,6 @@ constexpr int kWidth = 540, kHeight = 960;
 class WorldEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override { VisualEffects::SetEnabled(true); }
-    void TearDown() override {
-        VisualEffects::SetEnabled(false);
-        Accessibility::setReducedMotion(false);
-    }
     // One frame of `dt` seconds with the car at `car`, running.
     void Frame(float dt, Vector3 car = {}) {
         VisualEffects::Drive({car, true});
@@ -34,19 +31,20 @@ protected:
             if (m.kind == ScreenMark::Kind::Text) out.push_back(m.text);
         return out;
     }
+    testing_support::TestRun run;  // the requests and the comfort modes are the run's
     WorldEffects effects;
 };
 
 TEST_F(WorldEffectsTest, BackToBackCoinsShowOneCountNotAPileOfOnes) {
     for (int coin = 0; coin < 3; ++coin) {
-        VisualEffects::Coin({{0, 0, 0}, nullptr});
+        VisualEffects::Coin({{0, 0, 0}, "coin", nullptr});
         Frame(0.25f);
     }
     EXPECT_EQ(effects.streak(), 3);
     EXPECT_EQ(Texts(), std::vector<std::string>{"+3"});
     // Past the gap a coin starts a new streak.
     Frame(1.0f);
-    VisualEffects::Coin({{0, 0, 0}, nullptr});
+    VisualEffects::Coin({{0, 0, 0}, "coin", nullptr});
     Frame(0.02f);
     EXPECT_EQ(Texts(), std::vector<std::string>{"+1"});
 }
