@@ -1,7 +1,9 @@
 #include "engine/audio/loudness.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -41,7 +43,98 @@ Biquad HighPass(int rate) {
 
 double ToDb(double meanSquare) { return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10(meanSquare) : kSilence; }
 
+// Per frame, the sum over the channels of the K-weighted sample squared.
+std::vector<double> WeightedSquares(const std::vector<float>& samples, int rate, int channels) {
+    channels = std::max(1, channels);
+    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
+    std::vector<double> squares(frames, 0.0);
+    for (int c = 0; c < channels; ++c) {
+        Biquad shelf = Shelf(rate), highPass = HighPass(rate);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double y = highPass.Process(shelf.Process(samples[i * static_cast<std::size_t>(channels) + c]));
+            squares[i] += y * y;
+        }
+    }
+    return squares;
+}
+
+constexpr double kBlockSeconds = 0.4;  // a meter's momentary window
+constexpr double kBlockStep = 0.1;     // blocks start every 100 ms, overlapping by three quarters
+
+// The mean square of each 400 ms block, one every 100 ms.
+std::vector<double> BlockPowers(const std::vector<float>& samples, int rate, int channels) {
+    const std::vector<double> squares = WeightedSquares(samples, rate, channels);
+    const auto block = static_cast<std::size_t>(kBlockSeconds * rate);
+    const auto step = static_cast<std::size_t>(kBlockStep * rate);
+    std::vector<double> prefix(squares.size() + 1, 0.0);
+    for (std::size_t i = 0; i < squares.size(); ++i) prefix[i + 1] = prefix[i] + squares[i];
+    std::vector<double> powers;
+    for (std::size_t at = 0; at + block <= squares.size(); at += step)
+        powers.push_back((prefix[at + block] - prefix[at]) / static_cast<double>(block));
+    if (powers.empty() && !squares.empty())  // shorter than a block: the silence after it counts
+        powers.push_back(prefix.back() / static_cast<double>(block));
+    return powers;
+}
+
+double GatedMean(const std::vector<double>& powers, double gateDb) {
+    double sum = 0.0;
+    std::size_t n = 0;
+    for (const double p : powers)
+        if (ToDb(p) > gateDb) sum += p, ++n;
+    return n ? sum / static_cast<double>(n) : 0.0;
+}
+
+// A windowed sinc for reconstructing the signal between two samples, `taps` on each side.
+constexpr int kOversample = 4;
+constexpr int kTaps = 16;
+
+double Sinc(double x) { return x == 0.0 ? 1.0 : std::sin(kPi * x) / (kPi * x); }
+
 }  // namespace
+
+double IntegratedLoudness(const std::vector<float>& samples, int sampleRate, int channels) {
+    if (samples.empty() || sampleRate <= 0) return kSilence;
+    const std::vector<double> powers = BlockPowers(samples, sampleRate, channels);
+    const double ungated = GatedMean(powers, -70.0);
+    if (ungated <= 0.0) return kSilence;
+    return ToDb(GatedMean(powers, ToDb(ungated) - 10.0));
+}
+
+double MaxMomentaryLoudness(const std::vector<float>& samples, int sampleRate, int channels) {
+    if (samples.empty() || sampleRate <= 0) return kSilence;
+    const std::vector<double> powers = BlockPowers(samples, sampleRate, channels);
+    return ToDb(*std::max_element(powers.begin(), powers.end()));
+}
+
+float TruePeak(const std::vector<float>& samples, int channels) {
+    channels = std::max(1, channels);
+    // The reconstruction filter's taps for each of the in-between phases.
+    std::array<std::array<double, 2 * kTaps>, kOversample> phases{};
+    for (int p = 1; p < kOversample; ++p)
+        for (int k = 0; k < 2 * kTaps; ++k) {
+            const double x = (k - kTaps + 1) - static_cast<double>(p) / kOversample;
+            const double window = 0.5 + 0.5 * std::cos(kPi * x / kTaps);
+            phases[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)] = Sinc(x) * window;
+        }
+    const auto frames = static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels));
+    float peak = 0.0f;
+    for (int c = 0; c < channels; ++c) {
+        const auto at = [&](std::int64_t i) {
+            return i < 0 || i >= frames ? 0.0
+                                        : static_cast<double>(samples[static_cast<std::size_t>(i * channels + c)]);
+        };
+        for (std::int64_t i = 0; i < frames; ++i) {
+            peak = std::max(peak, static_cast<float>(std::fabs(at(i))));
+            for (int p = 1; p < kOversample; ++p) {
+                double y = 0.0;
+                for (int k = 0; k < 2 * kTaps; ++k)
+                    y += at(i + k - kTaps + 1) * phases[static_cast<std::size_t>(p)][static_cast<std::size_t>(k)];
+                peak = std::max(peak, static_cast<float>(std::fabs(y)));
+            }
+        }
+    }
+    return peak;
+}
 
 double Loudness(const std::vector<float>& samples, int sampleRate, LoudnessOf which) {
     if (samples.empty() || sampleRate <= 0) return kSilence;

@@ -3,32 +3,32 @@
 #include <climits>
 #include <cstdio>
 
+#include "engine/ads/ad_screen.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/tween.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/ads/ad_screen.h"
+#include "engine/render/camera.h"
 #include "engine/system/analytics.h"
 #include "engine/system/input.h"
 #include "engine/system/os_services.h"
 #include "engine/system/prefs.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
-#include "game/ui/popup.h"
-#include "game/ui/toast_script.h"
 #include "game/level/road_manager.h"
 #include "game/player/cam_controller.h"
 #include "game/player/object_shake.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
+#include "game/ui/popup.h"
+#include "game/ui/toast_script.h"
 
 namespace zestrun {
 namespace {
@@ -42,6 +42,9 @@ constexpr DelayedCall<GameManager> kCheckForRatings{"CheckForRatings", &GameMana
 constexpr DelayedCall<GameManager> kOpenTutorial{"OpenTutorial", &GameManager::OpenTutorialBySelf};
 constexpr DelayedCall<GameManager> kUpdateCoinsCounterText{"UpdateCoinsCounterText",
                                                            &GameManager::UpdateCoinsCounterText};
+// The stings come once the crash and the fanfare have rung out, on the popups they close the run with.
+constexpr float kGameOverSting = 1.1f;
+constexpr float kLevelCompleteSting = 1.4f;
 
 struct FlowSettings {
     std::string storeWebBase;
@@ -125,7 +128,7 @@ void GameManager::Start() {
     }
     UpdateCoinsCounterText();
     if (shopManager) shopManager->SetPlayer();
-    if (engine::AudioSource* music = MusicChannel()) music->pitch = 0.75f;
+    SoundManager::SetEnginePitch(0.75f);
     if (SoundManager* sound = SoundManager::instance.get())
         sound->PlayEngineSound(shopManager ? shopManager->PlayerIndex() : 0);
     if (isAdsAllowed() && engine::Random::Range(0, 100) < 60)
@@ -199,7 +202,7 @@ void GameManager::Play() {
         CancelInvoke(kOpenTutorial);
         setNewUser(true);
     }
-    if (engine::AudioSource* music = MusicChannel()) music->pitch = 1.0f;
+    SoundManager::SetEnginePitch(1.0f);
     Click();
     CloseStartPanel();
     if (RoadManager::Shuffle() == 2) {
@@ -231,6 +234,7 @@ engine::Routine GameManager::LevelFinished() {
         SetActive(x2Button, ads && ads->isLoaded2x);
         co_await engine::WaitForSeconds{0.5f};
         OpenPopupOn(LevelCompletedPanel);
+        StartRoutine(SoundManager::StingLater(Sting::LevelComplete, kLevelCompleteSting, nullptr));
         if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->AddCoin(levelcoins);
     } else {
         // A bonus level pays only the coins on its road: no popup, no reward.
@@ -258,6 +262,7 @@ void GameManager::LevelFailed() {
     isGameRunning = false;
     OpenGameOverPanel();
     StartRoutine(OnGameOver());
+    StartRoutine(SoundManager::StingLater(Sting::GameOver, kGameOverSting, [this] { return !isGameRunning; }));
 }
 
 engine::Routine GameManager::OnGameOver() {
@@ -271,7 +276,7 @@ engine::Routine GameManager::OnGameOver() {
             if (label) label->transform().setLocalScale({v, v, 1.0f});
         }).PingPong();
     }
-    for (int count = 10;; ) {
+    for (int count = 10;;) {
         if (CountDown) CountDown->text = std::to_string(count);
         co_await engine::WaitForSeconds{1.0f};
         if (--count < 0) {

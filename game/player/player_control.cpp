@@ -8,17 +8,17 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/system/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/system/input.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/ui/toast_script.h"
 #include "game/player/event_effects.h"
 #include "game/player/world_sounds.h"
+#include "game/ui/toast_script.h"
 
 namespace zestrun {
 namespace {
@@ -54,11 +54,6 @@ bool Running() {
 bool Paused() {
     const GameManager* gm = GameManager::instance.get();
     return gm && gm->isPaused;
-}
-
-void SetEnginePitch(float pitch) {
-    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource)
-        sound->musicSource->pitch = pitch;
 }
 
 engine::ParticleSystem* ParticlesOn(engine::GameObject* object) {
@@ -116,7 +111,7 @@ void PlayerControl::CalcPlayerMovement() {
         else
             Hold(*body, *camera);
     } else if (Input::GetMouseButtonUp()) {
-        SetEnginePitch(1.0f);
+        SoundManager::SetEnginePitch(1.0f);
     } else {
         body->setVelocity(
             engine::Lerp(body->velocity(), Vector3::zero(), kReleaseDecay * engine::Time::smoothDeltaTime()));
@@ -150,7 +145,7 @@ void PlayerControl::Hold(engine::RigidBody& body, const engine::Camera& camera) 
     target.z = std::clamp(target.z, -kForwardLimit, kForwardLimit);
     const Vector3 v = MoveTowards(body.velocity(), target, smoothnessTime);
     body.setVelocity(v);
-    SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
+    SoundManager::SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
 }
 
 engine::Ray PlayerControl::GenerateMouseRay() const {
@@ -206,7 +201,8 @@ void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
     const engine::MaterialRef& material = renderer->material();
     if (material && material->name == MyMaterialName) {
         PlayWorldSound(WorldSound::Bump, RecordSoundVolume());  // same colour: a bump, running or not
-        ShowBump(*renderer, collision.contacts.empty() ? hit->transform().position() : collision.contacts.front().point);
+        ShowBump(*renderer,
+                 collision.contacts.empty() ? hit->transform().position() : collision.contacts.front().point);
         return;
     }
     if (Running() && !Paused()) Crash(collision);

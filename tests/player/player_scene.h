@@ -32,21 +32,20 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/system/analytics.h"
 #include "engine/system/input.h"
 #include "engine/system/memory_store.h"
 #include "engine/system/prefs.h"
 #include "engine/system/vibration.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
 #include "game/player/car_builder.h"
 #include "game/player/coin_script.h"
@@ -55,6 +54,7 @@
 #include "game/player/player_control.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
+#include "game/ui/toast_script.h"
 #include "tests/support/borrowed_store.h"
 
 namespace zestrun::player_test {
@@ -134,8 +134,11 @@ protected:
         if (withSound)
             sound->WorldMusic = WorldMusicTable();  // the game's clips, to be heard
         else
-            for (const char* name : {"bump", "crash", "finish", "coin"})
+            for (const char* name :
+                 {"bump", "crash", "finish", "coin", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "engine"})
                 sound->WorldMusic.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}));
+        // The engine loop on the channel, as the scene start leaves it: the steering bends its pitch.
+        sound->musicSource->clip = sound->WorldMusic[SoundManager::kEngineClip];
         e.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
         e.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
 
