@@ -3,10 +3,12 @@
 #
 # 1. The session: BINARY (default build/zestrun) plays bench/audio/session.txt
 #    in its window under Xvfb, its sound device being OpenAL Soft's wave
-#    writer, so the file holds exactly what a player hears at the default
-#    volume (0.5): the menu's idling engine and clicks, level 1 driven by the
-#    bot (coins, the finish, the level-complete popup), a crash and its
-#    game-over popup, then NEXT TRACK and 35 s of the chosen track.
+#    writer, so the file holds what a player hears at the default volume
+#    (0.5): the menu's idling engine, clicks, NEXT TRACK and half a minute of
+#    the chosen track, level 1 driven by the bot over that track (coins, the
+#    finish, the level-complete popup), level 2 over the engine, a crash and
+#    its game-over popup. (The window's script runs in game time and the
+#    sound in real time, so the parts stretch with the machine's load.)
 # 2. The clips: clip_render, built from TREE's sources (default: this tree),
 #    writes every clip as heard at SoundVolume 1.
 # Each file is measured by mix_meter (integrated loudness with the broadcast
@@ -24,11 +26,11 @@ mkdir -p "$out/clips"
 
 # The meter always comes from this tree; the clips from the tree measured.
 g++ -std=c++20 -O2 -I"$root" "$root/bench/audio/mix_meter.cpp" "$root/engine/audio/loudness.cpp" -o "$out/mix_meter"
-g++ -std=c++20 -O2 -I"$tree" -I"$root" "$root/bench/audio/clip_render.cpp" "$tree"/game/audio/sound_bank.cpp \
+g++ -std=c++20 -O2 -I"$tree" "$root/bench/audio/clip_render.cpp" "$tree"/game/audio/sound_bank.cpp \
     "$tree"/game/audio/music_loops.cpp $(ls "$tree"/game/audio/{stings,instruments}.cpp 2>/dev/null) "$tree"/engine/audio/synth.cpp \
     "$tree"/engine/audio/loudness.cpp "$tree"/engine/audio/audio_clip.cpp "$tree"/engine/core/log.cpp \
     -o "$out/clip_render" -pthread
-"$out/clip_render" "$out/clips" >/dev/null
+"$out/clip_render" "$out/clips" >"$out/clips.txt"
 
 cat >"$out/alsoft.conf" <<CONF
 [general]
@@ -51,3 +53,4 @@ meter() { printf '%-22s %s\n' "$1" "$("$out/mix_meter" "${@:2}")"; }
 echo "mix report of $bin (clips of $tree), files in $out"
 meter "session" "$out/session.wav"
 for clip in "$out"/clips/*.wav; do meter "$(basename "$clip" .wav)" "$clip"; done
+echo; grep "^cost" "$out/clips.txt"

@@ -32,7 +32,7 @@ Voice BassVoice(Wave wave, float gain, float cutoff) {
     v.envelope = Envelope{0.004f, 0.18f, 0.7f, 0.05f};
     v.cutoff = cutoff;
     v.cutoffBoost = cutoff;
-    v.octaveMix = 0.4f;
+    v.octaveMix = 0.25f;
     return v;
 }
 

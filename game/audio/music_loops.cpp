@@ -31,7 +31,7 @@ using namespace instruments;
 
 constexpr int kBars = 16;
 constexpr double kMusicLoudness = -16.0;  // LUFS, integrated, every track alike
-constexpr float kMusicCeiling = 0.79f;    // -2 dBFS: under -1 dBTP between the samples too
+constexpr float kMusicCeiling = 0.72f;    // -2.9 dBFS: under -1 dBTP between the samples too
 
 // A key: a tonic and the seven steps of its scale. Degrees count scale steps from the tonic (7 is the
 // octave, negative below), so a tune written in degrees stays in the key.
@@ -119,7 +119,7 @@ void Drums(Song& s, const Piece& p, int bar, float level) {
             engine::synth::Snare(s.track(), s.At(bar, beat), level * (snare[at] == 'X' ? 0.3f : 0.16f),
                                  Seed(bar, x, 1));
         if (at < p.hats.size() && p.hats[at] != '.') {
-            const float g = level * (p.hats[at] == 'X' ? 0.09f : 0.055f);
+            const float g = level * (p.hats[at] == 'X' ? 0.12f : 0.075f);
             if (p.shaker)
                 engine::synth::Shaker(s.track(), s.At(bar, beat), g * 1.2f, Seed(bar, x, 2));
             else
@@ -208,7 +208,7 @@ std::vector<float> Compose(int rate, std::size_t frames, const Piece& piece) {
     Arrange(song, piece);
     if (piece.echoMix > 0.0f) engine::synth::Echo(track, song.Beats(piece.echoBeats), 0.35f, piece.echoMix);
     engine::synth::HighPass(track, 30.0f);
-    engine::synth::Brighten(track, 2500.0f, 1.0f);  // presence: the hats, the tune's edge
+    engine::synth::Brighten(track, 2500.0f, 1.6f);  // presence: the hats, the tune's edge
     engine::synth::LowPass(track, 15000.0f);        // but no fizz to peak between the samples
     return Master(track);
 }
@@ -262,7 +262,8 @@ Piece NightRoad() {
     p.bridgeKick = "x.......x.......";
     p.bass = "R.......";
     p.arp = "0.2.3.2.1.2.3.2.";
-    p.lead = Lead(Wave::Sine, 0.12f, 0.0f);
+    p.lead = Lead(Wave::Triangle, 0.12f, 0.0f);
+    p.lead.detuneCents = 7.0f;
     p.lead.envelope = Envelope{0.03f, 0.4f, 0.6f, 0.3f};
     p.pad = Pad(0.03f, 1000.0f);
     p.bassVoice = BassVoice(Wave::Sine, 0.22f, 0.0f);

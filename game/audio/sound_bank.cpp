@@ -242,7 +242,8 @@ std::vector<float> Engine(int rate, std::size_t frames) {
         }
     }
     engine::synth::HighPass(t, 28.0f);
-    engine::synth::Saturate(out, 1.6f);  // warmth: the firings round off into each other
+    engine::synth::Saturate(out, 1.6f);         // warmth: the firings round off into each other
+    engine::synth::Brighten(t, 2000.0f, 0.8f);  // and the rasp's edge on top, heard on a phone's speaker
     BalanceTo(out, rate, kHeardEngine, kChannelGain, engine::LoudnessOf::Whole);
     return t.Take();
 }

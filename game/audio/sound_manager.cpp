@@ -108,7 +108,6 @@ void SoundManager::PlayEngineSound(int carIndex) {
         return;
     }
     PlayMusic(WorldMusic[kEngineClip], false);
-    PrepareNextTrack();
 }
 
 void SoundManager::PlayNextMusic() {

@@ -80,6 +80,9 @@ public:
     void PlayNextMusic();
     void SetMuteMusic(bool on);                                   // false mutes the channel, true unmutes it
     void playSound(const engine::AudioClipRef& clip, float vol);  // one effect at vol x 0.5
+    // Makes the track the next NEXT TRACK plays on a worker, so that it starts without a wait: when the
+    // settings open and after each NEXT TRACK. A run that mixes no sound makes none.
+    void PrepareNextTrack();
 
     // The temporary sources of the effects still alive, oldest first.
     std::vector<engine::AudioSource*> Effects() const;
@@ -89,7 +92,6 @@ public:
 private:
     bool CarriesEngine() const;
     float PitchOf(const engine::AudioClipRef& clip);  // a coin's place in its streak, a click's variation
-    void PrepareNextTrack();                          // bakes the track NEXT TRACK plays, on a worker
     void ApplyPitch();                                // the engine's pitch for the engine clip, 1 for a track
     engine::Routine RemoveAudioSource(engine::Handle<engine::AudioSource> audioSource, float delayTime);
     void OnLaterSceneCreated();

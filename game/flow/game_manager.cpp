@@ -437,6 +437,7 @@ void GameManager::OpenSettingsPanel() {
     CloseAllPanels();
     CloseStartPanel();
     OpenPopupOn(SettingsPanel);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PrepareNextTrack();  // NEXT TRACK is here
 }
 
 void GameManager::CloseSettingsPanel() {
