@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -43,36 +44,38 @@ Biquad HighPass(int rate) {
 
 double ToDb(double meanSquare) { return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10(meanSquare) : kSilence; }
 
-// Per frame, the sum over the channels of the K-weighted sample squared.
-std::vector<double> WeightedSquares(const std::vector<float>& samples, int rate, int channels) {
-    channels = std::max(1, channels);
-    const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
-    std::vector<double> squares(frames, 0.0);
-    for (int c = 0; c < channels; ++c) {
-        Biquad shelf = Shelf(rate), highPass = HighPass(rate);
-        for (std::size_t i = 0; i < frames; ++i) {
-            const double y = highPass.Process(shelf.Process(samples[i * static_cast<std::size_t>(channels) + c]));
-            squares[i] += y * y;
-        }
-    }
-    return squares;
-}
-
 constexpr double kBlockSeconds = 0.4;  // a meter's momentary window
-constexpr double kBlockStep = 0.1;     // blocks start every 100 ms, overlapping by three quarters
+constexpr int kStepsPerBlock = 4;      // blocks start every 100 ms, overlapping by three quarters
 
-// The mean square of each 400 ms block, one every 100 ms.
+// The mean square of each 400 ms block, one every 100 ms, K-weighted and summed over the channels. The
+// squares are summed per 100 ms step as they come, so a long track needs no buffer of its own size.
 std::vector<double> BlockPowers(const std::vector<float>& samples, int rate, int channels) {
-    const std::vector<double> squares = WeightedSquares(samples, rate, channels);
-    const auto block = static_cast<std::size_t>(kBlockSeconds * rate);
-    const auto step = static_cast<std::size_t>(kBlockStep * rate);
-    std::vector<double> prefix(squares.size() + 1, 0.0);
-    for (std::size_t i = 0; i < squares.size(); ++i) prefix[i + 1] = prefix[i] + squares[i];
+    channels = std::max(1, channels);
+    const auto ch = static_cast<std::size_t>(channels);
+    const std::size_t frames = samples.size() / ch;
+    const auto step = static_cast<std::size_t>(kBlockSeconds / kStepsPerBlock * rate);
+    std::vector<Biquad> shelves(ch, Shelf(rate)), highPasses(ch, HighPass(rate));
+    std::vector<double> steps;  // the sum of squares of each whole 100 ms step
+    double sum = 0.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (std::size_t c = 0; c < ch; ++c) {
+            const double y = highPasses[c].Process(shelves[c].Process(samples[i * ch + c]));
+            sum += y * y;
+        }
+        if ((i + 1) % step == 0) steps.push_back(std::exchange(sum, 0.0));
+    }
+    const double block = static_cast<double>(step * kStepsPerBlock);
     std::vector<double> powers;
-    for (std::size_t at = 0; at + block <= squares.size(); at += step)
-        powers.push_back((prefix[at + block] - prefix[at]) / static_cast<double>(block));
-    if (powers.empty() && !squares.empty())  // shorter than a block: the silence after it counts
-        powers.push_back(prefix.back() / static_cast<double>(block));
+    for (std::size_t k = 0; k + kStepsPerBlock <= steps.size(); ++k) {
+        double s = 0.0;
+        for (std::size_t j = 0; j < kStepsPerBlock; ++j) s += steps[k + j];
+        powers.push_back(s / block);
+    }
+    if (powers.empty() && frames > 0) {  // shorter than a block: the silence after it counts
+        double s = sum;
+        for (const double x : steps) s += x;
+        powers.push_back(s / block);
+    }
     return powers;
 }
 

@@ -389,10 +389,11 @@ void Limit(Track& track, float ceiling, double releaseSeconds) {
     // Down at once, back slowly; then the mean of the last `ahead` gains, a dip without a corner that
     // is still down at the peak (every gain in the mean covers it).
     const float recover = static_cast<float>(1.0 - std::exp(-1.0 / (releaseSeconds * track.rate())));
-    std::vector<float> gain(n);
     float g = 1.0f;
-    for (int round = loop ? 2 : 1; round > 0; --round)
-        for (std::size_t i = 0; i < n; ++i) gain[i] = g = std::min(held[i], g + recover * (1.0f - g));
+    if (loop)  // once around first, for the gain the wrap starts with
+        for (std::size_t i = 0; i < n; ++i) g = std::min(held[i], g + recover * (1.0f - g));
+    std::vector<float>& gain = held;  // in place: each gain needs only its own held value
+    for (std::size_t i = 0; i < n; ++i) gain[i] = g = std::min(held[i], g + recover * (1.0f - g));
     double sum = 0.0;
     for (std::size_t k = 1; k < ahead; ++k) sum += loop ? gain[n - k] : 1.0;
     for (std::size_t i = 0; i < n; ++i) {
