@@ -716,12 +716,11 @@ bool Renderer::Init(std::string& error) {
     impl_->shadows = !off("ZESTRUN_SHADOWS") && impl_->shadow.Init(kShadowMapSize, shadowError);
     if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
     impl_->target.Init(off("ZESTRUN_MSAA") ? 0 : 4);
-    VisualEffects::SetEnabled(true);
     Log("RENDER", "renderer ready");
     return true;
 }
 
-Renderer::~Renderer() { VisualEffects::SetEnabled(false); }
+Renderer::~Renderer() = default;
 
 void Renderer::Draw(const Engine& engine, float frameSeconds) {
     stats_ = {};
