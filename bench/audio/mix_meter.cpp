@@ -95,11 +95,15 @@ int main(int argc, char** argv) {
         weighted += hz * power[k];
         if (hz >= 2000.0) high += power[k];
     }
+    std::vector<float> mono(wav.samples.size() / static_cast<std::size_t>(wav.channels), 0.0f);
+    for (std::size_t i = 0; i < mono.size() * static_cast<std::size_t>(wav.channels); ++i)
+        mono[i / static_cast<std::size_t>(wav.channels)] += wav.samples[i];
     std::printf(
-        "integrated %.1f LUFS  momentary-max %.1f LUFS  true-peak %.1f dBTP  rms %.1f dBFS  centroid %.0f Hz"
-        "  above-2k %.1f %%\n",
+        "integrated %.1f LUFS  momentary-max %.1f LUFS  loudest-100ms %.1f  true-peak %.1f dBTP  rms %.1f dBFS"
+        "  centroid %.0f Hz  above-2k %.1f %%\n",
         engine::IntegratedLoudness(wav.samples, wav.sampleRate, wav.channels),
         engine::MaxMomentaryLoudness(wav.samples, wav.sampleRate, wav.channels),
+        engine::Loudness(mono, wav.sampleRate, engine::LoudnessOf::LoudestMoment),
         Db(engine::TruePeak(wav.samples, wav.channels)), Db(rms), total > 0 ? weighted / total : 0.0,
         total > 0 ? 100.0 * high / total : 0.0);
     return 0;

@@ -121,13 +121,17 @@ float TruePeak(const std::vector<float>& samples, int channels) {
         }
     const auto frames = static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels));
     float peak = 0.0f;
+    for (const float x : samples) peak = std::max(peak, std::fabs(x));
+    // Between two samples both under half the loudest the wave does not rise over it (that takes a run of
+    // near full-scale samples of alternating sign, which no sound here has): only the rest is reconstructed.
+    const double worthLooking = 0.5 * peak;
     for (int c = 0; c < channels; ++c) {
         const auto at = [&](std::int64_t i) {
             return i < 0 || i >= frames ? 0.0
                                         : static_cast<double>(samples[static_cast<std::size_t>(i * channels + c)]);
         };
         for (std::int64_t i = 0; i < frames; ++i) {
-            peak = std::max(peak, static_cast<float>(std::fabs(at(i))));
+            if (std::fabs(at(i)) < worthLooking && std::fabs(at(i + 1)) < worthLooking) continue;
             for (int p = 1; p < kOversample; ++p) {
                 double y = 0.0;
                 for (int k = 0; k < 2 * kTaps; ++k)

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/audio/synth.h"
+#include "game/audio/stings.h"
 
 namespace zestrun {
 namespace {
@@ -291,7 +292,14 @@ engine::AudioClipRef EngineLoop() {
 }
 
 std::vector<engine::AudioClipRef> StartUpClips() {
-    return {EngineLoop(), ButtonClickSound(), CoinSound(), BumpSound(), CrashSound(), FinishSound()};
+    return {EngineLoop(),
+            ButtonClickSound(),
+            CoinSound(),
+            BumpSound(),
+            CrashSound(),
+            FinishSound(),
+            StingClip(Sting::GameOver),
+            StingClip(Sting::LevelComplete)};
 }
 
 std::vector<engine::AudioClipRef> WorldMusicTable() {

@@ -51,8 +51,8 @@ void BalanceTo(std::vector<float>& samples, int sampleRate, double heard, double
 const std::vector<engine::AudioClipRef>& MusicLoops();
 
 // What the game plays from its first frame on, in the order it first needs them: the engine loop, the
-// click, the four effects. They are made at start-up on a worker thread; a music track is made when it
-// is first played (tens of milliseconds each).
+// click, the four effects, the two stings. They are made at start-up on a worker thread; a music track
+// is made ahead of NEXT TRACK (see SoundManager::PrepareNextTrack), or when it is first played.
 std::vector<engine::AudioClipRef> StartUpClips();
 
 // WorldMusic of the sound manager: 0 bump, 1 crash, 2 finish, 3 coin, 4 to 10 the music, 11 the engine loop.
