@@ -223,7 +223,7 @@ TEST_F(SoundManagerTest, AStingPlaysOnItsOwnChannelWhenStillDue) {
     ASSERT_NE(sting, nullptr);
     EXPECT_NE(sting, &music());
     bool due = true;
-    GameManager::instance->StartRoutine(SoundManager::StingLater(Sting::GameOver, 1.0f, [&] { return due; }));
+    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::GameOver, 1.0f, [&] { return due; }));
     RunFor(0.9);
     EXPECT_FALSE(sting->isPlaying()) << "not before its delay";
     RunFor(0.2);
@@ -235,13 +235,13 @@ TEST_F(SoundManagerTest, AStingPlaysOnItsOwnChannelWhenStillDue) {
 
     Reload();
     EXPECT_FALSE(sting->isPlaying()) << "a reload silences it";
-    GameManager::instance->StartRoutine(SoundManager::StingLater(Sting::LevelComplete, 0.5f, nullptr));
+    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::LevelComplete, 0.5f, nullptr));
     Reload();
     RunFor(1.0);
     EXPECT_FALSE(sting->isPlaying()) << "and cancels the one still to come";
 
     due = false;
-    GameManager::instance->StartRoutine(SoundManager::StingLater(Sting::GameOver, 0.5f, [&] { return due; }));
+    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::GameOver, 0.5f, [&] { return due; }));
     RunFor(1.0);
     EXPECT_FALSE(sting->isPlaying()) << "no longer due";
     sound().isSoundOn = false;
