@@ -151,13 +151,11 @@ bool RemoteConfig::FetchConfigs() {
         return true;
     }
     Log(kTag, "fetching the configuration from " + LogSafe(options_.address, 96));
-    const RemoteConfigOptions options = options_;
-    job_.Start([options](const std::atomic<bool>& cancel) { return Fetch(options, cancel); });
+    job_.Start({options_.address, options_.timeoutSeconds, options_.maxBytes}, Read);
     return true;
 }
 
-RemoteConfig::Fetched RemoteConfig::Fetch(const RemoteConfigOptions& options, const std::atomic<bool>& cancel) {
-    HttpGetResult got = HttpGet({options.address, options.timeoutSeconds, options.maxBytes, &cancel});
+RemoteConfig::Fetched RemoteConfig::Read(HttpGetResult got) {
     Fetched fetched;
     if (!got.ok) {
         fetched.error = std::move(got.error);

@@ -5,6 +5,7 @@
 #include "engine/ads/ad_screen.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/tween.h"
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -52,7 +53,12 @@ bool RunIsDriven(const engine::Engine& engine) {
 // ---------------------------------------------------------------------------
 // Creation, scene start, the per-frame key poll
 
-void GameRun::Awake() { progress->StartAtLevelOne(); }
+void GameRun::Awake() {
+    ZESTRUN_ASSERT(
+        run && progress && menus && themes && rewards,
+        "the run is missing a part: build the \"GameManager\" object with AddGameParts (game/flow/game_parts.h)");
+    progress->StartAtLevelOne();
+}
 
 void GameRun::Start() {
     menus->ShowLevel(progress->CurrentLevelNumber());
@@ -68,7 +74,7 @@ void GameRun::Start() {
     if (SoundManager* sound = SoundManager::instance.get())
         sound->PlayEngineSound(shopManager ? shopManager->PlayerIndex() : 0);
     if (IsAdsAllowed() && engine::Random::Range(0, 100) < 60)
-        if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowInterstitial();
+        if (ads) ads->ShowInterstitial();
 }
 
 void GameRun::Update() {
@@ -118,8 +124,9 @@ void GameRun::PauseButton() {
 }
 
 void GameRun::SetRigEnabled(bool enabled) {
-    if (camController)
-        if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(enabled);
+    if (!ZESTRUN_ASSERT(camController, "the run has no camera rig: the scene builder sets GameRun::camController"))
+        return;
+    if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(enabled);
 }
 
 void GameRun::PauseRun() {
@@ -236,7 +243,7 @@ engine::Routine GameRun::OnGameOver() {
 
 void GameRun::ContinueGame() {
     menus->CloseGameOverPanel();
-    if (camController) {
+    if (ZESTRUN_ASSERT(camController, "the run has no camera rig: the scene builder sets GameRun::camController")) {
         engine::Transform& rig = camController->transform();
         engine::Vector3 p = rig.position();
         p.z = run->ContinuePosition.z;

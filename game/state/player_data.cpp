@@ -14,7 +14,7 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;  // writing: members keep the field order
 
-constexpr float kFreshSoundVolume = PlayerData{}.SoundVolume;
+const float kFreshSoundVolume = PlayerData{}.SoundVolume;
 
 // Reads members of a parsed text into a record, checking each JSON type.
 // Every read leaves its field alone when the member is absent (so it keeps

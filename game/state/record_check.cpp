@@ -21,7 +21,7 @@ std::string UnusableRecordReason(const PlayerData& record) {
 }
 
 bool RepairRecord(PlayerData& record, const PlayerData& initial, std::vector<std::string>& repairs) {
-    constexpr float kFreshVolume = PlayerData{}.SoundVolume;
+    const float kFreshVolume = PlayerData{}.SoundVolume;
     std::vector<CarData>& cars = record._ShopData.Cars;
     if (cars.size() < initial._ShopData.Cars.size()) {
         repairs.push_back("_ShopData.Cars listed " + std::to_string(cars.size()) + " of the " +

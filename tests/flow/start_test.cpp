@@ -166,7 +166,7 @@ TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
     EXPECT_EQ(Get<int>("GameManager.previousCoins"), 100);
 
     // Coins picked up on the road go to the wallet at once; the counter counts from the start of the run.
-    CoinsManager::instance->AddCoin(3);
+    LivePart<CoinsManager>()->AddCoin(3);
     LivePart<Menus>()->UpdateCoinsCounterText();
     EXPECT_EQ(LivePart<Menus>()->GetCollectedCoins(), 3);
     EXPECT_EQ(Text("BonusCoinCounter"), "<sprite name=coin>103");

@@ -9,6 +9,7 @@
 #include "game/shop/shop_manager.h"
 #include "game/state/player_data_manager.h"
 #include "shop/shop_fixture.h"
+#include "support/live.h"
 
 namespace zestrun::shop_test {
 namespace {
@@ -82,8 +83,8 @@ TEST_F(ShopTest, BuyingACarThatCostsTheWholeBalance) {
     EXPECT_EQ(shop["model"], kModels[1]);
     EXPECT_EQ(shop["preview"], kModels[1]);
     EXPECT_EQ(Object("SelectButton")->GetComponent<engine::Button>()->onClick.listenerCount(), 0u);
-    ASSERT_TRUE(ShopManager::instance);
-    EXPECT_TRUE(ShopManager::instance->buyParticles->isPlaying());
+    ASSERT_TRUE(LivePart<ShopManager>());
+    EXPECT_TRUE(LivePart<ShopManager>()->buyParticles->isPlaying());
     const Json events = Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].dump().find("Car Bought from shop"), std::string::npos) << events.dump();

@@ -15,6 +15,7 @@
 #include "engine/desktop/sqlite_store.h"
 #include "game/state/record_check.h"
 #include "state_scene.h"
+#include "support/live.h"
 
 namespace zestrun {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(PlayerDataManagerTest, ChangesSavedDuringARunAreThereAtTheNextRun) {
         StartGame(*store);
         Record()._ShopData.Cars[2].IsUnlocked = true;  // bought; the purchase saves through the wallet
         Record()._RoadData.EasyRoads = {4};            // a pool change rides along with the next save
-        CoinsManager::instance->PurchaseOf(30);
+        LivePart<CoinsManager>()->PurchaseOf(30);
         expected = Record();
         engine_.reset();
     }
@@ -115,7 +116,7 @@ TEST_F(PlayerDataManagerTest, SceneReloadKeepsTheRecordInMemoryAndTheLaterCopyRe
         EXPECT_EQ(Probe::awakes, 2 + reload + 1) << "only the scene's first probe wakes on a reload";
         EXPECT_EQ(Text(store, "PlayerData"), stored);
     }
-    CoinsManager::instance->AddCoin(1);
+    LivePart<CoinsManager>()->AddCoin(1);
     EXPECT_THAT(*Text(store, "PlayerData"), ::testing::HasSubstr("\"MediumRoads\":[5,11]"));
 }
 
@@ -141,7 +142,7 @@ TEST_F(PlayerDataManagerTest, UnreadableTextIsKeptAsideAndTheGameGoesOnWithTheIn
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_THAT(lines[0], ::testing::StartsWith("STATE: "));
 
-        CoinsManager::instance->AddCoin(1);
+        LivePart<CoinsManager>()->AddCoin(1);
         EXPECT_EQ(Text(store, "PlayerData"), ToJson(Record()));
         EXPECT_EQ(Text(store, "PlayerData.unreadable"), text);
     }
@@ -178,7 +179,7 @@ TEST_F(PlayerDataManagerTest, AnUnusableRecordIsKeptAsideNotUsed) {
         EXPECT_EQ(Record(), initial);
         EXPECT_EQ(Text(store, "PlayerData.unreadable"), c.text);
         EXPECT_EQ(LogLinesWith(c.reason).size(), 1u);
-        CoinsManager::instance->AddCoin(1);
+        LivePart<CoinsManager>()->AddCoin(1);
         EXPECT_EQ(Text(store, "PlayerData"), ToJson(Record()));
         EXPECT_EQ(Text(store, "PlayerData.unreadable"), c.text);
     }
@@ -301,7 +302,7 @@ TEST_F(PlayerDataManagerTest, LaterUnreadableTextsNeverOverwriteAnEarlierCopy) {
     MemoryStore store;
     store.SetString("PlayerData", "first {");
     StartGame(store);
-    CoinsManager::instance->AddCoin(1);  // the record is good again
+    LivePart<CoinsManager>()->AddCoin(1);  // the record is good again
 
     store.SetString("PlayerData", "second {");  // damaged once more
     StartGame(store);
@@ -350,13 +351,13 @@ TEST_F(PlayerDataManagerTest, SavesWaitUntilTheUnreadableTextCouldBeKeptAside) {
     EXPECT_EQ(Record(), initial);
     EXPECT_FALSE(store->HasKey("PlayerData.unreadable"));
 
-    CoinsManager::instance->AddCoin(5);
-    CoinsManager::instance->AddCoin(5);
+    LivePart<CoinsManager>()->AddCoin(5);
+    LivePart<CoinsManager>()->AddCoin(5);
     EXPECT_EQ(Text(*store, "PlayerData"), "garbage") << "a save would have lost the only copy";
     EXPECT_EQ(LogLinesWith("STATE: ERROR:").size(), 1u);
 
     store->SetInt("test.allow", 1);  // the disk has room again
-    CoinsManager::instance->AddCoin(5);
+    LivePart<CoinsManager>()->AddCoin(5);
     EXPECT_EQ(Text(*store, "PlayerData.unreadable"), "garbage");
     EXPECT_EQ(Text(*store, "PlayerData"), ToJson(Record()));
     EXPECT_EQ(Record().Coins, initial.Coins + 15);
