@@ -32,8 +32,8 @@ export function launch() {
     headless: true,
     // A console command that runs frames (`until`, `wait`) answers when they have run, however long that takes.
     protocolTimeout: 0,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-      "--autoplay-policy=no-user-gesture-required"],
+    // Sound is muted, but the browser's rule that it starts only after a gesture holds, as on a phone.
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio"],
   });
 }
 

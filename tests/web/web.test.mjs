@@ -104,6 +104,28 @@ describe("the page", () => {
     await context.close();
   });
 
+  test("sound starts at the first touch, and comes back with the tab", async () => {
+    const { context, page } = await visit(small);
+    const states = () => page.evaluate(() => window.zestrunPage.audioStates());
+    const before = await states();
+    assert.ok(before.length > 0 && before.every((s) => s === "suspended"), `locked before a gesture: ${before}`);
+    const session = await page.createCDPSession();
+    await touch(session, "touchStart", [[180, 100, 1]]);
+    await touch(session, "touchEnd", []);
+    await page.waitForFunction(() => window.zestrunPage.audioStates().every((s) => s === "running"), { timeout: 10000 });
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await page.waitForFunction(() => window.zestrunPage.audioStates().every((s) => s === "suspended"), { timeout: 10000 });
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await page.waitForFunction(() => window.zestrunPage.audioStates().every((s) => s === "running"), { timeout: 10000 });
+    await context.close();
+  });
+
   test("the bot completes a level", async () => {
     const { context, page } = await visit(small);
     await closeTutorial(page);
