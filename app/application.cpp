@@ -43,6 +43,12 @@ bool Application::Start(std::string& error) {
         return false;
     }
     if (!engine::EnsureDataDir(dataDir_, error)) return false;
+    // Held from here until the application ends: a restart closes the store, but no other game may take the
+    // folder in the meantime.
+    if (!dataDirLock_ || dataDirLock_->dir() != dataDir_) {
+        dataDirLock_.reset();
+        if (!(dataDirLock_ = engine::DataDirLock::Take(dataDir_, error, kDataFolder, kGameName))) return false;
+    }
     if (!LoadGameAssets(assets_, assetsFolder_, options_.settings, error)) {
         startExitCode_ = kExitBadFile;
         return false;
