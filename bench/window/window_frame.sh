@@ -6,7 +6,9 @@
 # window frame with the sun's shadows and multisampling switched off
 # (ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off): the ratio of the two is what the
 # look costs, in CPU time of the game's thread and in wall time per frame up
-# to the present (which waits for llvmpipe's rasteriser threads). Both run with the same malloc
+# to the present (which waits for llvmpipe's rasteriser threads). A fourth side is the same window
+# frame with the event effects off (ZESTRUN_EFFECTS=off: no coin flights, streaks, knocked blocks,
+# announcements, dust or speed lines): the ratio of the two is what those effects cost. All run with the same malloc
 # trim threshold as window_startup.sh, which steadies llvmpipe.
 #   bench/window/window_frame.sh BUILD_DIR [RUNS] [FRAMES]
 set -euo pipefail
@@ -20,8 +22,9 @@ for ((i = 0; i < runs; i++)); do
     "$build/bench/window_frame" headless "$frames" >>"$work/headless.jsonl"
     "$build/bench/window_frame" window "$frames" >>"$work/window.jsonl"
     ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off "$build/bench/window_frame" window "$frames" >>"$work/plain.jsonl"
+    ZESTRUN_EFFECTS=off "$build/bench/window_frame" window "$frames" >>"$work/calm.jsonl"
 done
-python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" <<'PY'
+python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/calm.jsonl" <<'PY'
 import json, statistics, sys
 def load(path):
     rows = [json.loads(line) for line in open(path)]
@@ -49,4 +52,7 @@ print(f"window wall time per frame, to the present: {w['wall_ms']:.3f} ms "
       f"(shadows and multisampling off: {p['wall_ms']:.3f} ms)")
 print(f"ratio full look / plain: render submission {w['draw_ms'] / p['draw_ms']:.2f}, "
       f"CPU frame {w['frame_ms'] / p['frame_ms']:.2f}, wall frame {w['wall_ms'] / p['wall_ms']:.2f}")
+c = load(sys.argv[4])
+print(f"ratio with the event effects / without: render submission {w['draw_ms'] / c['draw_ms']:.2f}, "
+      f"CPU frame {w['frame_ms'] / c['frame_ms']:.2f}, wall frame {w['wall_ms'] / c['wall_ms']:.2f}")
 PY

@@ -21,6 +21,7 @@
 #include "game/flow/theme_painter.h"
 #include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
+#include "game/player/event_effects.h"
 #include "game/player/object_shake.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/event_log.h"
@@ -167,6 +168,7 @@ void GameRun::Play() {
 void GameRun::StartGame() {
     run->isGameRunning = true;
     menus->HideTapToPlay();
+    ShowRunStart(menus->BonusCoinCounter && menus->BonusCoinCounter->activeSelf());
 }
 
 void GameRun::StopGame() { run->isGameRunning = false; }

@@ -158,6 +158,7 @@ engine::Ray PlayerControl::GenerateMouseRay() const {
 }
 
 void PlayerControl::LateUpdate() {
+    ShowDriving(transform().position(), run->isGameRunning && !run->isPaused);
     if (!run->isGameRunning) return;
     engine::RigidBody* body = rb.get();
     Vector3 p = transform().position();
