@@ -16,8 +16,9 @@
 // last the debug overlay. A ModelView's objects are left out of the world
 // and drawn in its place among the UI, through its own camera, without
 // shadows. Before the frame, every thumbnail asked for (engine/render/
-// thumbnails.h) is rendered offscreen and stored as a Picture. Init switches
-// the visual effects on (VisualEffects::SetEnabled) until the renderer goes.
+// thumbnails.h) is rendered offscreen and stored as a Picture. The run it
+// draws asks for visual effects when its application was told a window
+// draws it (Application::setDrawn).
 // ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off in the environment leave the
 // shadows or the multisampling out. Needs the Window's context to be
 // current; the GL names stay inside its .cpp files.
