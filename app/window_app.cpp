@@ -13,6 +13,7 @@
 #include "app/icon_verb.h"
 #include "app/share_chooser.h"
 #include "engine/core/log.h"
+#include "engine/desktop/data_dir.h"
 #include "engine/desktop/desktop_os.h"
 #include "engine/system/os_services.h"
 #include "engine/gl/renderer.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kFrameRate = 60;
 constexpr int kMinimizedFrameRate = 10;
+constexpr const char* kCacheFolder = "zestrun";  // under the user's cache folder: the compiled shaders
 
 class WindowLoop final {
 public:
@@ -172,7 +174,9 @@ int RunWindowed(const Options& options) {
         return 2;
     }
     engine::Renderer renderer;
-    if (!renderer.Init(error)) {
+    engine::RendererConfig look;
+    look.shaderCache = options.cacheDir.value_or(engine::DefaultCacheDir(kCacheFolder));
+    if (!renderer.Init(look, error)) {
         std::cerr << "zestrun: " << error << "\n";
         return 1;
     }

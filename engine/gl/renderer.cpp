@@ -17,6 +17,7 @@
 #include "engine/gl/gl_program.h"
 #include "engine/gl/png_file.h"
 #include "engine/gl/primitives.h"
+#include "engine/gl/shader_cache.h"
 #include "engine/gl/shadow_map.h"
 #include "engine/gl/frame_target.h"
 #include "engine/gl/ui_painter.h"
@@ -165,6 +166,7 @@ Mat4 ViewProjection(const View& camera) {
 }  // namespace
 
 struct Renderer::Impl {
+    ShaderCache programs;
     GLuint meshProgram = 0;
     GLint meshViewProjection = -1, meshLight = -1, meshCamera = -1, meshFogColor = -1, meshFog = -1;
     GLint meshLightViewProjection = -1, meshShadowMap = -1, meshShadowOn = -1, meshShadowTexel = -1;
@@ -212,13 +214,13 @@ struct Renderer::Impl {
     }
 
     bool InitMeshes(std::string& error) {
-        meshProgram = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
+        meshProgram = programs.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
         if (!meshProgram) return false;
         meshLightViewProjection = glGetUniformLocation(meshProgram, "uLightViewProjection");
         meshShadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
         meshShadowOn = glGetUniformLocation(meshProgram, "uShadowOn");
         meshShadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
-        depthProgram = BuildProgram(shaders::kDepthVertex, shaders::kDepthFragment, error);
+        depthProgram = programs.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error);
         if (!depthProgram) return false;
         depthLightViewProjection = glGetUniformLocation(depthProgram, "uLightViewProjection");
         meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
@@ -267,7 +269,7 @@ struct Renderer::Impl {
     }
 
     bool InitParticles(std::string& error) {
-        particleProgram = BuildProgram(kParticleVertex, kParticleFragment, error);
+        particleProgram = programs.Build("particle", kParticleVertex, kParticleFragment, error);
         if (!particleProgram) return false;
         particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         particleRight = glGetUniformLocation(particleProgram, "uRight");
@@ -367,6 +369,15 @@ struct Renderer::Impl {
         return count;
     }
 
+    // Every program is built: the compiler's own memory can go (a later program brings it back).
+    void LogShaders() {
+        glReleaseShaderCompiler();
+        const ShaderCache::Counts& n = programs.counts();
+        if (!programs.enabled()) return;
+        Log("RENDER", "shader cache " + programs.folder().string() + ": " + std::to_string(n.loaded) + " loaded, " +
+                          std::to_string(n.compiled) + " compiled");
+    }
+
     // Fog distances of a view: past the end everything is the horizon's colour.
     static std::pair<float, float> FogOf(const View& camera) {
         const float far = std::max(camera.farPlane, 1.0f);
@@ -445,7 +456,7 @@ struct Renderer::Impl {
     }
 
     bool InitSky(std::string& error) {
-        skyProgram = BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+        skyProgram = programs.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
         if (!skyProgram) return false;
         skyForward = glGetUniformLocation(skyProgram, "uForward");
         skyRight = glGetUniformLocation(skyProgram, "uRight");
@@ -697,12 +708,14 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(const RendererConfig& config, std::string& error) {
+    impl_->programs.Open(config.shaderCache);
     if (!impl_->InitMeshes(error) || !impl_->InitParticles(error) || !impl_->InitSky(error)) {
         error = "the renderer could not start: " + error;
         return false;
     }
-    if (!impl_->ui.Init(error)) return false;
+    if (!impl_->ui.Init(impl_->programs, error)) return false;
+    impl_->LogShaders();
     impl_->ui.drawModelView = [this](const ModelView& view, const UiPainter::PixelRect& rect,
                                      const UiPainter::PixelRect& clip) {
         impl_->DrawModelView(view, rect, clip, stats_);
