@@ -5,6 +5,7 @@
 #include "engine/audio/clip_baker.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/start_trace.h"
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
 #include "game/audio/sound_bank.h"
@@ -43,14 +44,16 @@ bool Application::Start(std::string& error) {
     startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
+    engine::TracePhase("game: assets read");
     std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(engine::StoreFile(dataDir_), error);
     if (!store) return false;
+    engine::TracePhase("game: store opened");
 
     // Seeded once per process: a restart goes on with the same sequence, so
     // a scripted run with --seed replays exactly, restarts included.
     if (!seeded_) {
-        engine::Random::Seed(options_.seed ? *options_.seed : (std::uint64_t{std::random_device{}()} << 32) ^
-                                                                  std::random_device{}());
+        engine::Random::Seed(options_.seed ? *options_.seed
+                                           : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
         seeded_ = true;
         engine::Log("APP", "random seed " + std::to_string(engine::Random::seed()));
     }
@@ -71,7 +74,9 @@ bool Application::Start(std::string& error) {
     const engine::AudioOutput output = !options_.headless      ? engine::AudioOutput::Device
                                        : options_.demoRuns > 0 ? engine::AudioOutput::None
                                                                : engine::AudioOutput::Loopback;
+    engine::TracePhase("game: engine and systems");
     audio_ = std::make_unique<engine::AudioSystem>(*engine_, output);
+    engine::TracePhase("game: audio system");
     // The clips are made once per process, on a worker thread: the first
     // frame does not wait for the ones it does not play yet.
     if (!clipBaker_) clipBaker_ = std::make_unique<engine::ClipBaker>(StartUpClips());
@@ -90,7 +95,9 @@ bool Application::Start(std::string& error) {
         Stop();
         return false;
     }
+    engine::TracePhase("game: scene built");
     RunFixedFrame();
+    engine::TracePhase("game: its first fixed frame");
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <string>
 #include <unordered_map>
 
@@ -59,6 +60,13 @@ std::string_view AudioOutputName(AudioOutput output) {
 }
 
 struct AudioSystem::Backend {
+    // The sound device and a context on it, made on a worker: opening a device talks to the sound server, which
+    // the first frame need not wait for. Touches nothing of the backend's and writes no log line (the log is the
+    // main thread's); null members when no device opened.
+    struct Opened {
+        ALCdevice* device = nullptr;
+        ALCcontext* context = nullptr;
+    };
     struct Voice {
         ALuint source = 0;        // made when the source first plays
         std::uint64_t plays = 0;  // the source's play count last handed over
@@ -80,9 +88,13 @@ struct AudioSystem::Backend {
     bool capturing = false;
     bool warnedNoSource = false;
     float lastPeak = 0.0f;
-    double owedFrames = 0.0;  // the fraction of a sample each frame leaves for the next
+    double owedFrames = 0.0;      // the fraction of a sample each frame leaves for the next
+    std::future<Opened> opening;  // the sound device being opened on a worker; invalid once settled
 
-    ~Backend() { Close(); }
+    ~Backend() {
+        SettleDevice(true);
+        Close();
+    }
 
     bool UseContext(ALCcontext* made) {
         if (!made) return false;
@@ -95,19 +107,47 @@ struct AudioSystem::Backend {
         return true;
     }
 
-    bool OpenDevice() {
-        device = alcOpenDevice(nullptr);
-        if (!device) return false;
+    // The device and context OpenDeviceContext made.
+    static Opened OpenDeviceContext() {
+        Opened opened;
+        opened.device = alcOpenDevice(nullptr);
+        if (!opened.device) return opened;
         const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
-        if (UseContext(alcCreateContext(device, attributes))) {
+        opened.context = alcCreateContext(opened.device, attributes);
+        if (!opened.context) {
+            alcCloseDevice(opened.device);
+            opened.device = nullptr;
+        }
+        return opened;
+    }
+
+    // Takes the device the worker opened, once it has (or at once with `wait`), or falls back to the loopback
+    // device. Nothing is played before: a source asked to play meanwhile waits for the device, the rest wait for
+    // nothing and are handed over when it comes.
+    void SettleDevice(bool wait) {
+        if (!opening.valid()) return;
+        if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        const Opened opened = opening.get();
+        device = opened.device;
+        if (opened.context && UseContext(opened.context)) {
             output = AudioOutput::Device;
             const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
             Log("AUDIO", std::string("playing on the sound device '") + (name ? name : "?") + "'");
-            return true;
+            return;
         }
-        alcCloseDevice(device);
+        if (device) alcCloseDevice(device);
         device = nullptr;
-        return false;
+        Log("AUDIO",
+            "no sound device opened (no sound card?); the game plays on silently through OpenAL's loopback device");
+        if (!OpenLoopback())
+            LogWarning("AUDIO", "OpenAL's loopback device did not open either; the game plays on without sound");
+    }
+
+    // Whether a source waits to start playing (a play asked for since it was last handed over).
+    bool PlayWanted() const {
+        return std::any_of(voices.begin(), voices.end(), [](const auto& entry) {
+            return entry.first->playRequested() && entry.first->playCount() != entry.second.plays;
+        });
     }
 
     bool OpenLoopback() {
@@ -242,10 +282,8 @@ AudioSystem::AudioSystem(Engine& engine, AudioOutput wanted)
     : engine_(engine), backend_(std::make_unique<Backend>()), previous_(gCurrent) {
     gCurrent = this;
     Backend& b = *backend_;
-    if (wanted == AudioOutput::Device && !b.OpenDevice()) {
-        Log("AUDIO",
-            "no sound device opened (no sound card?); the game plays on silently through OpenAL's loopback device");
-        wanted = AudioOutput::Loopback;
+    if (wanted == AudioOutput::Device) {
+        b.opening = std::async(std::launch::async, &Backend::OpenDeviceContext);
     } else if (wanted == AudioOutput::Loopback) {
         Log("AUDIO", "rendering to OpenAL's loopback device: no sound card is used");
     } else if (wanted == AudioOutput::None) {
@@ -267,9 +305,13 @@ AudioSystem::~AudioSystem() {
 
 AudioSystem* AudioSystem::Current() { return gCurrent; }
 
-AudioOutput AudioSystem::output() const { return backend_->output; }
+AudioOutput AudioSystem::output() const {
+    backend_->SettleDevice(true);
+    return backend_->output;
+}
 
 void AudioSystem::Preload(const std::vector<AudioClipRef>& clips) {
+    backend_->SettleDevice(true);
     if (!backend_->context) return;
     for (const AudioClipRef& clip : clips) backend_->BufferFor(clip);
 }
@@ -285,6 +327,7 @@ float AudioSystem::lastPeak() const { return backend_->lastPeak; }
 
 std::vector<float> AudioSystem::RenderNow(int frames) {
     Backend& b = *backend_;
+    b.SettleDevice(true);
     if (b.output != AudioOutput::Loopback) return {};
     b.SyncAll();
     b.RenderFrames(std::max(0, frames));
@@ -309,6 +352,7 @@ void AudioSystem::OnComponentRemoved(Component& component) {
 
 void AudioSystem::Render() {
     Backend& b = *backend_;
+    if (b.opening.valid()) b.SettleDevice(b.PlayWanted());
     b.SyncAll();
     if (b.output != AudioOutput::Loopback) return;
     // The frame's real duration: sound runs in real time, whatever the game's time scale.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string_view>
@@ -12,14 +13,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/gl/gl_api.h"
+#include "engine/core/start_trace.h"
+#include "engine/gl/frame_target.h"
 #include "engine/gl/frustum.h"
+#include "engine/gl/gl_api.h"
 #include "engine/gl/gl_program.h"
 #include "engine/gl/png_file.h"
 #include "engine/gl/primitives.h"
 #include "engine/gl/shader_cache.h"
 #include "engine/gl/shadow_map.h"
-#include "engine/gl/frame_target.h"
 #include "engine/gl/ui_painter.h"
 #include "engine/gl/world_effects.h"
 #include "engine/gl/world_shaders.h"
@@ -255,8 +257,8 @@ struct Renderer::Impl {
                 GLint size;
                 int offset;
             };
-            const Slot slots[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12},
-                                  {6, 3, 16}, {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 3, 29}};
+            const Slot slots[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
+                                  {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 3, 29}};
             for (const Slot& s : slots) {
                 glEnableVertexAttribArray(s.location);
                 glVertexAttribPointer(s.location, s.size, GL_FLOAT, GL_FALSE, stride,
@@ -301,8 +303,9 @@ struct Renderer::Impl {
                       n2 = m2 * (inverse(s.z) * inverse(s.z));
         instances[static_cast<std::size_t>(kind)].insert(
             instances[static_cast<std::size_t>(kind)].end(),
-            {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f, m2.x, m2.y, m2.z, 0.0f, p.x, p.y, p.z, 1.0f, n0.x, n0.y,
-             n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z, c.r, c.g, c.b, c.a, surface.x, surface.y, surface.z});
+            {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f,      m2.x,      m2.y,     m2.z,
+             0.0f, p.x,  p.y,  p.z,  1.0f, n0.x, n0.y, n0.z,      n1.x,      n1.y,     n1.z,
+             n2.x, n2.y, n2.z, c.r,  c.g,  c.b,  c.a,  surface.x, surface.y, surface.z});
     }
 
     static Vector3 Surface(const Material* m, MeshKind kind) {
@@ -373,6 +376,9 @@ struct Renderer::Impl {
     void LogShaders() {
         glReleaseShaderCompiler();
         const ShaderCache::Counts& n = programs.counts();
+        char spent[64];
+        std::snprintf(spent, sizeof spent, "%.1f ms", n.milliseconds);
+        TraceNote(std::string("renderer: of which the programs ") + spent);
         if (!programs.enabled()) return;
         Log("RENDER", "shader cache " + programs.folder().string() + ": " + std::to_string(n.loaded) + " loaded, " +
                           std::to_string(n.compiled) + " compiled");
@@ -418,10 +424,9 @@ struct Renderer::Impl {
         const auto cols = Columns(camera.rotation);
         const float ty = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * kDeg2Rad);
         const float tx = ty * camera.aspect;
-        const Vector3 corners[4] = {(cols[2] - cols[0] * tx - cols[1] * ty).normalized(),
-                                    (cols[2] + cols[0] * tx - cols[1] * ty).normalized(),
-                                    (cols[2] - cols[0] * tx + cols[1] * ty).normalized(),
-                                    (cols[2] + cols[0] * tx + cols[1] * ty).normalized()};
+        const Vector3 corners[4] = {
+            (cols[2] - cols[0] * tx - cols[1] * ty).normalized(), (cols[2] + cols[0] * tx - cols[1] * ty).normalized(),
+            (cols[2] - cols[0] * tx + cols[1] * ty).normalized(), (cols[2] + cols[0] * tx + cols[1] * ty).normalized()};
         shadow.Fit(camera.eye, corners, kSun, kShadowReach);
         const Frustum light(shadow.lightViewProjection(), camera.eye, 1e6f);
         Collect(renderers, light, true);
@@ -707,7 +712,6 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
-
 bool Renderer::Init(const RendererConfig& config, std::string& error) {
     impl_->programs.Open(config.shaderCache);
     if (!impl_->InitMeshes(error) || !impl_->InitParticles(error) || !impl_->InitSky(error)) {
@@ -716,6 +720,7 @@ bool Renderer::Init(const RendererConfig& config, std::string& error) {
     }
     if (!impl_->ui.Init(impl_->programs, error)) return false;
     impl_->LogShaders();
+    TracePhase("renderer: programs, meshes and fonts");
     impl_->ui.drawModelView = [this](const ModelView& view, const UiPainter::PixelRect& rect,
                                      const UiPainter::PixelRect& clip) {
         impl_->DrawModelView(view, rect, clip, stats_);
@@ -753,9 +758,12 @@ void Renderer::Draw(const Engine& engine, float frameSeconds) {
     impl_->ui.labels.clear();
     impl_->ui.flash = Color{0, 0, 0, 0};
     if (camera) impl_->DrawWorld(engine, *camera, w, h, stats_);
+    const bool first = impl_->frame == 1;
+    if (first) TracePhase("first frame: the world drawn");
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     impl_->ui.Draw(engine, overlay_, stats_);
+    if (first) TracePhase("first frame: the interface drawn");
 }
 
 std::vector<unsigned char> Renderer::ReadPixels(int& width, int& height) const {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -196,6 +197,14 @@ std::uint64_t ShaderCache::KeyOf(const char* vertexBody, const char* fragmentBod
 
 GLuint ShaderCache::Build(std::string_view name, const char* vertexBody, const char* fragmentBody, std::string& error) {
     ZESTRUN_ASSERT(ValidName(name), "name a cached program with letters, digits, '-' and '_' only: it is a file name");
+    const auto start = std::chrono::steady_clock::now();
+    const GLuint program = LoadOrCompile(name, vertexBody, fragmentBody, error);
+    counts_.milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return program;
+}
+
+GLuint ShaderCache::LoadOrCompile(std::string_view name, const char* vertexBody, const char* fragmentBody,
+                                  std::string& error) {
     if (!enabled()) {
         ++counts_.compiled;
         return BuildProgram(vertexBody, fragmentBody, error);

@@ -24,9 +24,10 @@ namespace engine::gl {
 class ShaderCache final {
 public:
     struct Counts {
-        int loaded = 0;    // programs read from the cache
-        int compiled = 0;  // programs compiled (missing, stale or damaged entries, or no cache)
-        int dropped = 0;   // entries found stale or damaged
+        int loaded = 0;             // programs read from the cache
+        int compiled = 0;           // programs compiled (missing, stale or damaged entries, or no cache)
+        int dropped = 0;            // entries found stale or damaged
+        double milliseconds = 0.0;  // spent building them, loaded or compiled (the start trace's readout)
     };
 
     // Keeps programs in `folder` (created when missing); empty for none. Reads the driver's identity.
@@ -39,6 +40,7 @@ public:
     const Counts& counts() const { return counts_; }
 
 private:
+    GLuint LoadOrCompile(std::string_view name, const char* vertexBody, const char* fragmentBody, std::string& error);
     std::uint64_t KeyOf(const char* vertexBody, const char* fragmentBody) const;
     GLuint Load(const std::filesystem::path& file, std::uint64_t key, std::string& problem) const;
     void Store(const std::filesystem::path& file, std::uint64_t key, GLuint program);
