@@ -25,7 +25,7 @@
 #include "game/flow/game_manager.h"
 #include "game/assets/game_assets.h"
 #include "game/scene/game_scene.h"
-#include "game/shop/car_models.h"
+#include "game/assets/car_models.h"
 
 namespace {
 

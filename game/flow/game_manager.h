@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/render/color.h"
 #include "engine/render/material.h"
+#include "game/assets/color_themes.h"
 
 namespace engine {
 class Slider;
@@ -32,15 +33,6 @@ namespace zestrun {
 class Popup;
 class ToastScript;
 class ShopManager;
-
-// A colour theme row: palette indices stored as floats (x player, y obstacle,
-// z road, w background); the fraction is dropped when the row is applied.
-struct ColorRow {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float w = 0.0f;
-};
 
 class GameManager final : public engine::Cloneable<GameManager, engine::Behaviour> {
 public:

@@ -14,8 +14,8 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
-#include "game/level/road_content.h"
-#include "game/level/scenery.h"
+#include "game/level/road_builder.h"
+#include "game/assets/scenery.h"
 
 namespace zestrun {
 

@@ -28,6 +28,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/assets/road_grade.h"
 #include "game/state/player_data.h"
 
 namespace engine {
@@ -35,20 +36,6 @@ class Text;
 }
 
 namespace zestrun {
-
-// A grade of road blocks; the value is the `inx` of FillRoadArray.
-enum class RoadGrade { Easy = 1, Medium = 2, Hard = 3 };
-
-std::string_view GradeName(RoadGrade grade);  // "Easy", "Medium", "Hard"
-
-// The block indices [first, last) of `grade` among `count` templates.
-struct GradeRange {
-    int first = 0;
-    int last = 0;
-    bool contains(int index) const { return index >= first && index < last; }
-    int size() const { return last - first; }
-};
-GradeRange RangeOf(RoadGrade grade, int count);
 
 class RoadManager final : public engine::Cloneable<RoadManager, engine::Behaviour> {
 public:

@@ -9,7 +9,7 @@
 #include "game/flow/accessibility_manager.h"
 #include "game/flow/game_manager.h"
 #include "engine/render/visual_effects.h"
-#include "game/level/road_content.h"
+#include "game/level/road_builder.h"
 #include "game/level/road_dressing.h"
 #include "game/level/road_manager.h"
 #include "game/player/car_builder.h"

@@ -1,7 +1,7 @@
 // The road content: reading and checking assets/roads.json, the objects the
 // builder makes from it, a car driving through every block, and the whole
 // road laid in a running scene.
-#include "game/level/road_content.h"
+#include "game/level/road_builder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
