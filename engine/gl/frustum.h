@@ -45,6 +45,8 @@ public:
         return d.x * d.x + d.y * d.y + d.z * d.z <= reach * reach;
     }
 
+    Vector3 eye() const { return eye_; }
+
 private:
     std::array<std::array<float, 4>, 6> planes_{};
     Vector3 eye_;

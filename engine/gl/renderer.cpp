@@ -20,6 +20,7 @@
 #include "engine/gl/gl_program.h"
 #include "engine/gl/png_file.h"
 #include "engine/gl/primitives.h"
+#include "engine/gl/render_look.h"
 #include "engine/gl/shader_cache.h"
 #include "engine/gl/shadow_map.h"
 #include "engine/gl/ui_painter.h"
@@ -57,7 +58,6 @@ const Vector3 kSun = Vector3{-0.5f, -0.8f, 0.42f}.normalized();  // the directio
 constexpr float kFogStart = 70.0f;     // the world starts fading into the horizon this far from the eye
 constexpr float kFogEnd = 230.0f;      // and is gone into it here
 constexpr float kShadowReach = 75.0f;  // the ground in view this far ahead gets shadows
-constexpr int kShadowMapSize = 1024;
 
 const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
@@ -178,6 +178,7 @@ struct Renderer::Impl {
     GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTanHalf = -1, skyHorizon = -1, skyZenith = -1, skySun = -1;
     ShadowMap shadow;
     bool shadows = false;  // the sun casts shadows (the map was made and they are not switched off)
+    RenderLook look;       // what is drawn of the look (render_look.h)
     FrameTarget target;
     bool worldDrawn = false;  // a world was drawn: the next ones are multisampled
     WorldEffects effects;
@@ -312,8 +313,13 @@ struct Renderer::Impl {
         return {m ? m->gloss : 0.0f, m ? m->glow : 0.0f, m && m->shadedEdges && kind == MeshKind::Box ? 1.0f : 0.0f};
     }
 
+    // Which pass shapes are collected for: the world seen by the main camera, the sun's shadow map of it, or a
+    // model on a stage (a model view or a thumbnail, never squashed or faceted).
+    enum class Pass { World, Shadow, Stage };
+
     // The renderers inside `frustum`, grouped by primitive (cleared first).
-    void Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, bool squash) {
+    void Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, Pass pass) {
+        const bool squash = pass != Pass::Stage;
         for (auto& list : instances) list.clear();
         for (MeshRenderer* r : renderers) {
             if (!r->enabled) continue;
@@ -331,23 +337,40 @@ struct Renderer::Impl {
             const Material* m = r->drawnMaterial().get();
             Color c = m ? m->color : Color::White();
             c.a = PatternCode(m, c.a);
-            Instance(r->mesh, cols[0] * s.x, cols[1] * s.y, cols[2] * s.z, p, s, c, Surface(m, r->mesh));
+            const MeshKind drawn = pass == Pass::Stage ? r->mesh : Detail(r->mesh, p, frustum.eye(), pass);
+            Instance(drawn, cols[0] * s.x, cols[1] * s.y, cols[2] * s.z, p, s, c, Surface(m, drawn));
         }
     }
 
     // The drawing-only placements of the world whose section is inside `frustum`.
-    void CollectStatic(const Engine& engine, const Frustum& frustum, Color background, bool castersOnly) {
+    // The light look's faceted stand-in for a round shape of the world beyond its detail distance, and in the
+    // shadow pass (the light look's small map hardly shows the facets).
+    MeshKind Detail(MeshKind kind, Vector3 at, Vector3 eye, Pass pass) const {
+        if (!look.fewerFacets || (kind != MeshKind::Sphere && kind != MeshKind::Cylinder)) return kind;
+        const Vector3 d = at - eye;
+        const float near = RenderLook::kDetailDistance;
+        if (pass == Pass::World && d.x * d.x + d.y * d.y + d.z * d.z < near * near) return kind;
+        return kind == MeshKind::Sphere ? MeshKind::LowSphere : MeshKind::LowCylinder;
+    }
+
+    void CollectStatic(const Engine& engine, const Frustum& frustum, Color background, Pass pass) {
+        if (!look.scenery) return;
         for (const StaticMeshes* list : engine.FindObjectsOfType<StaticMeshes>()) {
             for (const StaticMeshes::Section& section : list->sections()) {
                 if (section.meshes.empty() || !frustum.SphereVisible(section.centre, section.radius)) continue;
+                // A section in view is tested shape by shape too: across the road it reaches far out of a
+                // narrow view, and what is culled costs software GL no vertices.
                 for (std::size_t i = 0; i < section.meshes.size(); ++i) {
                     const StaticMesh& mesh = section.meshes[i];
-                    if (castersOnly && !mesh.castsShadow) continue;
+                    if (pass == Pass::Shadow && !mesh.castsShadow) continue;
                     const float* m = section.models[i].data();
+                    if (!frustum.SphereVisible({m[12], m[13], m[14]}, section.reaches[i])) continue;
                     const Color base = mesh.material ? mesh.material->color : background;
                     const Color c = Color::Lerp(base, mesh.mix, mesh.amount);
-                    Instance(mesh.mesh, {m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]},
-                             {m[12], m[13], m[14]}, mesh.scale, c, Surface(mesh.material.get(), mesh.mesh));
+                    const Vector3 p{m[12], m[13], m[14]};
+                    const MeshKind kind = Detail(mesh.mesh, p, frustum.eye(), pass);
+                    Instance(kind, {m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}, p, mesh.scale, c,
+                             Surface(mesh.material.get(), kind));
                 }
             }
         }
@@ -366,10 +389,26 @@ struct Renderer::Impl {
                          GL_STREAM_DRAW);
             glDrawElementsInstanced(GL_TRIANGLES, meshIndices[k], GL_UNSIGNED_SHORT, nullptr, n);
             ++stats.drawCalls;
+            stats.triangles += static_cast<long>(meshIndices[k] / 3) * n;
             count += n;
         }
         glBindVertexArray(0);
         return count;
+    }
+
+    // The look for this GL and the environment's switches (render_look.h), said once in the log.
+    void ChooseLook() {
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        look = ChooseRenderLook(name ? name : "");
+        if (look.light)
+            Log("RENDER", "the light look for " + look.reason + ": " +
+                              (look.samples ? "multisampled" : "one sample a pixel") + ", a " +
+                              std::to_string(look.shadowMapSize) +
+                              " shadow map, far scenery with fewer facets (ZESTRUN_LOOK=full draws the full look)");
+        std::string shadowError;
+        shadows = look.shadows && shadow.Init(look.shadowMapSize, shadowError);
+        if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
+        target.Init(look.samples);
     }
 
     // Every program is built: the compiler's own memory can go (a later program brings it back).
@@ -413,7 +452,7 @@ struct Renderer::Impl {
     // A model view or a thumbnail: the renderers alone, no shadows.
     int DrawMeshes(const std::vector<MeshRenderer*>& renderers, const View& camera, FrameStats& stats) {
         const Mat4 viewProjection = ViewProjection(camera);
-        Collect(renderers, Frustum(viewProjection, camera.eye, std::max(camera.farPlane, 1.0f)), false);
+        Collect(renderers, Frustum(viewProjection, camera.eye, std::max(camera.farPlane, 1.0f)), Pass::Stage);
         UseMeshProgram(camera, viewProjection, false);
         return Submit(stats);
     }
@@ -429,8 +468,8 @@ struct Renderer::Impl {
             (cols[2] - cols[0] * tx + cols[1] * ty).normalized(), (cols[2] + cols[0] * tx + cols[1] * ty).normalized()};
         shadow.Fit(camera.eye, corners, kSun, kShadowReach);
         const Frustum light(shadow.lightViewProjection(), camera.eye, 1e6f);
-        Collect(renderers, light, true);
-        CollectStatic(engine, light, camera.fog, true);
+        Collect(renderers, light, Pass::Shadow);
+        CollectStatic(engine, light, camera.fog, Pass::Shadow);
         shadow.Begin();
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, shadow.lightViewProjection().m);
@@ -496,8 +535,8 @@ struct Renderer::Impl {
         DepthPass();
         const Mat4 viewProjection = ViewProjection(view);
         const Frustum frustum(viewProjection, view.eye, FogOf(view).second);
-        Collect(renderers, frustum, true);
-        CollectStatic(engine, frustum, view.fog, false);
+        Collect(renderers, frustum, Pass::World);
+        CollectStatic(engine, frustum, view.fog, Pass::World);
         UseMeshProgram(view, viewProjection, shadows);
         stats.meshInstances = Submit(stats);
         DrawParticles(view, nullptr, stats);
@@ -725,15 +764,7 @@ bool Renderer::Init(const RendererConfig& config, std::string& error) {
                                      const UiPainter::PixelRect& clip) {
         impl_->DrawModelView(view, rect, clip, stats_);
     };
-    // ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off draw the plain way (for comparing frame times).
-    const auto off = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && std::string_view(v) == "off";
-    };
-    std::string shadowError;
-    impl_->shadows = !off("ZESTRUN_SHADOWS") && impl_->shadow.Init(kShadowMapSize, shadowError);
-    if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
-    impl_->target.Init(off("ZESTRUN_MSAA") ? 0 : 4);
+    impl_->ChooseLook();
     VisualEffects::SetEnabled(true);
     Log("RENDER", "renderer ready");
     return true;

@@ -35,6 +35,7 @@ class Engine;
 struct FrameStats {
     int meshInstances = 0;
     int drawCalls = 0;
+    long triangles = 0;  // of the meshes, the shadow pass's included: what software GL pays for
     int texts = 0;
 };
 
