@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/console_loop.h"
+#include "app/game_identity.h"
 #include "app/icon_verb.h"
 #include "app/share_chooser.h"
 #include "engine/core/log.h"
@@ -174,6 +175,8 @@ int RunWindowed(const Options& options) {
     config.width = options.width;
     config.height = options.height;
     config.mode = options.fullscreen ? engine::WindowMode::Fullscreen : engine::WindowMode::Windowed;
+    config.title = std::string(kGameName);
+    config.iconPng = WindowIconPng();
     if (!window.Open(config, error)) {
         std::cerr << "zestrun: " << error << "; run zestrun --headless to play without a window\n";
         return 2;
@@ -192,6 +195,8 @@ int RunWindowed(const Options& options) {
     engine::DesktopOs os;
     Application app(options);
     app.setOsBackend(&os);
+    app.setVibrationMotor(window.vibrationMotor());
+    app.setDrawn(true);
     const engine::Vector2 drawable = window.drawableSize();
     app.setScreenSize({static_cast<int>(drawable.x), static_cast<int>(drawable.y)});
     if (!app.Start(error)) {

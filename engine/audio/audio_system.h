@@ -46,7 +46,7 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    static AudioSystem* Current();  // the system most recently made and not yet gone
+    static AudioSystem* Current();  // the current engine's (the one added to it), or null
 
     AudioOutput output() const;
 
@@ -70,7 +70,6 @@ private:
     struct Backend;
     Engine& engine_;
     std::unique_ptr<Backend> backend_;
-    AudioSystem* previous_ = nullptr;
 };
 
 }  // namespace engine

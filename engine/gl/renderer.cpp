@@ -765,12 +765,11 @@ bool Renderer::Init(const RendererConfig& config, std::string& error) {
         impl_->DrawModelView(view, rect, clip, stats_);
     };
     impl_->ChooseLook();
-    VisualEffects::SetEnabled(true);
     Log("RENDER", "renderer ready");
     return true;
 }
 
-Renderer::~Renderer() { VisualEffects::SetEnabled(false); }
+Renderer::~Renderer() = default;
 
 void Renderer::Draw(const Engine& engine, float frameSeconds) {
     stats_ = {};

@@ -1,6 +1,6 @@
 // Console verbs of the screens and the game flow: tap, slide, key, pause,
-// resume, text, active, alpha, events, shared, opened, and the fields that
-// `get` reads from GameManager.
+// resume, text, active, alpha, events, shared, opened, and the game
+// controller's fields that `get` reads by their old names (legacy_fields.h).
 #pragma once
 
 #include "engine/system/console.h"
