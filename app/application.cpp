@@ -84,8 +84,10 @@ bool Application::Start(std::string& error) {
     audio_ = std::make_unique<engine::AudioSystem>(*engine_, output);
     engine::TracePhase("game: audio system");
     // The clips are made once per process, on a worker thread: the first
-    // frame does not wait for the ones it does not play yet.
-    if (!clipBaker_) clipBaker_ = std::make_unique<engine::ClipBaker>(StartUpClips());
+    // frame does not wait for the ones it does not play yet. Where no sound
+    // is mixed (the demo) none is made ahead: what asks for one still gets it.
+    if (!clipBaker_ && output != engine::AudioOutput::None)
+        clipBaker_ = std::make_unique<engine::ClipBaker>(StartUpClips());
     autoplay_ = std::make_unique<Autoplay>(*engine_, *input_);
     autoplay_->setMode(autoplayMode_);
     engine_->AddSystem(input_.get());     // first: every phase sees this frame's input
