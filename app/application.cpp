@@ -8,8 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/start_trace.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/web_page.h"
+#include "engine/web/web_store.h"
+#else
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
+#endif
 #include "game/audio/sound_bank.h"
 #include "game/flow/game_run.h"
 #include "game/scene/game_scene.h"
@@ -39,6 +44,12 @@ bool Application::Start(std::string& error) {
         return false;
     }
     if (!engine::EnsureDataDir(dataDir_, error)) return false;
+    // Held from here until the application ends: a restart closes the store, but no other game may take the
+    // folder in the meantime.
+    if (!dataDirLock_ || dataDirLock_->dir() != dataDir_) {
+        dataDirLock_.reset();
+        if (!(dataDirLock_ = engine::DataDirLock::Take(dataDir_, error, kDataFolder, kGameName))) return false;
+    }
     if (!LoadGameAssets(assets_, assetsFolder_, options_.settings, error)) {
         startExitCode_ = kExitBadFile;
         return false;
@@ -47,8 +58,12 @@ bool Application::Start(std::string& error) {
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
     engine::TracePhase("game: assets read");
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<engine::KeyValueStore> store = engine::WebStore::Open(kDataFolder);  // the page's localStorage
+#else
     std::unique_ptr<engine::SqliteStore> store =
         engine::SqliteStore::Open(engine::StoreFile(dataDir_, kDataFolder), error, kGameName);
+#endif
     if (!store) return false;
     engine::TracePhase("game: store opened");
 

@@ -4,7 +4,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no extensions: no effect sends, no loopback device (OpenLoopback fails there).
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +24,18 @@
 namespace engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kOpenDeviceOn = std::launch::deferred;  // no worker threads in the page: opened when settled
+#else
+constexpr std::launch kOpenDeviceOn = std::launch::async;  // on a worker, beside the scene's build
+#endif
+
 constexpr float kMinPitch = 1.0f / 16.0f;
 constexpr float kMaxPitch = 16.0f;
 constexpr double kLongestRender = 1.0;  // seconds: a longer frame renders this much, the rest is skipped
 // No source feeds an effect slot, so no voice needs a send: OpenAL Soft keeps room for each of its 256 voices'
 // sends (0.8 MB at its default of 2).
-constexpr ALCint kAuxiliarySends = 0;
+[[maybe_unused]] constexpr ALCint kAuxiliarySends = 0;  // unused in the browser, which has no sends
 
 // The largest magnitude among the samples (a NaN counts as silence), in
 // four running maxima so that the compiler can keep them in one register.
@@ -110,7 +121,11 @@ struct AudioSystem::Backend {
         Opened opened;
         opened.device = alcOpenDevice(nullptr);
         if (!opened.device) return opened;
+#ifdef __EMSCRIPTEN__
+        const ALCint* attributes = nullptr;  // the browser refuses a context with any attribute it does not know
+#else
         const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
+#endif
         opened.context = alcCreateContext(opened.device, attributes);
         if (!opened.context) {
             alcCloseDevice(opened.device);
@@ -124,7 +139,7 @@ struct AudioSystem::Backend {
     // nothing and are handed over when it comes.
     void SettleDevice(bool wait) {
         if (!opening.valid()) return;
-        if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        if (!wait && opening.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
         const Opened opened = opening.get();
         device = opened.device;
         if (opened.context && UseContext(opened.context)) {
@@ -149,6 +164,9 @@ struct AudioSystem::Backend {
     }
 
     bool OpenLoopback() {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
         auto open =
             reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -181,6 +199,7 @@ struct AudioSystem::Backend {
         alcCloseDevice(device);
         device = nullptr;
         return false;
+#endif
     }
 
     void Close() {
@@ -279,7 +298,7 @@ struct AudioSystem::Backend {
 AudioSystem::AudioSystem(Engine& engine, AudioOutput wanted) : engine_(engine), backend_(std::make_unique<Backend>()) {
     Backend& b = *backend_;
     if (wanted == AudioOutput::Device) {
-        b.opening = std::async(std::launch::async, &Backend::OpenDeviceContext);
+        b.opening = std::async(kOpenDeviceOn, &Backend::OpenDeviceContext);
     } else if (wanted == AudioOutput::Loopback) {
         Log("AUDIO", "rendering to OpenAL's loopback device: no sound card is used");
     } else if (wanted == AudioOutput::None) {
