@@ -358,13 +358,13 @@ struct Renderer::Impl {
         for (const StaticMeshes* list : engine.FindObjectsOfType<StaticMeshes>()) {
             for (const StaticMeshes::Section& section : list->sections()) {
                 if (section.meshes.empty() || !frustum.SphereVisible(section.centre, section.radius)) continue;
-                // A section in view is tested shape by shape too: across the road it reaches far out of a
-                // narrow view, and what is culled costs software GL no vertices.
+                // A section in view is tested shape by shape too, against the view's planes: across the road it
+                // reaches far out of a narrow view, and what is culled costs software GL no vertices.
                 for (std::size_t i = 0; i < section.meshes.size(); ++i) {
                     const StaticMesh& mesh = section.meshes[i];
                     if (pass == Pass::Shadow && !mesh.castsShadow) continue;
                     const float* m = section.models[i].data();
-                    if (!frustum.SphereVisible({m[12], m[13], m[14]}, section.reaches[i])) continue;
+                    if (!frustum.SphereInPlanes({m[12], m[13], m[14]}, section.reaches[i])) continue;
                     const Color base = mesh.material ? mesh.material->color : background;
                     const Color c = Color::Lerp(base, mesh.mix, mesh.amount);
                     const Vector3 p{m[12], m[13], m[14]};
