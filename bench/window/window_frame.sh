@@ -10,7 +10,10 @@
 # wall time per frame up to the present (which waits for llvmpipe's
 # rasteriser threads), with the triangles each draws a frame. Both window
 # sides run with the full look (ZESTRUN_LOOK=full), which software GL would
-# otherwise lighten; a fourth side is the light look software GL picks. Both run with the same malloc
+# otherwise lighten; a fourth side is the light look software GL picks. A
+# fifth side is the full look with the event effects off (ZESTRUN_EFFECTS=off:
+# no coin flights, streaks, knocked blocks, announcements, dust or speed
+# lines): the ratio of the two is what those effects cost. All run with the same malloc
 # trim threshold as window_startup.sh, which steadies llvmpipe.
 #   bench/window/window_frame.sh BUILD_DIR [RUNS] [FRAMES]
 set -euo pipefail
@@ -26,8 +29,9 @@ for ((i = 0; i < runs; i++)); do
     ZESTRUN_LOOK=full ZESTRUN_SCENERY=off ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off \
         "$build/bench/window_frame" window "$frames" >>"$work/plain.jsonl"
     ZESTRUN_LOOK=auto "$build/bench/window_frame" window "$frames" >>"$work/light.jsonl"
+    ZESTRUN_LOOK=full ZESTRUN_EFFECTS=off "$build/bench/window_frame" window "$frames" >>"$work/calm.jsonl"
 done
-python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/light.jsonl" <<'PY'
+python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/light.jsonl" "$work/calm.jsonl" <<'PY'
 import json, statistics, sys
 def load(path):
     rows = [json.loads(line) for line in open(path)]
@@ -58,4 +62,7 @@ print(f"ratio full look / plain: render submission {w['draw_ms'] / p['draw_ms']:
       f"CPU frame {w['frame_ms'] / p['frame_ms']:.2f}, wall frame {w['wall_ms'] / p['wall_ms']:.2f}")
 print(f"ratio light look / plain: CPU frame {l['frame_ms'] / p['frame_ms']:.2f}, "
       f"wall frame {l['wall_ms'] / p['wall_ms']:.2f}")
+c = load(sys.argv[5])
+print(f"ratio with the event effects / without: render submission {w['draw_ms'] / c['draw_ms']:.2f}, "
+      f"CPU frame {w['frame_ms'] / c['frame_ms']:.2f}, wall frame {w['wall_ms'] / c['wall_ms']:.2f}")
 PY
