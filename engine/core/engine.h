@@ -21,6 +21,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/motion_book.h"
 #include "engine/core/service_links.h"
 #include "engine/core/time.h"
 
@@ -30,9 +31,9 @@ namespace engine {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}               // read input
-    virtual void FixedStep(float seconds) {}   // step the world, deliver contacts
-    virtual void Render() {}                   // draw the frame
+    virtual void BeginFrame() {}              // read input
+    virtual void FixedStep(float seconds) {}  // step the world, deliver contacts
+    virtual void Render() {}                  // draw the frame
     virtual void OnComponentAdded(Component&) {}
     virtual void OnComponentRemoved(Component&) {}  // just before it is deleted
 };
@@ -54,7 +55,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine* Current();  // the engine most recently made and not yet gone
+    static Engine* Current();                                   // the engine most recently made and not yet gone
     const ServiceLinks& services() const { return services_; }  // what the facades reach (service_links.h)
 
     // One frame of `realSeconds` of real time, in the documented phase order.
@@ -106,6 +107,10 @@ public:
     // Clock.
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+
+    // Where the window draws what moves between physics steps (motion_book.h): drawing state, so a window
+    // holding the engine read-only may prepare it.
+    MotionBook& motion() const { return motion_; }
 
     // The application goes to the background (true) or comes back (false).
     void SetApplicationPaused(bool paused);
@@ -175,8 +180,7 @@ private:
     std::vector<Behaviour*> CallDestructionCallbacks();
     void DropDestroyedCalls(const std::vector<Behaviour*>& leaving);
     void DeleteDestroyed(const std::vector<Behaviour*>& leaving);
-    GameObject* CopyTree(const GameObject& source, Transform* parent, CloneMap& map,
-                         std::vector<Component*>& copies);
+    GameObject* CopyTree(const GameObject& source, Transform* parent, CloneMap& map, std::vector<Component*>& copies);
 
     // Scheduler plumbing.
     static bool DueAfter(const Call& a, const Call& b);  // heap order of calls_: the earliest on top
@@ -191,13 +195,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     mutable ComponentRegistry registry_;                // filled as types are first looked up
     std::uint64_t activationEpoch_ = 0;
-    std::uint64_t nextOrder_ = 1;                        // creation order of objects, attach order of components
-    std::vector<Behaviour*> behaviours_;                 // creation order
+    std::uint64_t nextOrder_ = 1;         // creation order of objects, attach order of components
+    std::vector<Behaviour*> behaviours_;  // creation order
     std::vector<Behaviour*> pendingStart_;
     std::vector<Behaviour*> started_;  // those whose Start has run, in creation order: the frame's phases walk these
-    std::vector<Call> calls_;   // a heap on (dueTime, order), so a frame looks only at the calls due
-    std::vector<Call> dueNow_;  // the calls of this frame's delayed-call phase
-    std::size_t nextDue_ = 0;   // dueNow_ from here on has not run yet
+    std::vector<Call> calls_;          // a heap on (dueTime, order), so a frame looks only at the calls due
+    std::vector<Call> dueNow_;         // the calls of this frame's delayed-call phase
+    std::size_t nextDue_ = 0;          // dueNow_ from here on has not run yet
     std::uint64_t callsAsked_ = 0;
     std::vector<RoutineSlot> routines_;
     std::vector<EngineSystem*> systems_;
@@ -205,8 +209,9 @@ private:
     std::string activeScene_;
     std::string requestedScene_;
     Clock clock_;
+    mutable MotionBook motion_;
     bool inPhases_ = false;  // a frame's phases are running
-    int deferAwake_ = 0;  // > 0 while a scene or a copy is being put together
+    int deferAwake_ = 0;     // > 0 while a scene or a copy is being put together
     // Asked to go at the end of the frame, each once, in the order asked:
     // destruction touches these and what holds them, never the whole scene.
     std::vector<GameObject*> doomedObjects_;

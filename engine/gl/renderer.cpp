@@ -118,10 +118,16 @@ std::array<Vector3, 3> Columns(Quaternion q) {
     return {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
 }
 
-View CameraView(const Camera& camera, float aspect) {
-    const Transform& t = camera.transform();
-    return {t.position(),        t.rotation(), camera.fieldOfView,     camera.nearClipPlane,
-            camera.farClipPlane, aspect,       camera.backgroundColor, true};
+// Where a transform is drawn: moved by its drawn offsets (the motion between physics steps, the game's looks),
+// or at its pose itself when `moved` is false (ZESTRUN_MOTION=off).
+DrawnPose Drawn(const Transform& t, bool moved) {
+    return moved ? t.drawnPose() : DrawnPose{t.position(), t.rotation(), t.lossyScale()};
+}
+
+View CameraView(const Camera& camera, float aspect, bool moved) {
+    const DrawnPose t = Drawn(camera.transform(), moved);
+    return {t.position,          t.rotation, camera.fieldOfView,     camera.nearClipPlane,
+            camera.farClipPlane, aspect,     camera.backgroundColor, true};
 }
 
 // Looking at `target` from `distance` away, tilted down by `pitch`, turned by `yaw` (degrees).
@@ -174,6 +180,7 @@ struct Renderer::Impl {
     GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTanHalf = -1, skyHorizon = -1, skyZenith = -1, skySun = -1;
     ShadowMap shadow;
     bool shadows = false;  // the sun casts shadows (the map was made and they are not switched off)
+    bool motion = true;    // draws at the drawn poses (motion between physics steps, looks), unless switched off
     FrameTarget target;
     bool worldDrawn = false;  // a world was drawn: the next ones are multisampled
     WorldEffects effects;
@@ -312,10 +319,10 @@ struct Renderer::Impl {
         for (auto& list : instances) list.clear();
         for (MeshRenderer* r : renderers) {
             if (!r->enabled) continue;
-            const Transform& t = r->transform();
-            const auto cols = Columns(t.rotation());
-            Vector3 s = t.lossyScale();
-            const Vector3 p = t.position();
+            const DrawnPose pose = Drawn(r->transform(), motion);
+            const auto cols = Columns(pose.rotation);
+            Vector3 s = pose.scale;
+            const Vector3 p = pose.position;
             const auto kind = static_cast<std::size_t>(r->mesh);
             const float reach = meshRadius[kind] * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
             if (!frustum.SphereVisible(p, reach)) continue;
@@ -463,7 +470,7 @@ struct Renderer::Impl {
     // variants costs llvmpipe about 80 ms, and the game's first picture should not wait for smooth edges,
     // which the next frame brings.
     void DrawWorld(const Engine& engine, const Camera& camera, int w, int h, FrameStats& stats) {
-        const View view = CameraView(camera, static_cast<float>(w) / static_cast<float>(h));
+        const View view = CameraView(camera, static_cast<float>(w) / static_cast<float>(h), motion);
         const std::vector<MeshRenderer*> renderers = WorldRenderers(engine);
         if (shadows) DrawShadowMap(engine, renderers, view, stats);
         const bool multisampled = worldDrawn;
@@ -716,6 +723,7 @@ bool Renderer::Init(std::string& error) {
     impl_->shadows = !off("ZESTRUN_SHADOWS") && impl_->shadow.Init(kShadowMapSize, shadowError);
     if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
     impl_->target.Init(off("ZESTRUN_MSAA") ? 0 : 4);
+    impl_->motion = !off("ZESTRUN_MOTION");
     VisualEffects::SetEnabled(true);
     Log("RENDER", "renderer ready");
     return true;
@@ -736,6 +744,7 @@ void Renderer::Draw(const Engine& engine, float frameSeconds) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (impl_->motion) engine.motion().Prepare(engine.clock());
     impl_->SimulateParticles(engine, frameSeconds);
     impl_->ui.labels.clear();
     impl_->ui.flash = Color{0, 0, 0, 0};
