@@ -18,6 +18,7 @@
 #include "game/ui/slider_script.h"
 #include "game/ui/switch_look.h"
 #include "game/ui/toast_script.h"
+#include "game/player/crash_beat.h"
 #include "game/player/player_control.h"
 #include "game/ui/ui_kit.h"
 
@@ -275,6 +276,7 @@ engine::GameObject* SmallPopups(UiKit& ui, engine::GameObject* canvas, GameManag
 engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h,
                                   engine::Handle<PlayerControl> car, HudScript* hud) {
     engine::GameObject* over = ui.PopupPanel(canvas, "GameOverPanel", {"ContinueBtn", "Card"});
+    over->GetComponent<engine::Image>()->color = CrashBeat::kBackdrop;  // the wreck shows through
     engine::Button* cont = ui.IconButton(over, "ContinueBtn", engine::icons::kPlay, "CONTINUE", kCenter, {0, 480},
                                          {680, 190}, UiStyle::kGood, [car] {
                                              if (car) car->OnContinue();
