@@ -2,13 +2,15 @@
 
 #include <random>
 
+#include "app/coin_sprite.h"
+#include "app/game_identity.h"
 #include "engine/audio/clip_baker.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
 #include "game/audio/sound_bank.h"
-#include "game/player/virtual_finger.h"
+#include "game/flow/game_run.h"
 #include "game/scene/game_scene.h"
 
 namespace zestrun {
@@ -30,7 +32,7 @@ bool Application::Start(std::string& error) {
         engine::Log("ASSETS", "reading " + assetsFolder_.string());
     }
     startExitCode_ = kExitDataFolder;
-    dataDir_ = options_.dataDir.empty() ? engine::DefaultDataDir() : options_.dataDir;
+    dataDir_ = options_.dataDir.empty() ? engine::DefaultDataDir(kDataFolder) : options_.dataDir;
     if (dataDir_.empty()) {
         error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
         return false;
@@ -43,28 +45,32 @@ bool Application::Start(std::string& error) {
     startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
-    std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(engine::StoreFile(dataDir_), error);
+    std::unique_ptr<engine::SqliteStore> store =
+        engine::SqliteStore::Open(engine::StoreFile(dataDir_, kDataFolder), error, kGameName);
     if (!store) return false;
 
     // Seeded once per process: a restart goes on with the same sequence, so
     // a scripted run with --seed replays exactly, restarts included.
     if (!seeded_) {
-        engine::Random::Seed(options_.seed ? *options_.seed : (std::uint64_t{std::random_device{}()} << 32) ^
-                                                                  std::random_device{}());
+        engine::Random::Seed(options_.seed ? *options_.seed
+                                           : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}());
         seeded_ = true;
         engine::Log("APP", "random seed " + std::to_string(engine::Random::seed()));
     }
 
     // A fresh set for every run: a restart starts with empty records. The
-    // OS backend and the screen belong to the window, which outlives a run.
+    // OS backend, the motor, the screen and the drawing belong to the window,
+    // which outlives a run.
     services_ = std::make_unique<engine::Services>(std::move(store), dataDir_ / "analytics.jsonl");
     services_->os().backend = osBackend_;
+    services_->vibration().backend = vibrationMotor_;
     services_->screen() = screen_;
+    services_->render().drawn = drawn_;
     engine_ = std::make_unique<engine::Engine>(services_->links());
     input_ = std::make_unique<engine::InputSystem>();
     uiInput_ = std::make_unique<engine::UiInput>(*engine_);
     focus_ = std::make_unique<engine::FocusNavigator>(*engine_);
-    focus_->arrowsSteer = RunIsDriven;
+    focus_->arrowsSteer = [this] { return RunIsDriven(*engine_); };
     physics_ = std::make_unique<engine::PhysicsWorld>();
     // Headless runs never touch a sound card: the loopback device renders what would be heard, for the console
     // to read. The demo has no console, so nothing would ever read the mix: it makes none.
@@ -83,6 +89,7 @@ bool Application::Start(std::string& error) {
     engine_->AddSystem(physics_.get());   // the fixed steps
     engine_->AddSystem(audio_.get());     // the sources, as the frame left them
     engine_->AddSystem(autoplay_.get());  // last: the bot's hand acts on what this frame shows
+    RegisterCoinSprite();                 // the run's pictures start empty
     RegisterGameScenes(*engine_, assets_);
     services_->ads().offline |= options_.adsOffline;
     if (!engine_->LoadSceneNow(std::string(kGameScene))) {

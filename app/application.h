@@ -5,8 +5,8 @@
 // sound device otherwise), registers the game's scenes and loads "GameScene". Stop() ends
 // the run as a player closing the game would: every object goes, the
 // surviving managers and every static with them, and then the run's
-// engine::Services (the store, analytics, OS records, input, screen, ad
-// settings), which a restart makes anew.
+// engine::Services (the store, analytics, OS records, input, screen, ads,
+// records and render queue), which a restart makes anew.
 // The window and the headless driver both run their frames through it.
 #pragma once
 
@@ -18,15 +18,16 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_baker.h"
 #include "engine/core/engine.h"
-#include "engine/system/input.h"
 #include "engine/physics/physics.h"
-#include "engine/system/os_services.h"
 #include "engine/render/screen.h"
 #include "engine/services/services.h"
+#include "engine/system/input.h"
+#include "engine/system/os_services.h"
+#include "engine/system/vibration.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/ui_input.h"
-#include "game/bot/autoplay.h"
 #include "game/assets/game_assets.h"
+#include "game/bot/autoplay.h"
 
 namespace zestrun {
 
@@ -61,6 +62,11 @@ public:
     // Where links and shares go in every run from the next Start on (null: recorded, as headless). Not owned:
     // it must outlive the Application.
     void setOsBackend(engine::OsBackend* backend) { osBackend_ = backend; }
+    // The motor vibrations drive in every run from the next Start on (null: counted only). Not owned: it must
+    // outlive the Application.
+    void setVibrationMotor(engine::VibrationBackend* motor) { vibrationMotor_ = motor; }
+    // Whether a window draws the runs from the next Start on: the visual effects are asked for only then.
+    void setDrawn(bool drawn) { drawn_ = drawn; }
     // The window's size in pixels for the next Start (a run keeps following it through engine::Screen).
     void setScreenSize(engine::ScreenSize size);
 
@@ -71,6 +77,8 @@ private:
     GameAssets assets_;
     std::unique_ptr<engine::ClipBaker> clipBaker_;  // the start-up clips, made beside the first frames
     engine::OsBackend* osBackend_ = nullptr;
+    engine::VibrationBackend* vibrationMotor_ = nullptr;
+    bool drawn_ = false;
     engine::ScreenSize screen_;  // the window's size, kept across a restart (the window outlives the run)
     // Declared before everything of the run, so gone after it: the engine's objects use them as they go.
     std::unique_ptr<engine::Services> services_;

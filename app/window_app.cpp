@@ -10,16 +10,17 @@
 
 #include "app/application.h"
 #include "app/console_loop.h"
+#include "app/game_identity.h"
 #include "app/icon_verb.h"
 #include "app/share_chooser.h"
 #include "engine/core/log.h"
 #include "engine/desktop/desktop_os.h"
-#include "engine/system/os_services.h"
 #include "engine/gl/renderer.h"
 #include "engine/render/camera.h"
-#include "engine/window/window.h"
+#include "engine/system/os_services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/window/window.h"
 
 namespace zestrun {
 namespace {
@@ -180,6 +181,8 @@ int RunWindowed(const Options& options) {
     config.width = options.width;
     config.height = options.height;
     config.mode = options.fullscreen ? engine::WindowMode::Fullscreen : engine::WindowMode::Windowed;
+    config.title = std::string(kGameName);
+    config.iconPng = WindowIconPng();
     if (!window.Open(config, error)) {
         std::cerr << "zestrun: " << error << "; run zestrun --headless to play without a window\n";
         return 2;
@@ -194,6 +197,8 @@ int RunWindowed(const Options& options) {
     engine::DesktopOs os;
     Application app(options);
     app.setOsBackend(&os);
+    app.setVibrationMotor(window.vibrationMotor());
+    app.setDrawn(true);
     const engine::Vector2 drawable = window.drawableSize();
     app.setScreenSize({static_cast<int>(drawable.x), static_cast<int>(drawable.y)});
     if (!app.Start(error)) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/game_identity.h"
 #include "bench/bench_dir.h"
 #include "engine/core/log.h"
 #include "engine/desktop/data_dir.h"
@@ -23,7 +24,7 @@ struct Game {
     explicit Game(bool adsOffline = false) {
         engine::SetLogToStderr(false);
         if (!engine::EnsureDataDir(dir.path(), error)) return;
-        if (auto store = engine::SqliteStore::Open(engine::StoreFile(dir.path()), error))
+        if (auto store = engine::SqliteStore::Open(engine::StoreFile(dir.path(), zestrun::kDataFolder), error))
             store->SetInt("NewUser", 1);
         else
             return;

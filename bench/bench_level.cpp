@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/game_identity.h"
 #include "bench/bench_dir.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -68,7 +69,7 @@
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
 #include "game/bot/autoplay.h"
-#include "game/flow/game_manager.h"
+#include "game/state/run_state.h"
 #include "game/level/road_manager.h"
 
 namespace {
@@ -95,7 +96,7 @@ public:
         }
         if (preset.size() > 0) {
             if (!engine::EnsureDataDir(dir_.path(), error_)) return;
-            auto store = engine::SqliteStore::Open(engine::StoreFile(dir_.path()), error_);
+            auto store = engine::SqliteStore::Open(engine::StoreFile(dir_.path(), zestrun::kDataFolder), error_);
             if (!store) return;
             for (const auto& [key, value] : preset) store->SetInt(key, value);
         }
@@ -114,8 +115,8 @@ public:
     double now() const { return app_->engine().clock().time; }
 
     static bool running() {
-        const zestrun::GameManager* gm = zestrun::GameManager::instance.get();
-        return gm && gm->isGameRunning;
+        const zestrun::RunState* run = engine::Engine::Current()->FindObjectOfType<zestrun::RunState>();
+        return run && run->isGameRunning;
     }
     // Frames until a run is on (the bot taps Play); false when none starts in time.
     bool UntilRunning() {

@@ -22,10 +22,10 @@
 #include "engine/core/log.h"
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/menus.h"
 #include "game/assets/game_assets.h"
 #include "game/scene/game_scene.h"
-#include "game/shop/car_models.h"
+#include "game/assets/car_models.h"
 
 namespace {
 
@@ -65,9 +65,9 @@ void BM_ShopFirstOpen(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         game.Reload();
-        zestrun::GameManager* gm = zestrun::GameManager::instance.get();
+        zestrun::Menus* menus = game.app->engine().FindObjectOfType<zestrun::Menus>();
         state.ResumeTiming();
-        gm->OpenShopPanel();
+        menus->OpenShopPanel();
         game.app->RunFixedFrame();
     }
 }

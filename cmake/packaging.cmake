@@ -12,7 +12,7 @@
 include(GNUInstallDirs)
 
 # The program may read the source tree's assets only while it runs from inside this build tree.
-target_compile_definitions(game PRIVATE ZESTRUN_BUILD_TREE="${CMAKE_BINARY_DIR}")
+target_compile_definitions(game_assets PRIVATE ZESTRUN_BUILD_TREE="${CMAKE_BINARY_DIR}")
 
 set(ZESTRUN_APP_ID com.zestrun.game)
 set(ZESTRUN_ICON_SIZES 48 64 128 256 512)

@@ -23,13 +23,14 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/game_identity.h"
 #include "engine/core/log.h"
-#include "engine/physics/physics.h"
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
 #include "engine/gl/renderer.h"
+#include "engine/physics/physics.h"
 #include "engine/window/window.h"
-#include "game/flow/game_manager.h"
+#include "game/state/run_state.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ private:
 };
 
 bool Running() {
-    const zestrun::GameManager* gm = zestrun::GameManager::instance.get();
-    return gm && gm->isGameRunning;
+    const zestrun::RunState* run = engine::Engine::Current()->FindObjectOfType<zestrun::RunState>();
+    return run && run->isGameRunning;
 }
 
 int Fail(const std::string& what) {
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     std::string error;
     {
         if (!engine::EnsureDataDir(dir, error)) return Fail(error);
-        auto store = engine::SqliteStore::Open(engine::StoreFile(dir), error);
+        auto store = engine::SqliteStore::Open(engine::StoreFile(dir, zestrun::kDataFolder), error);
         if (!store) return Fail(error);
         store->SetInt("NewUser", 1);
         store->SetInt("CurrentLevelNumber", 301);
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
         if (windowed) {
             const engine::Vector2 drawable = window.drawableSize();
             app.setScreenSize({static_cast<int>(drawable.x), static_cast<int>(drawable.y)});
+            app.setVibrationMotor(window.vibrationMotor());
+            app.setDrawn(true);
         }
         if (!app.Start(error)) return Fail("the game did not start: " + error);
         engine::Engine& engine = app.engine();
@@ -168,8 +171,7 @@ int main(int argc, char** argv) {
             "{\"mode\":\"%s\",\"frames\":%d,\"update_ms\":%.4f,\"physics_ms\":%.4f,\"draw_ms\":%.4f,"
             "\"wall_ms\":%.4f,\"maxrss_kib\":%ld,\"bodies\":%d,\"running\":%s}\n",
             mode.c_str(), frames, update / frames, physics / frames, draw / frames, wall / frames, usage.ru_maxrss,
-            world->bodyCount(),
-            Running() ? "true" : "false");
+            world->bodyCount(), Running() ? "true" : "false");
         // The world back in its place before the stand-in goes: the application's teardown tells it of every removal.
         engine.RemoveSystem(&timed);
         engine.RemoveSystem(app.audio());

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/system/input.h"
 #include "engine/render/color.h"
+#include "engine/system/ads_on_screen.h"
+#include "engine/system/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -20,7 +22,7 @@ constexpr Color kBackdrop = Color::FromBytes(12, 14, 22);
 constexpr Color kCardColor = Color::FromBytes(40, 46, 72);
 constexpr Color kPaper = Color::FromBytes(255, 255, 255);
 constexpr Color kDim = Color::FromBytes(180, 186, 204);
-constexpr Color kAction = Color::FromBytes(14, 116, 144);    // white captions read on it at 5:1
+constexpr Color kAction = Color::FromBytes(14, 116, 144);   // white captions read on it at 5:1
 constexpr Color kPicture = Color::FromBytes(33, 158, 188);  // the ad's symbol on the dark card
 constexpr Color kClose = Color::FromBytes(90, 96, 120);
 
@@ -54,24 +56,33 @@ GameObject* CardButton(GameObject* parent, const char* name, const std::string& 
     return o;
 }
 
+// Card ids are unique in the process, not only in the run: a network's stale id never takes down another's card.
 std::uint64_t& LastId() {
     static std::uint64_t id = 0;
     return id;
 }
 
+AdsOnScreen* OnScreen() { return CurrentPart(&ServiceLinks::adsOnScreen); }
+
 }  // namespace
 
-Handle<AdScreen> AdScreen::current_;
+AdScreen* AdScreen::Current() {
+    const AdsOnScreen* on = OnScreen();
+    return on ? on->showing.get() : nullptr;
+}
 
 bool AdScreen::Present(AdCard card) {
     Engine* engine = Engine::Current();
-    if (!engine || Showing()) return false;
+    AdsOnScreen* on = OnScreen();
+    if (!ZESTRUN_ASSERT(engine && on, "an ad needs a run: make the engine with the links of an engine::Services") ||
+        Showing())
+        return false;
     GameObject* canvas = engine->CreateObject("AdScreen");
     engine->DontDestroyOnLoad(canvas);
     auto* layer = canvas->AddComponent<Canvas>();
     layer->sortingOrder = kSortingOrder;
     layer->screenMatchMode = engine::ScreenMatchMode::Expand;  // the whole card shows at every window shape
-    layer->modal = true;  // the game beneath never sees a finger on the ad
+    layer->modal = true;                                       // the game beneath never sees a finger on the ad
     auto* backdrop = CardElement(canvas, "AdBackdrop", {0.5f, 0.5f}, {0, 0}, {0, 0});
     backdrop->GetComponent<RectTransform>()->Stretch();
     backdrop->AddComponent<Image>()->color = kBackdrop;  // swallows every tap meant for the game
@@ -100,22 +111,31 @@ bool AdScreen::Present(AdCard card) {
     screen->id_ = ++LastId();
     screen->countdown_ = countdown;
     screen->close_ = close;
-    current_ = screen;
+    on->showing = screen;
     screen->Refresh();
     return true;
 }
 
-bool AdScreen::Showing() { return current_ && !current_->ended_; }
-AdKind AdScreen::ShowingKind() { return current_ ? current_->card_.kind : AdKind::Interstitial; }
-std::uint64_t AdScreen::ShowingId() { return Showing() ? current_->id_ : 0; }
-bool AdScreen::OwnsBackKey() { return Showing() || backKeyFrame_ == Time::frameCount(); }
+bool AdScreen::Showing() {
+    const AdScreen* screen = Current();
+    return screen && !screen->ended_;
+}
+AdKind AdScreen::ShowingKind() {
+    const AdScreen* screen = Current();
+    return screen ? screen->card_.kind : AdKind::Interstitial;
+}
+std::uint64_t AdScreen::ShowingId() { return Showing() ? Current()->id_ : 0; }
+bool AdScreen::OwnsBackKey() {
+    const AdsOnScreen* on = OnScreen();
+    return Showing() || (on && on->backKeyFrame == Time::frameCount());
+}
 
 bool AdScreen::Finish(ViewerEnd end, std::string& error) {
     if (!Showing()) {
         error = "no ad is on screen";
         return false;
     }
-    AdScreen& screen = *current_;
+    AdScreen& screen = *Current();
     const bool watched = end == ViewerEnd::Watched || end == ViewerEnd::WatchedValidated;
     if (screen.card_.kind == AdKind::Interstitial && end == ViewerEnd::WatchedUnvalidated) {
         error = "the ad on screen is an interstitial: it has no reward to validate";
@@ -131,9 +151,10 @@ bool AdScreen::Finish(ViewerEnd end, std::string& error) {
 }
 
 void AdScreen::Dismiss(std::uint64_t id) {
-    if (!Showing() || current_->id_ != id) return;
-    current_->card_.onEnd = nullptr;
-    current_->End(ViewerEnd::Destroyed);
+    if (!Showing() || Current()->id_ != id) return;
+    AdScreen& screen = *Current();
+    screen.card_.onEnd = nullptr;
+    screen.End(ViewerEnd::Destroyed);
 }
 
 void AdScreen::Update() {
@@ -144,7 +165,7 @@ void AdScreen::Update() {
         return;
     }
     if (Input::GetKeyDown(Key::Escape)) {
-        backKeyFrame_ = Time::frameCount();
+        if (AdsOnScreen* on = OnScreen()) on->backKeyFrame = Time::frameCount();
         if (card_.kind == AdKind::Interstitial && close_ && close_->activeSelf()) {
             End(ViewerEnd::Closed);
             return;

@@ -14,7 +14,9 @@
 // A rewarded video ends by itself when its length has played. The card
 // counts real seconds, and game time keeps its scale while the card shows,
 // as on a phone where the game's clock does not know about the ad activity.
-// One ad shows at a time; the card survives scene loads until it ends.
+// One ad shows at a time; the card survives scene loads until it ends. Which
+// card is up is the run's (AdsOnScreen, kept by engine::Services): an engine
+// made without services shows no ad.
 // The back key (Escape) belongs to the ad while it shows, as it belongs to
 // the ad's activity on a phone: it closes an interstitial once its close
 // control is up and is ignored otherwise; the game under it never sees it.
@@ -74,8 +76,7 @@ private:
     void End(ViewerEnd end);
     void Refresh();
 
-    static Handle<AdScreen> current_;
-    static inline std::int64_t backKeyFrame_ = -1;  // the frame whose back key closed an ad
+    static AdScreen* Current();  // the card up in the current run, or null
     AdCard card_;
     std::uint64_t id_ = 0;
     double shownFor_ = 0.0;  // real seconds on screen

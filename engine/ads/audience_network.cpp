@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -14,6 +15,7 @@ constexpr std::string_view kTag = "AUDIENCE";
 constexpr std::uint64_t kDiceSalt = 0xA0D1E7CEull;  // this network's dice differ from the other's
 constexpr double kServerFailure = 0.02;             // of the loads that fill, the share the server fails
 
+// Ad ids are unique in the process, not only in the run: they only name ads, in the log and to the card.
 std::uint64_t NextId() {
     static std::uint64_t id = 0;
     return ++id;
@@ -56,7 +58,7 @@ void AudienceAd::Post(std::function<void()> fn) { events_.Post(AdClockNow(), std
 
 void AudienceAd::LoadAd() {
     AudienceHost* pump = host();
-    if (!pump) {
+    if (!ZESTRUN_ASSERT(pump, "an ad loads through its host: register the ad with a scene object before LoadAd")) {
         LogError(kTag, Name(*this) + ": load without a host; register the ad with a scene object first");
         return;
     }

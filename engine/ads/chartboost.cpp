@@ -1,9 +1,11 @@
 #include "engine/ads/chartboost.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/system/ad_settings.h"
+#include "engine/system/ads_on_screen.h"
 
 namespace engine::ads {
 namespace {
@@ -16,13 +18,12 @@ const char* KindName(AdKind kind) { return kind == AdKind::RewardedVideo ? "rewa
 
 Chartboost* Started(const char* what) {
     Chartboost* network = Chartboost::Current();
+    ZESTRUN_ASSERT(network, "the network was called before it started: the scene must hold a Chartboost object");
     if (!network) LogError(kTag, std::string(what) + " before the network started; the scene must hold its object");
     return network;
 }
 
 }  // namespace
-
-Handle<Chartboost> Chartboost::instance_;
 
 std::string_view ErrorName(CBImpressionError error) {
     switch (error) {
@@ -42,7 +43,10 @@ std::string_view ErrorName(CBImpressionError error) {
     return "INTERNAL";
 }
 
-Chartboost* Chartboost::Current() { return instance_.get(); }
+Chartboost* Chartboost::Current() {
+    const AdsOnScreen* on = CurrentPart(&ServiceLinks::adsOnScreen);
+    return on ? on->chartboost.get() : nullptr;
+}
 
 void Chartboost::cacheRewardedVideo(std::string_view location) {
     if (Chartboost* n = Started("cacheRewardedVideo")) n->Cache(AdKind::RewardedVideo, location);
@@ -69,11 +73,13 @@ void Chartboost::showInterstitial(std::string_view location) {
 // Lifecycle
 
 void Chartboost::Awake() {
-    if (instance_) {
-        Destroy(gameObject());  // the network runs once per application
+    AdsOnScreen* on = gameObject()->engine().services().adsOnScreen;
+    if (!ZESTRUN_ASSERT(on, "the network needs a run: make the engine with the links of an engine::Services")) return;
+    if (on->chartboost) {
+        Destroy(gameObject());  // the network runs once per run of the application
         return;
     }
-    instance_ = this;
+    on->chartboost = this;
     DontDestroyOnLoad(gameObject());
     Log(kTag, "started with app id " + appId);
 }

@@ -3,8 +3,8 @@
 //
 // The network's own scene object (a Chartboost behaviour, made with the
 // application id and signature from the settings) starts it and keeps it for
-// the life of the application: the first one survives scene loads, a later
-// scene's copy removes itself as it wakes. The game asks it, at a location,
+// the run (engine::Services remembers it): the first one survives scene
+// loads, a later scene's copy removes itself as it wakes. The game asks it, at a location,
 // to cache an ad, whether one is cached and to show it; the answers come as
 // events, raised by that object's Update on the main thread during a frame,
 // never inside the call that caused them.
@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/handle.h"
 #include "engine/ads/ad_events.h"
 #include "engine/ads/ad_screen.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 
 namespace engine::ads {
 
@@ -118,7 +118,6 @@ private:
     Slots& SlotsOf(AdKind kind) { return kind == AdKind::RewardedVideo ? rewarded_ : interstitials_; }
     AdDice& dice();
 
-    static Handle<Chartboost> instance_;
     Slots rewarded_;
     Slots interstitials_;
     AdEventQueue events_;

@@ -1,20 +1,8 @@
 #include "engine/audio/audio_source.h"
 
-#include <deque>
-
 #include "engine/core/engine.h"
 
 namespace engine {
-namespace {
-
-constexpr std::size_t kPlayedLimit = 10000;
-
-std::deque<PlayedSound>& Played() {
-    static std::deque<PlayedSound> played;
-    return played;
-}
-
-}  // namespace
 
 AudioSource::AudioSource(const AudioSource& o)
     : Cloneable<AudioSource>(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), mute(o.mute) {}
@@ -29,9 +17,11 @@ void AudioSource::Play() {
     playing_ = true;
     startedAt_ = GameTime();
     ++plays_;
-    std::deque<PlayedSound>& played = Played();
-    played.push_back({clip->name, volume, pitch, loop});
-    if (played.size() > kPlayedLimit) played.pop_front();
+    const GameObject* owner = gameObject();
+    PlayedSounds* record = owner ? owner->engine().services().sounds : nullptr;
+    if (!record) return;
+    record->played.push_back({clip->name, volume, pitch, loop});
+    if (record->played.size() > PlayedSounds::kLimit) record->played.pop_front();
 }
 
 void AudioSource::Stop() { playing_ = false; }
@@ -42,9 +32,10 @@ bool AudioSource::isPlaying() const {
 }
 
 std::vector<PlayedSound> TakePlayedSounds() {
-    std::deque<PlayedSound>& played = Played();
-    std::vector<PlayedSound> out(played.begin(), played.end());
-    played.clear();
+    PlayedSounds* record = CurrentPart(&ServiceLinks::sounds);
+    if (!record) return {};
+    std::vector<PlayedSound> out(record->played.begin(), record->played.end());
+    record->played.clear();
     return out;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,12 @@ struct PlayedSound {
     float pitch = 0.0f;
     bool loop = false;
 };
-std::vector<PlayedSound> TakePlayedSounds();  // since the previous call (at most the last 10,000)
+// The run's record (engine::Services keeps one), the last kLimit plays, oldest first. A source on an engine
+// made without services plays unrecorded.
+struct PlayedSounds {
+    static constexpr std::size_t kLimit = 10000;
+    std::deque<PlayedSound> played;
+};
+std::vector<PlayedSound> TakePlayedSounds();  // the current run's, since the previous call
 
 }  // namespace engine

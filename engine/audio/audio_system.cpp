@@ -18,8 +18,6 @@
 namespace engine {
 namespace {
 
-AudioSystem* gCurrent = nullptr;
-
 constexpr float kMinPitch = 1.0f / 16.0f;
 constexpr float kMaxPitch = 16.0f;
 constexpr double kLongestRender = 1.0;  // seconds: a longer frame renders this much, the rest is skipped
@@ -238,9 +236,7 @@ struct AudioSystem::Backend {
     }
 };
 
-AudioSystem::AudioSystem(Engine& engine, AudioOutput wanted)
-    : engine_(engine), backend_(std::make_unique<Backend>()), previous_(gCurrent) {
-    gCurrent = this;
+AudioSystem::AudioSystem(Engine& engine, AudioOutput wanted) : engine_(engine), backend_(std::make_unique<Backend>()) {
     Backend& b = *backend_;
     if (wanted == AudioOutput::Device && !b.OpenDevice()) {
         Log("AUDIO",
@@ -262,10 +258,12 @@ AudioSystem::~AudioSystem() {
     // Gone before its engine (the wrong order, but an easy one to write): the engine must not call it again.
     if (Engine::Current() == &engine_) engine_.RemoveSystem(this);
     backend_.reset();
-    if (gCurrent == this) gCurrent = previous_;
 }
 
-AudioSystem* AudioSystem::Current() { return gCurrent; }
+AudioSystem* AudioSystem::Current() {
+    const Engine* engine = Engine::Current();
+    return engine ? engine->FindSystem<AudioSystem>() : nullptr;
+}
 
 AudioOutput AudioSystem::output() const { return backend_->output; }
 

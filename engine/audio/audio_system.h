@@ -43,7 +43,7 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    static AudioSystem* Current();  // the system most recently made and not yet gone
+    static AudioSystem* Current();  // the current engine's (the one added to it), or null
 
     AudioOutput output() const;
 
@@ -67,7 +67,6 @@ private:
     struct Backend;
     Engine& engine_;
     std::unique_ptr<Backend> backend_;
-    AudioSystem* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -538,13 +539,27 @@ bool Engine::LoadSceneNow(std::string name) {
     return true;
 }
 
-const std::string& SceneManager::activeScene() { return Engine::Current()->activeScene(); }
-void SceneManager::LoadScene(std::string name) { Engine::Current()->LoadScene(std::move(name)); }
+const std::string& SceneManager::activeScene() {
+    static const std::string kNone;
+    const Engine* engine = Engine::Current();
+    return ZESTRUN_ASSERT(engine, "no engine: make an engine::Engine before asking for its scene") ? engine->activeScene()
+                                                                                                  : kNone;
+}
+void SceneManager::LoadScene(std::string name) {
+    if (Engine* engine = Engine::Current(); ZESTRUN_ASSERT(engine, "no engine: make an engine::Engine first"))
+        engine->LoadScene(std::move(name));
+}
 
 // ---------------------------------------------------------------------------
 // Systems and diagnostics
 
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+void Engine::AddSystem(EngineSystem* system) {
+    if (!ZESTRUN_ASSERT(system, "AddSystem(nullptr): make the system before adding it")) return;
+    if (!ZESTRUN_ASSERT(std::find(systems_.begin(), systems_.end(), system) == systems_.end(),
+                        "a system is added once: it would run twice each frame; remove the second AddSystem"))
+        return;
+    systems_.push_back(system);
+}
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 
@@ -638,11 +653,29 @@ void Behaviour::StopAllRoutines() { gameObject()->engine().StopRoutines(*this); 
 // ---------------------------------------------------------------------------
 // Shortcuts
 
-GameObject* Instantiate(const GameObject& original, Transform* parent) {
-    return Engine::Current()->Instantiate(original, parent);
+namespace {
+
+// The engine the shortcuts act on; a call with none is a test or a tool that forgot to make one.
+Engine* Acting() {
+    Engine* engine = Engine::Current();
+    ZESTRUN_ASSERT(engine, "no engine: make an engine::Engine before Instantiate, Destroy or DontDestroyOnLoad");
+    return engine;
 }
-void Destroy(GameObject* object) { Engine::Current()->Destroy(object); }
-void Destroy(Component* component) { Engine::Current()->Destroy(component); }
-void DontDestroyOnLoad(GameObject* object) { Engine::Current()->DontDestroyOnLoad(object); }
+
+}  // namespace
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    Engine* engine = Acting();
+    return engine ? engine->Instantiate(original, parent) : nullptr;
+}
+void Destroy(GameObject* object) {
+    if (Engine* engine = Acting()) engine->Destroy(object);
+}
+void Destroy(Component* component) {
+    if (Engine* engine = Acting()) engine->Destroy(component);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    if (Engine* engine = Acting()) engine->DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

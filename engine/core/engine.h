@@ -117,6 +117,14 @@ public:
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // The first added system that is a T (the run's audio or focus), or null: what
+    // AudioSystem::Current() and the like answer, so no system keeps a process-wide pointer to itself.
+    template <class T>
+    T* FindSystem() const {
+        for (EngineSystem* s : systems_)
+            if (T* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
 
     std::vector<PendingCallInfo> PendingCalls() const;
     std::size_t RunningRoutines() const { return routines_.size(); }
@@ -220,6 +228,14 @@ private:
     Engine* previous_ = nullptr;
     ServiceLinks services_;
 };
+
+// The current engine's part of the run's services (service_links.h), or null with no engine or no such part:
+//   PlayedSounds* sounds = CurrentPart(&ServiceLinks::sounds);
+template <class Part>
+Part* CurrentPart(Part* ServiceLinks::*part) {
+    const Engine* engine = Engine::Current();
+    return engine ? engine->services().*part : nullptr;
+}
 
 // Shortcuts on the current engine.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -13,7 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kAppFolder = "zestrun";
 constexpr const char* kElsewhere = "or set XDG_DATA_HOME to another folder";
 
 // The first part of `dir` (walking down from its root) that exists and is not a folder; empty when none.
@@ -40,12 +39,12 @@ fs::path HomeDir() {
 
 }  // namespace
 
-fs::path DefaultDataDir() {
+fs::path DefaultDataDir(std::string_view folder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / kAppFolder;
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / folder;
     const fs::path home = HomeDir();
     if (home.empty()) return {};
-    return home / ".local" / "share" / kAppFolder;
+    return home / ".local" / "share" / folder;
 }
 
 bool EnsureDataDir(const fs::path& dir, std::string& error) {
@@ -72,6 +71,6 @@ bool EnsureDataDir(const fs::path& dir, std::string& error) {
     return false;
 }
 
-fs::path StoreFile(const fs::path& dataDir) { return dataDir / "zestrun.db"; }
+fs::path StoreFile(const fs::path& dataDir, std::string_view name) { return dataDir / (std::string(name) + ".db"); }
 
 }  // namespace engine

@@ -65,17 +65,21 @@ std::string WhyCannotOpen(sqlite3* db, int rc, const std::string& path) {
     return Detail(db, rc);
 }
 
+// "GAME what", or "what" when the application named no game.
+std::string Of(std::string_view game, const char* what) {
+    return game.empty() ? std::string(what) : std::string(game) + " " + what;
+}
+
 // One line for an open that failed: what failed, the path, and what to do.
-std::string DescribeOpenFailure(sqlite3* db, int rc, const std::string& path) {
+std::string DescribeOpenFailure(sqlite3* db, int rc, const std::string& path, std::string_view game) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return path +
-                   " is in use by another Zestrun process: quit the other instance of the game (or wait for it to "
-                   "exit), then start again";
+            return path + " is in use by another " + Of(game, "process") +
+                   ": quit the other instance of the game (or wait for it to exit), then start again";
         case SQLITE_NOTADB:
-            return path + " is not a Zestrun database (not an SQLite file): move it aside, then start again to " +
-                   "create a new one";
+            return path + " is not a " + Of(game, "database") +
+                   " (not an SQLite file): move it aside, then start again to create a new one";
         case SQLITE_CORRUPT:
             return path + " is damaged (" + Detail(db, rc) + "): move it aside, then start again to create a new one";
         case SQLITE_CANTOPEN:
@@ -149,13 +153,14 @@ private:
     bool found_ = false;
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file, std::string& error,
+                                               std::string_view game) {
     const std::string path = file.string();
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         sqlite3_close(db);
         return nullptr;
     }
@@ -177,11 +182,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     // of the file: that is where a text file shows up as SQLITE_NOTADB.
     std::string mode;
     if ((rc = Run(db, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
     if ((rc = Run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
     if (mode != "wal") {
@@ -197,13 +202,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     // (the database stays consistent: SQLite drops an incomplete WAL tail).
     // FULL would fsync every commit, about ten times slower on this disk.
     if ((rc = Run(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
     // Take the exclusive lock now, not at the first Set, so that a second
     // instance fails here, before the game starts.
     if ((rc = sqlite3_exec(db, kLockAndCreate, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        error = DescribeOpenFailure(db, rc, path);
+        error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
     if (!store->Prepare(error)) return nullptr;

@@ -13,7 +13,8 @@
 //   commits, never the file's consistency.
 // - The store holds an exclusive lock on the file from Open() until it is
 //   destroyed: a second process (or connection) opening the same file fails
-//   at once with "... is in use by another Zestrun process ...".
+//   at once with "... is in use by another GAME process ...", GAME the name
+//   the application gives Open (the engine knows no game).
 // - A write that fails (disk full, I/O error) logs one "STORE" error line and
 //   keeps the previous value; nothing throws.
 // - Single-threaded: call it from the main loop only.
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/system/kv_store.h"
 
@@ -32,8 +34,10 @@ namespace engine {
 
 class SqliteStore final : public KeyValueStore {
 public:
-    // Opens (creating it if absent) and locks the database; on failure nullptr and a one-line `error`.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error);
+    // Opens (creating it if absent) and locks the database; on failure nullptr and a one-line `error`, which
+    // names the application's `game` where it helps ("another Zestrun process"; empty: "another process").
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error,
+                                             std::string_view game = {});
 
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;

@@ -63,6 +63,7 @@ namespace engine::gl {
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
+    X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                   \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \
     X(PFNGLREADPIXELSPROC, glReadPixels)                           \
     X(PFNGLSCISSORPROC, glScissor)                                 \

@@ -724,12 +724,11 @@ bool Renderer::Init(std::string& error) {
     if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
     impl_->target.Init(off("ZESTRUN_MSAA") ? 0 : 4);
     impl_->motion = !off("ZESTRUN_MOTION");
-    VisualEffects::SetEnabled(true);
     Log("RENDER", "renderer ready");
     return true;
 }
 
-Renderer::~Renderer() { VisualEffects::SetEnabled(false); }
+Renderer::~Renderer() = default;
 
 void Renderer::Draw(const Engine& engine, float frameSeconds) {
     stats_ = {};

@@ -29,9 +29,8 @@ namespace {
 constexpr int kVertexFloats = 14;  // position 2, uv 2, local 2, half size 2, radius, mode, colour 4
 constexpr float kModeShape = 0.0f;
 constexpr float kModeText = 1.0f;
-constexpr float kModeCoin = 2.0f;
 constexpr float kModePicture = 3.0f;
-constexpr std::string_view kCoinTag = "<sprite name=coin>";
+constexpr std::string_view kSpriteTag = "<sprite name=";  // "<sprite name=NAME>": the picture NAME, inline
 constexpr std::uint64_t kTextKeepFrames = 180;  // unused text textures live about three seconds
 
 const char* kUiVertex = R"(
@@ -77,18 +76,10 @@ void main() {
         fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
     } else if (mode < 1.5) {
         fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
-    } else if (mode > 2.5) {
+    } else {
         float d = RoundedBox(vLocal, vHalf, min(vRadiusMode.x, min(vHalf.x, vHalf.y)));
         vec4 t = texture(uTexture, vUv);
         fragColor = vec4(t.rgb * vColor.rgb, t.a * vColor.a * clamp(0.5 - d, 0.0, 1.0));
-    } else {
-        float r = length(vLocal) / vHalf.x;
-        float edge = clamp((1.0 - r) * vHalf.x, 0.0, 1.0);
-        vec3 gold = mix(vec3(1.0, 0.80, 0.18), vec3(1.0, 0.93, 0.55), clamp(0.5 - vLocal.y / vHalf.y, 0.0, 1.0));
-        vec3 rim = vec3(0.86, 0.55, 0.05);
-        float ring = smoothstep(0.66, 0.70, r) * (1.0 - smoothstep(0.78, 0.82, r));
-        vec3 c = mix(gold, rim, max(ring, smoothstep(0.88, 0.92, r)));
-        fragColor = vec4(c, vColor.a * edge);
     }
 }
 )";
@@ -127,7 +118,7 @@ int RenderedPixels(float pixels) {
     return std::clamp(static_cast<int>(std::lround(std::exp2(step))), 4, 400);
 }
 
-// Whether `font` has a glyph for every character of `text` (UTF-8; the coin tag's letters are plain).
+// Whether `font` has a glyph for every character of `text` (UTF-8; a sprite tag's letters are plain).
 bool HasGlyphs(_TTF_Font* font, const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -141,9 +132,10 @@ bool HasGlyphs(_TTF_Font* font, const std::string& text) {
     return true;
 }
 
-// One run of a line: text, or the coin picture.
+// One run of a line: text, or an inline sprite.
 struct Piece {
-    std::string text;  // empty for a coin
+    std::string text;    // empty for a sprite
+    std::string sprite;  // the picture's name, for a sprite
     float width = 0.0f;
 };
 
@@ -255,10 +247,10 @@ const UiPainter::TextTexture* UiPainter::Texture(const std::string& text, int pi
     return &it->second;
 }
 
-bool UiPainter::DrawPicture(const PixelRect& r, const Image& image, float radius, Color color) {
-    const Picture* picture = Pictures::Find(image.sprite);
-    if (!picture) return false;
-    PictureTexture& t = pictures_[image.sprite];
+const Picture* UiPainter::UploadPicture(const std::string& name, unsigned& texture) {
+    const Picture* picture = Pictures::Find(name);
+    if (!picture) return nullptr;
+    PictureTexture& t = pictures_[name];
     if (t.version != picture->version) {
         Flush();  // the upload below rebinds the texture the batch may be waiting on
         if (!t.texture) glGenTextures(1, &t.texture);
@@ -266,12 +258,23 @@ bool UiPainter::DrawPicture(const PixelRect& r, const Image& image, float radius
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      picture->rgba.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // Mipmaps: a sprite or a car's picture is mostly drawn smaller than it was made; the nearest level keeps
+        // its fine lines (a coin's ring) sharper than a blend of two.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // the sharper level
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         t.version = picture->version;
     }
+    texture = t.texture;
+    return picture;
+}
+
+bool UiPainter::DrawPicture(const PixelRect& r, const Image& image, float radius, Color color) {
+    unsigned texture = 0;
+    const Picture* picture = UploadPicture(image.sprite, texture);
+    if (!picture) return false;
     PixelRect fit = r;
     if (image.preserveAspect) {
         const float aspect = static_cast<float>(picture->width) / static_cast<float>(picture->height);
@@ -283,7 +286,7 @@ bool UiPainter::DrawPicture(const PixelRect& r, const Image& image, float radius
             fit.y = r.y + (r.height - fit.height) / 2;
         }
     }
-    Quad(fit, 0, 0, 1, 1, radius, kModePicture, color, t.texture);
+    Quad(fit, 0, 0, 1, 1, radius, kModePicture, color, texture);
     return true;
 }
 
@@ -295,7 +298,7 @@ void UiPainter::Quad(const PixelRect& r, float u0, float v0, float u1, float v1,
     // A shape's edge is exact and anti-aliased across it, so its quad reaches half a pixel further out: a panel
     // that ends at the screen's edge covers the edge pixels fully. Textured quads keep their own extent (their
     // texels map onto it), with the edge drawn half a pixel inside.
-    const bool shape = mode == kModeShape || mode == kModeCoin;
+    const bool shape = mode == kModeShape;
     const float grow = shape ? 0.5f : 0.0f;
     const float inset = shape ? 0.0f : 0.5f;
     const float x0 = r.x - grow, y0 = r.y - grow, x1 = r.x + r.width + grow, y1 = r.y + r.height + grow;
@@ -324,9 +327,9 @@ void UiPainter::RoundedRect(const PixelRect& r, float radius, Color color) {
     Quad(r, 0, 0, 0, 0, radius, kModeShape, color, 0);
 }
 
-void UiPainter::Coin(float cx, float cy, float diameter, float alpha) {
-    Quad({cx - diameter / 2, cy - diameter / 2, diameter, diameter}, 0, 0, 0, 0, 0, kModeCoin, Color{1, 1, 1, alpha},
-         0);
+void UiPainter::Sprite(const PixelRect& r, const std::string& name, float alpha) {
+    unsigned texture = 0;
+    if (UploadPicture(name, texture)) Quad(r, 0, 0, 1, 1, 0, kModePicture, Color{1, 1, 1, alpha}, texture);
 }
 
 void UiPainter::DrawText(const PixelRect& r, const std::string& text, const TextLook& look) {
@@ -344,7 +347,7 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     }
     if (!face) return;
     const float k = pixels / static_cast<float>(rendered);  // rendered size to drawn size
-    const float coin = pixels * 0.9f;
+    const float sprite = pixels * 0.9f;  // an inline sprite's side
     auto measure = [&](const std::string& s) {
         int w = 0, h = 0;
         TTF_SizeUTF8(face->font, s.c_str(), &w, &h);
@@ -354,18 +357,19 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     // Lines, each a list of pieces, wrapped greedily at spaces to the rectangle's width.
     std::vector<std::vector<Piece>> lines(1);
     std::vector<float> widths(1, 0.0f);
-    auto addWord = [&](const std::string& word, bool isCoin) {
-        const float w = isCoin ? coin + pixels * 0.12f : measure(word);
+    auto addWord = [&](const std::string& word, const std::string& spriteName) {
+        const bool isSprite = !spriteName.empty();
+        const float w = isSprite ? sprite + pixels * 0.12f : measure(word);
         if (widths.back() > 0.0f && widths.back() + w > r.width + 0.5f) {
             lines.emplace_back();
             widths.push_back(0.0f);
         }
         std::vector<Piece>& line = lines.back();
-        if (!isCoin && !line.empty() && !line.back().text.empty()) {
+        if (!isSprite && !line.empty() && !line.back().text.empty()) {
             line.back().text += word;
             line.back().width = measure(line.back().text);
         } else {
-            line.push_back({isCoin ? std::string() : word, w});
+            line.push_back({isSprite ? std::string() : word, spriteName, w});
         }
         widths.back() = 0.0f;
         for (const Piece& p : line) widths.back() += p.width;
@@ -376,9 +380,10 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
             lines.emplace_back();
             widths.push_back(0.0f);
             ++i;
-        } else if (text.compare(i, kCoinTag.size(), kCoinTag) == 0) {
-            addWord({}, true);
-            i += kCoinTag.size();
+        } else if (text.compare(i, kSpriteTag.size(), kSpriteTag) == 0 && text.find('>', i) != std::string::npos) {
+            const std::size_t name = i + kSpriteTag.size(), end = text.find('>', i);
+            if (end > name) addWord({}, text.substr(name, end - name));
+            i = end + 1;
         } else if (text[i] == '<' && text.find('>', i) != std::string::npos) {
             i = text.find('>', i) + 1;  // other rich-text tags are not drawn
         } else {
@@ -387,7 +392,7 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
             while (end < text.size() && text[end] == ' ') ++end;  // a word keeps its trailing spaces
             const std::string word = text.substr(i, std::max<std::size_t>(end - i, 1));
             if (measure(word) <= r.width) {
-                addWord(word, false);
+                addWord(word, {});
             } else {  // a word wider than the rectangle (a link) breaks between characters
                 std::string chunk;
                 for (std::size_t c = 0; c < word.size();) {
@@ -395,13 +400,13 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
                     while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) ++next;
                     const std::string character = word.substr(c, next - c);
                     if (!chunk.empty() && measure(chunk + character) > r.width) {
-                        addWord(chunk, false);
+                        addWord(chunk, {});
                         chunk.clear();
                     }
                     chunk += character;
                     c = next;
                 }
-                if (!chunk.empty()) addWord(chunk, false);
+                if (!chunk.empty()) addWord(chunk, {});
             }
             i = std::max(end, i + 1);
         }
@@ -410,7 +415,8 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     const float lineHeight = static_cast<float>(face->lineSkip) * k;
     struct Run {
         PixelRect r;
-        const TextTexture* texture;  // null for a coin
+        const TextTexture* texture;  // null for a sprite
+        const std::string* sprite;   // the sprite's name, for a sprite
     };
     std::vector<Run> runs;
     float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
@@ -420,10 +426,13 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
         if (align == TextAlign::Right) x += r.width - widths[l];
         for (const Piece& p : lines[l]) {
             if (p.text.empty())
-                runs.push_back(
-                    {{x + p.width * 0.5f - coin * 0.5f, y + lineHeight * 0.5f - coin * 0.5f, coin, coin}, nullptr});
+                runs.push_back({{x + p.width * 0.5f - sprite * 0.5f, y + lineHeight * 0.5f - sprite * 0.5f, sprite,
+                                 sprite},
+                                nullptr,
+                                &p.sprite});
             else if (const TextTexture* t = Texture(p.text, rendered, chosen))
-                runs.push_back({{x, y, static_cast<float>(t->width) * k, static_cast<float>(t->height) * k}, t});
+                runs.push_back(
+                    {{x, y, static_cast<float>(t->width) * k, static_cast<float>(t->height) * k}, t, nullptr});
             x += p.width;
         }
     }
@@ -439,7 +448,7 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     }
     for (const Run& run : runs) {
         if (!run.texture) {
-            Coin(run.r.x + run.r.width * 0.5f, run.r.y + run.r.height * 0.5f, run.r.width, color.a);
+            Sprite(run.r, *run.sprite, color.a);
             continue;
         }
         Quad(run.r, 0, 0, 1, 1, 0, kModeText, color, run.texture->texture);
@@ -477,10 +486,6 @@ void UiPainter::Paint(const GameObject& object, const ui_layout::LayoutFrame& fr
     for (const Graphic* g : object.GetComponents<Graphic>()) {
         if (const auto* image = dynamic_cast<const Image*>(g)) {
             const float radius = image->cornerRadius * scale * std::abs(frame.space.scale.x);  // mirrored or not
-            if (image->sprite == "coin") {
-                Coin(r.x + r.width / 2, r.y + r.height / 2, std::min(r.width, r.height), image->color.a * alpha);
-                continue;
-            }
             if (!image->sprite.empty() && DrawPicture(r, *image, radius, faded(image->color))) continue;
             if (image->depth > 0.0f) {  // the key's side, a darker face showing below it
                 const float d = image->depth * scale * frame.space.scale.y;

@@ -2,13 +2,14 @@
 //
 // Walks every active canvas like the hit test does (lower sorting order
 // first, depth first, later siblings on top) and draws each Image as an
-// anti-aliased rounded rectangle (the "coin" sprite as a coin), each Slider
-// with its fill (and a knob when it can be dragged), and each Text through
-// SDL2_ttf in one of three faces found through fontconfig: the display face
-// League Spartan for bold text (DejaVu Sans Bold where it is missing), DejaVu
-// Sans for plain text, Material Icons for icons; "<sprite name=coin>" is
-// drawn inline as a coin, an outline around the letters when the label has
-// one, and named run-time Pictures as textures. Buttons, counters and
+// anti-aliased rounded rectangle (or, when its sprite names a Picture, as that
+// picture), each Slider with its fill (and a knob when it can be dragged), and
+// each Text through SDL2_ttf in one of three faces found through fontconfig:
+// the display face League Spartan for bold text (DejaVu Sans Bold where it is
+// missing), DejaVu Sans for plain text, Material Icons for icons;
+// "<sprite name=NAME>" draws the Picture NAME inline, a square a little under
+// the type's size (the game registers its sprites as Pictures, as it does its
+// coin), and an outline goes around the letters when the label has one. Buttons, counters and
 // rewards move as UiMotion says (drawing only). Opacity is the graphic's alpha times its canvas
 // groups'. Quads are batched; a batch ends only where the text texture changes. Below a ScrollRect everything
 // is clipped to its viewport (scissor); at a ModelView the batch is drawn and the renderer draws the view's 3D
@@ -37,6 +38,7 @@ class Engine;
 class GameObject;
 class ModelView;
 struct FrameStats;
+struct Picture;
 
 class UiPainter final {
 public:
@@ -91,8 +93,10 @@ private:
     void FocusRing();  // the focused control's ring, when the keys are in use (focus_ring.cpp)
     void Paint(const GameObject& object, const ui_layout::LayoutFrame& frame, float scale, float alpha);
     void RoundedRect(const PixelRect& r, float radius, Color color);
+    // The named picture's texture, uploaded again when the picture changed; null when there is no such picture.
+    const Picture* UploadPicture(const std::string& name, unsigned& texture);
     bool DrawPicture(const PixelRect& r, const Image& image, float radius, Color color);  // false: no such picture
-    void Coin(float cx, float cy, float diameter, float alpha);
+    void Sprite(const PixelRect& r, const std::string& name, float alpha);  // an inline sprite; nothing when absent
     enum Face { kPlain, kDisplay, kIcon, kFaces };
     struct TextLook {
         float pixels = 0.0f;

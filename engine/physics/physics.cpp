@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/body_backend.h"
@@ -302,7 +303,7 @@ void PhysicsWorld::Impl::Adopt(Component& c) {
     for (const auto& s : a.slots)
         if (s->collider == collider) return;
     const std::optional<ShapeKind> kind = ShapeKindOf(*collider);
-    if (!kind) {
+    if (!ZESTRUN_ASSERT(kind, "a collider of a kind the world does not know: add its class to ShapeKindOf (shape_key.cpp)")) {
         LogWarning("PHYSICS", "'" + a.object->name() + "' has a collider of a kind the world does not know; ignored");
         return;
     }

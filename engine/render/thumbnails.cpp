@@ -6,33 +6,21 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/picture.h"
+#include "engine/render/render_queue.h"
 
 namespace engine {
 namespace {
 
-struct Shown {
-    std::uint64_t look = 0;
-    std::uint64_t version = 0;  // the Picture's version when it was stored: a picture changed since is not ours
-};
+using Book = ThumbnailBook;
+using Shown = ThumbnailBook::Shown;
+using Kept = ThumbnailBook::Kept;
 
-struct Kept {
-    std::string picture;
-    std::uint64_t look = 0;
-    Picture pixels;
-};
-
-struct Book {
-    std::vector<ThumbnailRequest> waiting;
-    std::unordered_map<std::string, Shown> shown;
-    std::deque<Kept> kept;  // newest first
-    std::size_t keptBytes = 0;
-};
-
-Book& TheBook() {
-    static Book book;
-    return book;
+Book* TheBook() {
+    RenderQueue* queue = CurrentPart(&ServiceLinks::render);
+    return queue ? &queue->thumbnails : nullptr;
 }
 
 // FNV-1a over the bytes of plain values.
@@ -103,7 +91,9 @@ void Show(Book& book, const std::string& name, std::uint64_t look, int size, std
 }  // namespace
 
 void Thumbnails::Request(std::string picture, GameObject* model, int size) {
-    Book& book = TheBook();
+    Book* run = TheBook();
+    if (!run) return;
+    Book& book = *run;
     size = std::max(size, 1);
     const std::uint64_t look = model ? LookOf(*model, size) : 0;
     std::erase_if(book.waiting, [&](const ThumbnailRequest& r) { return r.picture == picture; });
@@ -121,21 +111,30 @@ void Thumbnails::Request(std::string picture, GameObject* model, int size) {
 }
 
 bool Thumbnails::TakeNext(ThumbnailRequest& out) {
-    auto& waiting = TheBook().waiting;
-    if (waiting.empty()) return false;
+    Book* book = TheBook();
+    if (!book || book->waiting.empty()) return false;
+    auto& waiting = book->waiting;
     out = std::move(waiting.front());
     waiting.erase(waiting.begin());
     return true;
 }
 
 void Thumbnails::Store(const ThumbnailRequest& done, std::vector<std::uint8_t> rgba) {
-    Show(TheBook(), done.picture, done.look, done.size, std::move(rgba));
+    if (Book* book = TheBook()) Show(*book, done.picture, done.look, done.size, std::move(rgba));
 }
 
-std::size_t Thumbnails::waiting() { return TheBook().waiting.size(); }
+std::size_t Thumbnails::waiting() {
+    const Book* book = TheBook();
+    return book ? book->waiting.size() : 0;
+}
 
-std::size_t Thumbnails::cachedBytes() { return TheBook().keptBytes; }
+std::size_t Thumbnails::cachedBytes() {
+    const Book* book = TheBook();
+    return book ? book->keptBytes : 0;
+}
 
-void Thumbnails::Clear() { TheBook() = {}; }
+void Thumbnails::Clear() {
+    if (Book* book = TheBook()) *book = {};
+}
 
 }  // namespace engine

@@ -16,15 +16,20 @@
 // name no longer shows are kept, newest first, within kCacheBytes. A later
 // request under the same name replaces one still waiting, so asking again
 // never piles requests up. Headless no window takes them: they wait, and the
-// pictures never appear.
+// pictures never appear. The requests, looks and kept pictures are the run's
+// (its RenderQueue keeps the book); on an engine made without services a
+// request is dropped.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/render/picture.h"
 
 namespace engine {
 
@@ -33,6 +38,23 @@ struct ThumbnailRequest {
     Handle<GameObject> model;  // the model; a request whose model is gone is dropped
     int size = 256;            // width and height in pixels
     std::uint64_t look = 0;    // what the model looks like at that size (see above)
+};
+
+// The run's requests and remembered looks.
+struct ThumbnailBook {
+    struct Shown {
+        std::uint64_t look = 0;
+        std::uint64_t version = 0;  // the Picture's version when it was stored: a picture changed since is not ours
+    };
+    struct Kept {
+        std::string picture;
+        std::uint64_t look = 0;
+        Picture pixels;
+    };
+    std::vector<ThumbnailRequest> waiting;
+    std::unordered_map<std::string, Shown> shown;
+    std::deque<Kept> kept;  // newest first
+    std::size_t keptBytes = 0;
 };
 
 struct Thumbnails {

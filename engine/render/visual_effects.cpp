@@ -2,40 +2,50 @@
 
 #include <utility>
 
+#include "engine/core/engine.h"
+#include "engine/render/render_queue.h"
+
 namespace engine {
 namespace {
 
-bool on = false;
-VisualEffects::Pending pending;
+// The run's queue while a window draws it; null otherwise (the requests go nowhere).
+VisualEffects::Pending* Drawn() {
+    RenderQueue* queue = CurrentPart(&ServiceLinks::render);
+    return queue && queue->drawn ? &queue->effects : nullptr;
+}
 
 }  // namespace
 
 void VisualEffects::SetEnabled(bool enabled) {
-    on = enabled;
-    if (!on) pending = {};
+    RenderQueue* queue = CurrentPart(&ServiceLinks::render);
+    if (!queue) return;
+    queue->drawn = enabled;
+    if (!enabled) queue->effects = {};
 }
 
-bool VisualEffects::enabled() { return on; }
+bool VisualEffects::enabled() { return Drawn() != nullptr; }
 
 void VisualEffects::Burst(const BurstRequest& burst) {
-    if (on) pending.bursts.push_back(burst);
+    if (Pending* pending = Drawn()) pending->bursts.push_back(burst);
 }
 
 void VisualEffects::Label(const LabelRequest& label) {
-    if (on) pending.labels.push_back(label);
+    if (Pending* pending = Drawn()) pending->labels.push_back(label);
 }
 
 void VisualEffects::Squash(const MeshRenderer* renderer, float seconds) {
-    if (on && renderer) pending.squashes.push_back({renderer, seconds});
+    Pending* pending = Drawn();
+    if (pending && renderer) pending->squashes.push_back({renderer, seconds});
 }
 
 void VisualEffects::Flash(Color color, float seconds) {
-    if (on) pending.flashes.push_back({color, seconds});
+    if (Pending* pending = Drawn()) pending->flashes.push_back({color, seconds});
 }
 
 void VisualEffects::TakePending(Pending& out) {
-    out = std::move(pending);
-    pending = {};
+    Pending* pending = Drawn();
+    out = pending ? std::move(*pending) : Pending{};
+    if (pending) *pending = {};
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 // They are only ever seen: nothing here moves an object, touches physics,
 // draws the game's random numbers or lasts beyond a second or two. Until a
 // window switches the effects on (SetEnabled), every request returns at once,
-// so the headless game pays nothing for them.
+// so the headless game pays nothing for them. The switch and the requests are
+// the run's (its RenderQueue, render_queue.h): the application switches them
+// on for each run a window draws.
 #pragma once
 
 #include <string>
@@ -47,7 +49,7 @@ struct FlashRequest {
 
 class VisualEffects final {
 public:
-    static void SetEnabled(bool enabled);  // the window, once it draws
+    static void SetEnabled(bool enabled);  // the current run's: a window draws it
     static bool enabled();
 
     static void Burst(const BurstRequest& burst);

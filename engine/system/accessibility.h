@@ -8,10 +8,16 @@
 //   - colourBlind: what tells the player's colour from the others wears a
 //     pattern as well as a hue (the renderer stripes the materials that ask
 //     for it), so the one rule of the road reads without colour vision.
-// Both are off until set. Main thread only, like everything that reads them.
+// Both are off until set, in each run: they are the run's part (engine::
+// Services keeps them). Main thread only, like everything that reads them.
 #pragma once
 
 namespace engine {
+
+struct ComfortModes {
+    bool reducedMotion = false;
+    bool colourBlind = false;
+};
 
 struct Accessibility {
     static bool reducedMotion();

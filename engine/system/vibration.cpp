@@ -1,39 +1,42 @@
 #include "engine/system/vibration.h"
 
+#include "engine/core/engine.h"
+
 namespace engine {
 namespace {
 
-struct Record {
-    VibrationBackend* backend = nullptr;
-    int sinceTaken = 0;
-    std::int64_t total = 0;
-};
-
-Record& State() {
-    static Record record;
-    return record;
-}
+VibrationRecord* Record() { return CurrentPart(&ServiceLinks::vibration); }
 
 }  // namespace
 
 void Vibration::Vibrate() {
-    Record& r = State();
-    ++r.sinceTaken;
-    ++r.total;
-    if (r.backend) r.backend->Vibrate(kDefaultMilliseconds);
+    VibrationRecord* r = Record();
+    if (!r) return;
+    ++r->sinceTaken;
+    ++r->total;
+    if (r->backend) r->backend->Vibrate(kDefaultMilliseconds);
 }
 
-void Vibration::SetBackend(VibrationBackend* backend) { State().backend = backend; }
+void Vibration::SetBackend(VibrationBackend* backend) {
+    if (VibrationRecord* r = Record()) r->backend = backend;
+}
 
-VibrationBackend* Vibration::backend() { return State().backend; }
+VibrationBackend* Vibration::backend() {
+    const VibrationRecord* r = Record();
+    return r ? r->backend : nullptr;
+}
 
 int Vibration::TakeCount() {
-    Record& r = State();
-    const int count = r.sinceTaken;
-    r.sinceTaken = 0;
+    VibrationRecord* r = Record();
+    if (!r) return 0;
+    const int count = r->sinceTaken;
+    r->sinceTaken = 0;
     return count;
 }
 
-std::int64_t Vibration::total() { return State().total; }
+std::int64_t Vibration::total() {
+    const VibrationRecord* r = Record();
+    return r ? r->total : 0;
+}
 
 }  // namespace engine

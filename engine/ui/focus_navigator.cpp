@@ -12,8 +12,6 @@
 namespace engine {
 namespace {
 
-FocusNavigator* gCurrent = nullptr;
-
 constexpr float kRowShare = 0.02f;          // centres this close in height (share of the screen) read as one row
 constexpr float kSliderStep = 0.1f;         // share of a slider's range that Left and Right move it by
 constexpr std::int64_t kRecheckFrames = 6;  // the ring's full check of the focus, once in so many frames
@@ -52,13 +50,14 @@ std::vector<Placed> Ordered(const Engine& engine) {
 
 }  // namespace
 
-FocusNavigator::FocusNavigator(Engine& engine) : engine_(engine) { gCurrent = this; }
+FocusNavigator::FocusNavigator(Engine& engine) : engine_(engine) {}
 
-FocusNavigator::~FocusNavigator() {
-    if (gCurrent == this) gCurrent = nullptr;
+FocusNavigator::~FocusNavigator() = default;
+
+FocusNavigator* FocusNavigator::current() {
+    const Engine* engine = Engine::Current();
+    return engine ? engine->FindSystem<FocusNavigator>() : nullptr;
 }
-
-FocusNavigator* FocusNavigator::current() { return gCurrent; }
 
 std::vector<Selectable*> FocusNavigator::Order() const {
     std::vector<Selectable*> order;

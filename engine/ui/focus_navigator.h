@@ -44,7 +44,7 @@ public:
     FocusNavigator(const FocusNavigator&) = delete;
     FocusNavigator& operator=(const FocusNavigator&) = delete;
 
-    static FocusNavigator* current();  // the live navigator, or null
+    static FocusNavigator* current();  // the current engine's (the one added to it), or null
 
     // True while the arrow keys and the d-pad belong to the car; unset: never.
     std::function<bool()> arrowsSteer;

@@ -9,17 +9,19 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/gl/gl_api.h"
+#include "engine/render/picture_decode.h"
+#include "engine/render/screen.h"
 #include "engine/system/input.h"
 #include "engine/system/vibration.h"
 #include "engine/window/gamepad.h"
-#include "engine/gl/gl_api.h"
 #include "engine/window/pointer_map.h"
-#include "engine/render/screen.h"
 
 namespace engine {
 
 struct Window::Impl {
-    Gamepad gamepad;  // also the vibration motor
+    Gamepad gamepad;       // also the vibration motor
+    bool rumbles = false;  // the game controllers opened: the gamepad is the motor
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     Uint64 lastCounter = 0;
@@ -29,6 +31,28 @@ struct Window::Impl {
 };
 
 namespace {
+
+constexpr int kMaxIconSide = 1024;
+
+// The window's icon from its PNG bytes. A picture that does not decode leaves the desktop's own icon, with a
+// warning: the window opens all the same.
+void SetIcon(SDL_Window* window, std::string_view png) {
+    if (png.empty()) return;
+    DecodedPicture icon;
+    std::string error;
+    if (!DecodePicture(png, kMaxIconSide, icon, error)) {
+        LogWarning("WINDOW", "the window's icon does not decode (" + error + "); the desktop's own shows instead");
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        LogWarning("WINDOW", std::string("the window's icon was refused: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
 
 bool KeyOf(SDL_Keycode code, Key& key) {
     switch (code) {
@@ -88,13 +112,14 @@ SDL_GLContext TryContext(SDL_Window* window, int profile, int major, int minor) 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 Window::~Window() {
-    if (Vibration::backend() == &impl_->gamepad) Vibration::SetBackend(nullptr);
     impl_->gamepad.Close();
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+VibrationBackend* Window::vibrationMotor() { return impl_->rumbles ? &impl_->gamepad : nullptr; }
 
 bool Window::Resize(int width, int height) {
     if (!impl_->window || width <= 0 || height <= 0) return false;
@@ -115,7 +140,7 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     // Game controllers are optional: without them a vibration is only counted.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) Vibration::SetBackend(&impl_->gamepad);
+    impl_->rumbles = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -141,6 +166,7 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         error = std::string("the window could not be made: ") + SDL_GetError();
         return false;
     }
+    SetIcon(impl_->window, config.iconPng);
     // ZESTRUN_GL=core goes straight to the desktop context: how the fallback is tried on a machine that has both.
     const char* wanted = std::getenv("ZESTRUN_GL");
     const bool coreOnly = wanted && std::string_view(wanted) == "core";

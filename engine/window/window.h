@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -20,14 +21,18 @@ namespace engine {
 
 class Engine;
 class InputSystem;
+class VibrationBackend;
 
 enum class WindowMode { Windowed, Fullscreen };
 
+// What the window shows besides the game: its size and mode, and the game's own title and icon, which the
+// application gives (the engine knows no game).
 struct WindowConfig {
     int width = 540;  // window points; portrait like a phone
     int height = 960;
     WindowMode mode = WindowMode::Windowed;
-    std::string title = "Zestrun";
+    std::string title;
+    std::string_view iconPng;  // the icon's PNG bytes (kept by the caller while Open runs); empty: the desktop's own
 };
 
 // What the event pump saw besides pointer and game keys.
@@ -57,6 +62,9 @@ public:
     // Asks for a new window size in points; the drawable follows on a later event pump.
     bool Resize(int width, int height);
     bool minimized() const { return minimized_; }
+    // The motor a vibration drives (the gamepad's rumble), or null without game controllers. It lives as long
+    // as the window: the application hands it to each run (Vibration::SetBackend).
+    VibrationBackend* vibrationMotor();
     const std::string& glDescription() const { return glDescription_; }
     // Puts a text on the desktop's clipboard; false (with a warning) when the desktop refused it.
     static bool SetClipboardText(const std::string& text);

@@ -2,8 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/ads/ad_rewards.h"
-#include "game/flow/game_manager.h"
+#include "game/state/event_log.h"
 
 namespace zestrun {
 namespace {
@@ -71,7 +70,7 @@ void ChartBoostController::showRewardAds() {
         Chartboost::showRewardedVideo(CBLocation::Default);
         return;
     }
-    ToastRewardNotAvailable();
+    if (rewards) rewards->RewardNotAvailable();
     RequestRewardBasedVideo();
 }
 
@@ -90,7 +89,7 @@ void ChartBoostController::didFailToLoadRewardedVideo(const std::string&, engine
     Log("HandleRewardBasedVideoFailedToLoad event received with message: " +
         std::string(engine::ads::ErrorName(error)));
     Invoke(kRequestRewardBasedVideo, kRewardedRetrySeconds);
-    GameManager::LogEvent("Reward Ad loading Failed");
+    LogEvent("Reward Ad loading Failed");
 }
 
 void ChartBoostController::didCacheRewardedVideo(const std::string&) {
@@ -120,17 +119,17 @@ void ChartBoostController::didCloseInterstitial(const std::string&) {
 }
 
 void ChartBoostController::onRewardAd() {
-    GameManager* gm = GameManager::instance.get();
+    AdRewardTarget* target = rewards.get();
     switch (RewardIndex) {
         case 0:
-            GrantTwentyFiveCoins();
+            if (target) target->GrantTwentyFiveCoins();
             break;
         case 1:
-            if (gm) gm->ContinueGame();
+            if (target) target->ContinueGame();
             RewardIndex = 0;
             break;
         case 2:
-            if (gm) gm->On2XCoinsRewarded();
+            if (target) target->On2XCoinsRewarded();
             RewardIndex = 0;
             break;
         default:

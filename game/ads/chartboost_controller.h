@@ -20,6 +20,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/ads/chartboost.h"
+#include "game/ads/ad_reward_target.h"
 
 namespace zestrun {
 
@@ -27,7 +28,8 @@ class ChartBoostController final : public engine::Cloneable<ChartBoostController
 public:
     static engine::Handle<ChartBoostController> instance;  // the single controller, kept across loads
 
-    int RewardIndex = 0;  // the reward of the next completed video (see above)
+    int RewardIndex = 0;                     // the reward of the next completed video (see above)
+    engine::Handle<AdRewardTarget> rewards;  // the scene's rewards, handed over at every scene build
 
     void Awake() override;
     void Start() override;

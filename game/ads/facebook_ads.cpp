@@ -1,8 +1,6 @@
 #include "game/ads/facebook_ads.h"
 
 #include "engine/core/log.h"
-#include "game/ads/ad_rewards.h"
-#include "game/flow/game_manager.h"
 
 namespace zestrun {
 namespace {
@@ -133,16 +131,17 @@ void FacebookAds::OnActivityDestroyed() {
 }
 
 void FacebookAds::Reward(Slot slot) {
-    GameManager* gm = GameManager::instance.get();
+    AdRewardTarget* target = rewards.get();
+    if (!target) return;  // between two scenes: nothing to pay into
     switch (slot) {
         case Slot::Default:
-            GrantTwentyFiveCoins();
+            target->GrantTwentyFiveCoins();
             break;
         case Slot::SkipLevel:
-            if (gm) gm->ContinueGame();
+            target->ContinueGame();
             break;
         case Slot::TwoX:
-            if (gm) gm->On2XCoinsRewarded();
+            target->On2XCoinsRewarded();
             break;
     }
 }
@@ -153,7 +152,7 @@ void FacebookAds::ShowRewardedVideo(const std::string& placementName) {
                                                        : Slot::Default;
     SlotRefs refs = Refs(slot);
     if (!refs.loaded) {
-        ToastRewardNotAvailable();
+        if (rewards) rewards->RewardNotAvailable();
         LoadRewarded(slot);
         return;
     }

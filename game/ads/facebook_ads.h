@@ -22,6 +22,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 #include "engine/ads/audience_network.h"
+#include "game/ads/ad_reward_target.h"
 
 namespace zestrun {
 
@@ -40,6 +41,7 @@ public:
     std::shared_ptr<engine::ads::RewardedVideoAd> rewardedVideoAd2xCoin;
     std::string rewardId;     // the placement id of every rewarded slot (a setting)
     std::string insterialID;  // the placement id of the interstitial (a setting)
+    engine::Handle<AdRewardTarget> rewards;  // the scene's rewards, handed over at every scene build
 
     FacebookAds() = default;
     // A copy shares no ad object with its original.

@@ -8,10 +8,10 @@
 #include "engine/render/material.h"
 #include "game/assets/assets_folder.h"
 #include "game/assets/game_settings.h"
-#include "game/flow/color_themes.h"
-#include "game/level/road_content.h"
-#include "game/level/scenery.h"
-#include "game/shop/car_models.h"
+#include "game/assets/color_themes.h"
+#include "game/assets/road_content.h"
+#include "game/assets/scenery.h"
+#include "game/assets/car_models.h"
 #include "game/state/player_data.h"
 
 namespace zestrun {

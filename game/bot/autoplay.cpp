@@ -7,21 +7,25 @@
 #include <limits>
 #include <unordered_map>
 
+#include "engine/ads/ad_screen.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
-#include "engine/ads/ad_screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
 #include "game/bot/lane_plans.h"
-#include "game/flow/game_manager.h"
-#include "game/ui/popup.h"
+#include "game/flow/game_run.h"
+#include "game/flow/menus.h"
+#include "game/flow/theme_painter.h"
 #include "game/player/cam_controller.h"
 #include "game/player/coin_script.h"
 #include "game/player/obstacle_script.h"
 #include "game/player/player_control.h"
 #include "game/state/coins_manager.h"
+#include "game/state/progress.h"
+#include "game/state/run_state.h"
+#include "game/ui/popup.h"
 
 namespace zestrun {
 namespace {
@@ -231,12 +235,14 @@ Autoplay::Autoplay(engine::Engine& engine, engine::InputSystem& input)
 Autoplay::~Autoplay() = default;
 
 float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
-    const GameManager* gm = GameManager::instance.get();
+    const GameRun* game = engine_.FindObjectOfType<GameRun>();
     const RoadView view = Look(engine_);
     const PlayerControl* car = view.car;
-    const CamController* rig = gm && gm->camController ? gm->camController->GetComponent<CamController>() : nullptr;
+    const CamController* rig =
+        game && game->camController ? game->camController->GetComponent<CamController>() : nullptr;
     const DriveModel drive(carZ, rig ? rig->transform().position().z : carZ, rig ? rig->camSpeed() : 0.0f,
-                           rig ? rig->drag : 1.0f, gm ? gm->Speed : 0.0f, kSteerGain * (car ? car->thrust : 1.0f));
+                           rig ? rig->drag : 1.0f, game ? game->run->Speed : 0.0f,
+                           kSteerGain * (car ? car->thrust : 1.0f));
 
     // At each look-ahead step, the crash obstacles the car will be level with
     // then (the moving ones moved along their clips), by their extent across
@@ -251,7 +257,8 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
         const float dz = p.z - carZ;
         if (dz < -kLookBehind || dz > kLookAhead) continue;
         const auto* renderer = o.GetComponent<engine::MeshRenderer>();
-        if (!renderer || !gm || renderer->sharedMaterial != gm->ObstacleMaterial) continue;  // bumped, not a crash
+        if (!renderer || !game || renderer->sharedMaterial != game->themes->ObstacleMaterial)
+            continue;  // bumped, not a crash
         if (dz > 0.0f && dz < nearest) {
             nearest = dz;
             *nearestCrashX = p.x;
@@ -284,10 +291,10 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
 }
 
 void Autoplay::Steer() {
-    GameManager* gm = GameManager::instance.get();
+    GameRun* game = engine_.FindObjectOfType<GameRun>();
     const engine::Camera* camera = engine::Camera::main();
     const PlayerControl* car = engine_.FindObjectOfType<PlayerControl>();
-    if (!gm || !camera || !car) return;
+    if (!game || !camera || !car) return;
     const engine::Vector3 carPos = car->transform().position();
     if (!pointerDown_) {
         // Put the finger on the car itself: the touch ray hits its collider,
@@ -307,7 +314,7 @@ void Autoplay::Steer() {
     }
     float crashX = carPos.x;
     const float laneX = ChooseLane(carPos.x, carPos.z, &crashX);
-    const float rigZ = gm->camController ? gm->camController->transform().position().z : carPos.z;
+    const float rigZ = game->camController ? game->camController->transform().position().z : carPos.z;
     const float x = mode_ == AutoplayMode::Crash ? crashX : laneX;
     const engine::Vector3 target{std::clamp(x, -kRoadHalfWidth, kRoadHalfWidth), carPos.y, rigZ + kWindowAhead};
     const engine::Vector3 s = camera->WorldToScreenPoint(target);
@@ -328,8 +335,8 @@ void Autoplay::BeginFrame() {
         --waitFrames_;
         return;
     }
-    GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    GameRun* game = engine_.FindObjectOfType<GameRun>();
+    if (!game) return;
     // An ad covers the screen: an interstitial is closed as soon as it can be;
     // a rewarded video is watched to its end (closing it would forfeit the reward).
     if (engine::ads::AdScreen::Showing()) {
@@ -339,36 +346,37 @@ void Autoplay::BeginFrame() {
 
     switch (phase_) {
         case Phase::Menu:
-            if (IsOpen(gm->TutorialPanel) && TapIfReady("CloseTutorial")) return;
-            if (IsOpen(gm->RateusPanel) && TapIfReady("CloseRateUSPanel")) return;
-            if (IsOpen(gm->QuitPanel) && TapIfReady("CloseQuit")) return;
+            if (IsOpen(game->menus->TutorialPanel) && TapIfReady("CloseTutorial")) return;
+            if (IsOpen(game->menus->RateusPanel) && TapIfReady("CloseRateUSPanel")) return;
+            if (IsOpen(game->menus->QuitPanel) && TapIfReady("CloseQuit")) return;
             // Switched on over the end of a run (after `crash`, say): carry on from its popup.
-            if (IsOpen(gm->LevelCompletedPanel) || IsOpen(gm->GameOverPanel)) {
+            if (IsOpen(game->menus->LevelCompletedPanel) || IsOpen(game->menus->GameOverPanel)) {
                 phase_ = Phase::Ended;
                 return;
             }
-            if (gm->isGameRunning) {
+            if (game->run->isGameRunning) {
                 phase_ = Phase::Driving;
                 if (levelAtStart_ == 0) {  // a run someone else started: the bot drives it from here
                     runStart_ = engine_.clock().time;
                     coinsAtStart_ = Balance();
-                    levelAtStart_ = gm->CurrentLevelNumber();
+                    levelAtStart_ = game->progress->CurrentLevelNumber();
                 }
                 return;
             }
             // Play is pressed once a scene: the menu stays up while it animates out, and the
             // run starts 0.6 s later, both after the bot's next look.
-            if (playTappedOn_.get() == gm) return;
-            if (!gm->isGameover && gm->Startpanel && gm->Startpanel->activeInHierarchy() && TapIfReady("Play")) {
-                playTappedOn_ = gm;
+            if (playTappedOn_.get() == game) return;
+            if (!game->run->isGameover && game->menus->Startpanel && game->menus->Startpanel->activeInHierarchy() &&
+                TapIfReady("Play")) {
+                playTappedOn_ = game;
                 runStart_ = engine_.clock().time;
                 coinsAtStart_ = Balance();
-                levelAtStart_ = gm->CurrentLevelNumber();
+                levelAtStart_ = game->progress->CurrentLevelNumber();
             }
             return;
         case Phase::Driving:
-            if (!gm->isGameRunning) {
-                EndRun(!gm->isGameover);
+            if (!game->run->isGameRunning) {
+                EndRun(!game->run->isGameover);
                 return;
             }
             Steer();
@@ -376,17 +384,17 @@ void Autoplay::BeginFrame() {
         case Phase::Ended:
             // A new player's tutorial opens by itself 2 s into the first scene,
             // most likely over the run, and would cover the end popup's controls.
-            if (IsOpen(gm->TutorialPanel) && TapIfReady("CloseTutorial")) return;
-            if (IsOpen(gm->RateusPanel) && TapIfReady("CloseRateUSPanel")) return;
-            if (IsOpen(gm->QuitPanel) && TapIfReady("CloseQuit")) return;
-            if (IsOpen(gm->LevelCompletedPanel) && TapIfReady("MovetoNextLevel")) {
+            if (IsOpen(game->menus->TutorialPanel) && TapIfReady("CloseTutorial")) return;
+            if (IsOpen(game->menus->RateusPanel) && TapIfReady("CloseRateUSPanel")) return;
+            if (IsOpen(game->menus->QuitPanel) && TapIfReady("CloseQuit")) return;
+            if (IsOpen(game->menus->LevelCompletedPanel) && TapIfReady("MovetoNextLevel")) {
                 phase_ = Phase::Menu;
                 return;
             }
-            if (IsOpen(gm->GameOverPanel) && TapIfReady("ReplayBtn")) phase_ = Phase::Menu;
+            if (IsOpen(game->menus->GameOverPanel) && TapIfReady("ReplayBtn")) phase_ = Phase::Menu;
             // A bonus level reloads by itself; the next scene's controller starts at the menu.
-            if (gm != nullptr && !gm->isGameover && !gm->isGameRunning && gm->Startpanel &&
-                gm->Startpanel->activeInHierarchy())
+            if (game != nullptr && !game->run->isGameover && !game->run->isGameRunning && game->menus->Startpanel &&
+                game->menus->Startpanel->activeInHierarchy())
                 phase_ = Phase::Menu;
             return;
     }

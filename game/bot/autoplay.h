@@ -23,7 +23,7 @@
 
 namespace zestrun {
 
-class GameManager;
+class GameRun;
 
 enum class AutoplayMode { Off, On, Run, Crash };
 
@@ -67,9 +67,9 @@ private:
     double runStart_ = 0.0;     // game time when the run began
     int coinsAtStart_ = 0;
     int levelAtStart_ = 0;
-    engine::Handle<GameManager> playTappedOn_;  // the scene's controller whose Play the bot pressed
-    int waitFrames_ = 0;                        // a short pause between actions, as a hand has
-    struct Footprints;                          // what it has seen of the obstacles, by object
+    engine::Handle<GameRun> playTappedOn_;  // the scene's run whose Play the bot pressed
+    int waitFrames_ = 0;                    // a short pause between actions, as a hand has
+    struct Footprints;                      // what it has seen of the obstacles, by object
     std::unique_ptr<Footprints> footprints_;
 };
 

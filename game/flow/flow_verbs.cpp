@@ -1,14 +1,13 @@
 #include "game/flow/flow_verbs.h"
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/system/analytics.h"
 #include "engine/system/os_services.h"
-#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/game_manager.h"
-#include "game/state/player_data_manager.h"
+#include "game/flow/legacy_fields.h"
 
 namespace zestrun {
 namespace {
@@ -23,12 +22,16 @@ engine::Engine& Live() { return *engine::Engine::Current(); }
 ConsoleReply Reachable(const std::string& name, engine::UiElement& element) {
     element = engine::FindUiElement(Live(), name);
     switch (element.state) {
-        case engine::UiElementState::Missing: return ConsoleReply::Fail("no object named '" + name + "'");
-        case engine::UiElementState::Inactive: return ConsoleReply::Fail("'" + name + "' is inactive");
-        case engine::UiElementState::NotAControl: return ConsoleReply::Fail("'" + name + "' is not a control");
+        case engine::UiElementState::Missing:
+            return ConsoleReply::Fail("no object named '" + name + "'");
+        case engine::UiElementState::Inactive:
+            return ConsoleReply::Fail("'" + name + "' is inactive");
+        case engine::UiElementState::NotAControl:
+            return ConsoleReply::Fail("'" + name + "' is not a control");
         case engine::UiElementState::NotInteractable:
             return ConsoleReply::Fail("'" + name + "' is not interactable");
-        case engine::UiElementState::Ready: break;
+        case engine::UiElementState::Ready:
+            break;
     }
     if (engine::CanvasGroup::EffectiveAlpha(*element.object) <= 0.0f)
         return ConsoleReply::Fail("'" + name + "' is not visible: its panel has faded out");
@@ -44,47 +47,6 @@ template <class T>
 T* Find(const std::string& name) {
     engine::GameObject* o = Live().FindIncludingInactive(name);
     return o ? o->GetComponent<T>() : nullptr;
-}
-
-void AddFields(engine::Console& console) {
-    auto gm = [](auto read) {
-        return [read]() -> std::optional<Json> {
-            GameManager* g = GameManager::instance.get();
-            if (!g) return std::nullopt;
-            return Json(read(*g));
-        };
-    };
-    console.AddField("GameManager.isGameRunning", gm([](GameManager& g) { return g.isGameRunning; }));
-    console.AddField("GameManager.isPaused", gm([](GameManager& g) { return g.isPaused; }));
-    console.AddField("GameManager.isGameover", gm([](GameManager& g) { return g.isGameover; }));
-    console.AddField("GameManager.Speed", gm([](GameManager& g) { return g.Speed; }));
-    console.AddField("GameManager.CurrentLevelNumber", gm([](GameManager& g) { return g.CurrentLevelNumber(); }));
-    console.AddField("GameManager.previousCoins", gm([](GameManager& g) { return g.previousCoins; }));
-    console.AddField("GameManager.ContinuePosition", gm([](GameManager& g) {
-                         return Json::array({g.ContinuePosition.x, g.ContinuePosition.y, g.ContinuePosition.z});
-                     }));
-    console.AddField("GameManager.isAdsAllowed", gm([](GameManager&) { return GameManager::isAdsAllowed(); }));
-    console.AddField("GameManager.storeURL", gm([](GameManager&) { return GameManager::storeURL(); }));
-    auto color = [](const engine::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); };
-    console.AddField("GameManager.PlayerMaterial", gm([color](GameManager& g) {
-                         return g.PlayerMaterial ? color(g.PlayerMaterial->color) : Json();
-                     }));
-    console.AddField("GameManager.ObstacleMaterial", gm([color](GameManager& g) {
-                         return g.ObstacleMaterial ? color(g.ObstacleMaterial->color) : Json();
-                     }));
-    console.AddField("GameManager.RoadMaterial", gm([color](GameManager& g) {
-                         return g.RoadMaterial ? color(g.RoadMaterial->color) : Json();
-                     }));
-    console.AddField("Camera.backgroundColor", [color]() -> std::optional<Json> {
-        const engine::Camera* camera = engine::Camera::main();
-        if (!camera) return std::nullopt;
-        return color(camera->backgroundColor);
-    });
-    console.AddField("PlayerDataManager.RatePopupClosed", []() -> std::optional<Json> {
-        const PlayerDataManager* d = PlayerDataManager::Instance.get();
-        if (!d) return std::nullopt;
-        return Json(d->RatePopupClosed);
-    });
 }
 
 }  // namespace
@@ -106,7 +68,8 @@ void AddFlowVerbs(engine::Console& console, const GameVerbContext& context) {
     });
     console.Add("slide", "slide NAME VALUE", [](const ConsoleArgs& a) {
         double v = 0.0;
-        if (a.size() != 2 || !engine::Console::ParseNumber(a[1], v)) return ConsoleReply::Fail("usage: slide NAME VALUE");
+        if (a.size() != 2 || !engine::Console::ParseNumber(a[1], v))
+            return ConsoleReply::Fail("usage: slide NAME VALUE");
         engine::UiElement element;
         if (ConsoleReply r = Reachable(a[0], element); !r.ok) return r;
         auto* slider = dynamic_cast<engine::Slider*>(element.selectable);
@@ -169,7 +132,7 @@ void AddFlowVerbs(engine::Console& console, const GameVerbContext& context) {
         if (!a.empty()) return ConsoleReply::Fail("usage: opened");
         return ConsoleReply::Value(engine::OsServices::TakeOpenedUrls());
     });
-    AddFields(console);
+    AddLegacyFields(console);
 }
 
 }  // namespace zestrun

@@ -1,10 +1,10 @@
 // Console verbs of the screens and the game flow: tap, slide, key, pause,
-// resume, text, active, alpha, events, shared, opened, and the fields that
-// `get` reads from GameManager.
+// resume, text, active, alpha, events, shared, opened, and the game
+// controller's fields that `get` reads by their old names (legacy_fields.h).
 #pragma once
 
 #include "engine/system/console.h"
-#include "game/scene/game_verbs.h"
+#include "game/state/verb_context.h"
 
 namespace zestrun {
 

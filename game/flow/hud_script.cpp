@@ -6,14 +6,14 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
-#include "game/flow/game_manager.h"
 #include "game/state/coins_manager.h"
+#include "game/state/progress.h"
+#include "game/state/run_state.h"
 
 namespace zestrun {
 
 void HudScript::Start() {
-    const GameManager* gm = GameManager::instance.get();
-    const int level = gm ? gm->CurrentLevelNumber() : 1;
+    const int level = progress ? progress->CurrentLevelNumber() : 1;
     if (LevelNow) LevelNow->text = std::to_string(level);
     if (LevelNext) LevelNext->text = std::to_string(level < INT_MAX ? level + 1 : level);  // the level saturates
     if (LevelLine) LevelLine->text = "Level " + std::to_string(level);
@@ -21,15 +21,13 @@ void HudScript::Start() {
 }
 
 void HudScript::Update() {
-    const CoinsManager* wallet = CoinsManager::instance.get();
     const int balance = wallet ? wallet->GetAvailableCoins() : 0;
     if (balance != shown_ && Coins) {
         Coins->text = "<sprite name=coin>" + std::to_string(balance);
         shown_ = balance;
     }
     if (!CoinsGroup) return;
-    const GameManager* gm = GameManager::instance.get();
-    const float target = gm && gm->isGameRunning ? 1.0f : 0.0f;
+    const float target = run && run->isGameRunning ? 1.0f : 0.0f;
     const float step = engine::Time::unscaledDeltaTime() / kFadeSeconds;
     CoinsGroup->alpha += std::clamp(target - CoinsGroup->alpha, -step, step);
 }

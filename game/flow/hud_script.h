@@ -17,6 +17,10 @@ class CanvasGroup;
 
 namespace zestrun {
 
+class CoinsManager;
+class Progress;
+class RunState;
+
 class HudScript final : public engine::Cloneable<HudScript, engine::Behaviour> {
 public:
     static constexpr float kFadeSeconds = 0.25f;
@@ -26,6 +30,9 @@ public:
     engine::Handle<engine::Text> Coins;      // the balance during a run
     engine::Handle<engine::Text> LevelLine;  // "Level n" on the game-over card
     engine::Handle<engine::CanvasGroup> CoinsGroup;
+    engine::Handle<RunState> run;  // handed by the screens builder, as are the level and the wallet
+    engine::Handle<Progress> progress;
+    engine::Handle<CoinsManager> wallet;
 
     void Start() override;
     void Update() override;

@@ -39,9 +39,9 @@ void AddLevelVerbs(engine::Console& console) {
                                      {"HardRoads", pools.HardRoads}};
                      }));
     // The stored properties answer with or without a live builder.
-    console.AddField("RoadManager.Shuffle", [] { return std::optional<Json>(RoadManager::Shuffle()); });
+    console.AddField("RoadManager.Shuffle", [] { return std::optional<Json>(Progress().Shuffle()); });
     console.AddField("RoadManager.CurrentLevelRoadBlocks",
-                     [] { return std::optional<Json>(RoadManager::CurrentLevelRoadBlocks()); });
+                     [] { return std::optional<Json>(Progress().CurrentLevelRoadBlocks()); });
 }
 
 }  // namespace zestrun

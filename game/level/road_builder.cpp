@@ -9,7 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/graphic.h"
-#include "game/level/road_content.h"
+#include "game/level/road_builder.h"
 #include "game/player/coin_script.h"
 #include "game/player/obstacle_script.h"
 

@@ -5,7 +5,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/render/static_meshes.h"
-#include "game/flow/game_manager.h"
 #include "game/level/road_manager.h"
 
 namespace zestrun {
@@ -146,7 +145,7 @@ private:
 }  // namespace
 
 void RoadDressing::Start() {
-    const RoadManager* roads = RoadManager::instance.get();
+    const RoadManager* roads = roadManager.get();
     if (!content || !roads) return;
     const engine::GameObject* end = roads->EndRoad.get();
     const float origin = roads->transform().position().z;
@@ -162,8 +161,7 @@ void RoadDressing::Start() {
     dress.Chequer(startLineZ, kMarkHeight + 0.002f);
     if (end) dress.ArchBand(end->transform().position() + Vector3{0.0f, 0.0f, content->finishAt});
     if (scenery) {
-        const GameManager* gm = GameManager::instance.get();
-        const int level = gm ? gm->CurrentLevelNumber() : 1;
+        const int level = progress ? progress->CurrentLevelNumber() : 1;
         dress.Props(*scenery, LayOutScenery(*scenery, content->roadWidth / 2 + kRailWidth, first - 20.0f, last + 120.0f,
                                             level, engine::Random::seed()));
     }

@@ -14,8 +14,11 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
-#include "game/level/road_content.h"
-#include "game/level/scenery.h"
+#include "engine/core/handle.h"
+#include "game/level/road_builder.h"
+#include "game/assets/scenery.h"
+#include "game/level/road_manager.h"
+#include "game/state/progress.h"
 
 namespace zestrun {
 
@@ -25,6 +28,8 @@ public:
     const SceneryContent* scenery = nullptr;  // the props beside it
     RoadMaterials materials;                  // the theme's shared materials
     float startLineZ = 0.0f;                  // world z of the chequered start line
+    engine::Handle<RoadManager> roadManager;  // the road laid, and where its end piece went
+    engine::Handle<Progress> progress;        // the level, which lays out the scenery
 
     void Start() override;  // builds the dressing of the road now laid
 };

@@ -5,27 +5,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/system/prefs.h"
 #include "engine/ui/graphic.h"
-#include "game/flow/game_manager.h"
 #include "game/state/player_data_manager.h"
 
 namespace zestrun {
 namespace {
 
-constexpr std::string_view kNewRoad = "NewRoad";
-constexpr std::string_view kCurrentLevelRoadBlocks = "CurrentLevelRoadBlocks";
-constexpr std::string_view kLevelNumber = "CurrentLevelNumber";
 constexpr std::string_view kTag = "ROAD";
 
 constexpr RoadGrade kGrades[] = {RoadGrade::Easy, RoadGrade::Medium, RoadGrade::Hard};
-
-// The level number as the game controller reads it. The controller turns a
-// stored 0 into 1 when it wakes, which may be after this builder wakes.
-int LevelNumber() {
-    if (const GameManager* gm = GameManager::instance.get()) return gm->CurrentLevelNumber();
-    return engine::Prefs::GetInt(kLevelNumber, 0);
-}
 
 std::string ListText(const std::vector<std::int32_t>& list) {
     std::string text;
@@ -84,49 +72,19 @@ std::vector<Draws> FixedMix(int k, int N) {
 
 }  // namespace
 
-std::string_view GradeName(RoadGrade grade) {
-    switch (grade) {
-        case RoadGrade::Easy:
-            return "Easy";
-        case RoadGrade::Medium:
-            return "Medium";
-        case RoadGrade::Hard:
-            return "Hard";
-    }
-    return "";
-}
-
-GradeRange RangeOf(RoadGrade grade, int count) {
-    const int n = std::max(count, 0);
-    switch (grade) {
-        case RoadGrade::Easy:
-            return {0, n / 3};
-        case RoadGrade::Medium:
-            return {n / 3, (2 * n) / 3};
-        case RoadGrade::Hard:
-            return {(2 * n) / 3, n};
-    }
-    return {};
-}
-
 engine::Handle<RoadManager> RoadManager::instance;
 
 // ---------------------------------------------------------------------------
 // Stored properties
 
-int RoadManager::Shuffle() { return engine::Prefs::GetInt(kNewRoad, 0); }
-void RoadManager::setShuffle(int mode) { engine::Prefs::SetInt(kNewRoad, mode); }
-std::string RoadManager::CurrentLevelRoadBlocks() { return engine::Prefs::GetString(kCurrentLevelRoadBlocks, ""); }
-void RoadManager::setCurrentLevelRoadBlocks(std::string_view text) {
-    engine::Prefs::SetString(kCurrentLevelRoadBlocks, text);
-}
 
 // ---------------------------------------------------------------------------
 // Creation and scene start
 
 void RoadManager::Awake() {
     if (!instance) instance = this;
-    const int level = LevelNumber();  // 0 before any level is stored: the controller makes it 1
+    // 0 before any level is stored: the run makes it 1 when it wakes, which may be after this builder wakes.
+    const int level = LevelNumber();
     if (LevelText) LevelText->text = "Level " + std::to_string(level == 0 ? 1 : level);
 }
 
@@ -300,7 +258,7 @@ bool RoadManager::RetriveRoadData() {
 
 void RoadManager::UpdateRoadsData() {
     const std::string text = ToJson(_RoadList);
-    setCurrentLevelRoadBlocks(text);
+    progress ? progress->setCurrentLevelRoadBlocks(text) : ownProgress_.setCurrentLevelRoadBlocks(text);
     engine::LogGame("Roads updated" + text);
 }
 
@@ -384,7 +342,7 @@ void RoadManager::ArrangeBonusLevelRoads(int Length) {
 }
 
 void RoadManager::SetSpeed(float speed) {
-    if (GameManager* gm = GameManager::instance.get()) gm->Speed = speed;
+    if (run) run->Speed = speed;
 }
 
 }  // namespace zestrun

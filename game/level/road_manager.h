@@ -9,7 +9,10 @@
 // layout is stored under "CurrentLevelRoadBlocks", so a retry (layout mode 0)
 // lays the same blocks in the same order without drawing. Every tenth level
 // is a bonus level laid from `BonusRoads` at random. The builder also sets
-// the level's forward speed, `Speed` of the game controller.
+// the level's forward speed, `Speed` of the run state. The level number, the
+// layout mode and the stored layout are the player's progress (progress.h),
+// handed by the scene builder; a builder without one (a test scene, a tool)
+// reads the same keys through a progress of its own.
 //
 // Layout mode, "NewRoad" (property Shuffle): 0 reuse the stored layout,
 // 1 build a new one, 2 bonus level; any other value counts as 0.
@@ -28,27 +31,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/assets/road_grade.h"
 #include "game/state/player_data.h"
+#include "game/state/progress.h"
+#include "game/state/run_state.h"
 
 namespace engine {
 class Text;
 }
 
 namespace zestrun {
-
-// A grade of road blocks; the value is the `inx` of FillRoadArray.
-enum class RoadGrade { Easy = 1, Medium = 2, Hard = 3 };
-
-std::string_view GradeName(RoadGrade grade);  // "Easy", "Medium", "Hard"
-
-// The block indices [first, last) of `grade` among `count` templates.
-struct GradeRange {
-    int first = 0;
-    int last = 0;
-    bool contains(int index) const { return index >= first && index < last; }
-    int size() const { return last - first; }
-};
-GradeRange RangeOf(RoadGrade grade, int count);
 
 class RoadManager final : public engine::Cloneable<RoadManager, engine::Behaviour> {
 public:
@@ -66,18 +58,14 @@ public:
     engine::Handle<engine::GameObject> EndRoad;  // the end piece with the finish, moved behind the last block
     engine::Handle<engine::Text> LevelText;      // shows "Level " and the number
     RoadList _RoadList{};                        // the layout of the current level
+    engine::Handle<Progress> progress;           // the level and the layout keys; handed by the scene builder
+    engine::Handle<RunState> run;                // takes the level's speed; handed by the scene builder
 
 private:
     int ChangeRoadAfter = 10;  // level step of the block-count table; not a scene value
     int random = 0;            // pool position of the latest draw, for the log
 
 public:
-    // Stored properties: every read and write goes to the key-value store.
-    static int Shuffle();  // the layout mode under "NewRoad"
-    static void setShuffle(int mode);
-    static std::string CurrentLevelRoadBlocks();  // the stored layout; empty when absent
-    static void setCurrentLevelRoadBlocks(std::string_view text);
-
     // Registers when no live builder is registered; shows the level label.
     void Awake() override;
     // The build sequence: pools, block count, layout, placement, speed, store.
@@ -105,8 +93,14 @@ private:
     bool IsBonusLevel(int level) const;
     void PlaceAtCursor(const engine::GameObject& original);
     void PlaceEndRoad();
-    static void SetSpeed(float speed);
+    void SetSpeed(float speed);
+    const Progress& Keys() const { return progress ? *progress : ownProgress_; }
+    int LevelNumber() const { return Keys().CurrentLevelNumber(); }
+    int Shuffle() const { return Keys().Shuffle(); }
+    void setShuffle(int mode) { progress ? progress->setShuffle(mode) : ownProgress_.setShuffle(mode); }
+    std::string CurrentLevelRoadBlocks() const { return Keys().CurrentLevelRoadBlocks(); }
 
+    Progress ownProgress_{};  // the same keys, when no progress was handed
     RoadData ownPools_{};  // pools when no data manager is live (a test scene, a tool)
     bool ownPoolsLogged_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "game/flow/game_manager.h"
 
 namespace zestrun {
 
@@ -11,12 +10,12 @@ void CamController::Start() {
 }
 
 void CamController::LateUpdate() {
-    const GameManager* gm = GameManager::instance.get();
+    const RunState* state = run.get();
     const float dt = engine::Time::smoothDeltaTime();
     engine::Transform& rig = transform();
-    if (gm && gm->isGameRunning) {
+    if (state && state->isGameRunning) {
         // No upper clamp: the last increase may pass Speed, and the speed then stays there.
-        if (CamSpeed < gm->Speed) CamSpeed += dt * drag;
+        if (CamSpeed < state->Speed) CamSpeed += dt * drag;
         rig.Translate(rig.forward() * (CamSpeed * dt));
     } else if (CamSpeed > 0.0f) {
         // Move first, then slow down: the speed may end a little below zero, where the rig stops.

@@ -10,6 +10,8 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
+#include "game/state/run_state.h"
 
 namespace zestrun {
 
@@ -19,6 +21,7 @@ private:
 
 public:
     float drag = 1.0f;  // units per second per second: how fast CamSpeed rises to the level speed and falls to rest
+    engine::Handle<RunState> run;  // whether the rig drives, and the level's speed; handed by the scene builder
 
     void Start() override;       // time scale back to 1
     void LateUpdate() override;  // the rig step

@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "game/flow/game_manager.h"
 #include "game/player/event_effects.h"
 #include "game/player/world_sounds.h"
 #include "game/state/coins_manager.h"
@@ -16,8 +15,10 @@ void CoinScript::OnTriggerEnter(engine::Collider& other) {
     if (gameObject()->destroyRequested()) return;
     PlayWorldSound(WorldSound::Coin, RecordSoundVolume());
     ShowCoinTaken(transform().position());
-    if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->AddCoin(1);
-    if (GameManager* gm = GameManager::instance.get()) gm->UpdateCoinsCounterText();
+    if (CoinsManager* wallet = CoinsManager::instance.get()) {
+        wallet->AddCoin(1);
+        wallet->ShowBalance();
+    }
     engine::Destroy(gameObject());
 }
 

@@ -10,9 +10,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/visual_effects.h"
 #include "engine/system/accessibility.h"
-#include "game/flow/game_manager.h"
 #include "game/player/cam_controller.h"
 #include "game/player/car_look.h"
+#include "game/player/player_control.h"
 
 namespace zestrun {
 namespace {
@@ -36,9 +36,14 @@ constexpr float kPunchPitch = 2.5f;     // degrees down at its deepest
 constexpr float kGlideSeconds = 0.45f;  // the drawn camera's slowing to a stop over the wreck
 constexpr float kMostGlide = 3.0f;      // units it may glide on
 
-bool Running() {
-    const GameManager* gm = GameManager::instance.get();
-    return gm && gm->isGameRunning;
+const RunState* RunOf(const engine::Component& car) {
+    const auto* control = car.GetComponent<PlayerControl>();
+    return control ? control->run.get() : nullptr;
+}
+
+bool Running(const engine::Component& car) {
+    const RunState* run = RunOf(car);
+    return run && run->isGameRunning;
 }
 
 float EaseOut(float u) {
@@ -60,14 +65,14 @@ Color PaintOf(const engine::Transform& model) {
 
 }  // namespace
 
-void CrashBeat::FixedUpdate() { wasRunning_ = Running(); }
+void CrashBeat::FixedUpdate() { wasRunning_ = Running(*this); }
 
 void CrashBeat::OnCollisionEnter(const engine::Collision& collision) {
     // The car's own contact code runs first: a contact that stopped a going run was the crash.
     engine::GameObject* hit = collision.gameObject;
-    if (!wasRunning_ || Running() || playing_ || !hit || !hit->CompareTag("Obstacle")) return;
-    const GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->isGameover) return;
+    if (!wasRunning_ || Running(*this) || playing_ || !hit || !hit->CompareTag("Obstacle")) return;
+    const RunState* run = RunOf(*this);
+    if (!run || !run->isGameover) return;
     Begin(*hit, collision.contacts.empty() ? hit->transform().position() : collision.contacts.front().point);
 }
 
@@ -78,8 +83,8 @@ void CrashBeat::Begin(engine::GameObject& obstacle, Vector3 point) {
     Vector3 away = transform().position() - obstacle.transform().position();
     away.y = 0.0f;
     away_ = away.sqrMagnitude() > 1e-6f ? away.normalized() : Vector3{0.0f, 0.0f, -1.0f};
-    const GameManager* gm = GameManager::instance.get();
-    const engine::GameObject* rig = gm ? gm->camController.get() : nullptr;
+    const auto* control = GetComponent<PlayerControl>();
+    const engine::GameObject* rig = control ? control->CamParent.get() : nullptr;
     const auto* drive = rig ? rig->GetComponent<CamController>() : nullptr;
     rigZ_ = rig ? rig->transform().position().z : 0.0f;
     rigSpeed_ = drive ? std::max(drive->camSpeed(), 0.0f) : 0.0f;
@@ -107,7 +112,7 @@ void CrashBeat::ThrowDebris(Vector3 point) const {
 
 void CrashBeat::LateUpdate() {
     if (!playing_) return;
-    if (Running()) {  // a continue: the run goes again from a fresh car
+    if (Running(*this)) {  // a continue: the run goes again from a fresh car
         End();
         return;
     }

@@ -15,7 +15,6 @@
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
-#include "game/flow/game_manager.h"
 #include "game/ui/toast_script.h"
 #include "game/player/event_effects.h"
 #include "game/player/world_sounds.h"
@@ -46,16 +45,6 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
     return from + delta / distance * maxStep;
 }
 
-bool Running() {
-    const GameManager* gm = GameManager::instance.get();
-    return gm && gm->isGameRunning;
-}
-
-bool Paused() {
-    const GameManager* gm = GameManager::instance.get();
-    return gm && gm->isPaused;
-}
-
 void SetEnginePitch(float pitch) {
     if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource)
         sound->musicSource->pitch = pitch;
@@ -83,12 +72,12 @@ void PlayerControl::Start() {
 }
 
 void PlayerControl::FixedUpdate() {
-    if (Running() && Paused()) {
+    if (run->isGameRunning && run->isPaused) {
         // While PAUSED shows the car stands: no drag steers it, nothing it carried moves it on.
         if (engine::RigidBody* body = rb.get()) body->setVelocity(Vector3::zero());
         return;
     }
-    if (Running()) {
+    if (run->isGameRunning) {
         CalcPlayerMovement();
         return;
     }
@@ -163,7 +152,7 @@ engine::Ray PlayerControl::GenerateMouseRay() const {
 }
 
 void PlayerControl::LateUpdate() {
-    if (!Running()) return;
+    if (!run->isGameRunning) return;
     engine::RigidBody* body = rb.get();
     Vector3 p = transform().position();
     const auto stopSideways = [body] {
@@ -209,14 +198,12 @@ void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
         ShowBump(*renderer, collision.contacts.empty() ? hit->transform().position() : collision.contacts.front().point);
         return;
     }
-    if (Running() && !Paused()) Crash(collision);
+    if (run->isGameRunning && !run->isPaused) Crash(collision);
 }
 
 void PlayerControl::Crash(const engine::Collision& collision) {
-    GameManager& gm = *GameManager::instance;
     if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource) sound->musicSource->Stop();
-    gm.LevelFailed();
-    gm.isGameover = true;
+    crashed();
 
     engine::GameObject* blast = BlastEffect();
     engine::ParticleSystem* particles = ParticlesOn(blast);
@@ -237,28 +224,16 @@ void PlayerControl::Crash(const engine::Collision& collision) {
 
 void PlayerControl::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject* volume = other.gameObject();
-    GameManager* gm = GameManager::instance.get();
-    if (!volume || !gm) return;
-    if (volume->CompareTag("Continue")) gm->ContinuePosition = volume->transform().position();
-    if (volume->CompareTag("Finish") && gm->isGameRunning) Finish(*volume);
+    if (!volume) return;
+    if (volume->CompareTag("Continue")) run->ContinuePosition = volume->transform().position();
+    if (volume->CompareTag("Finish") && run->isGameRunning) Finish(*volume);
 }
 
 void PlayerControl::Finish(engine::GameObject& finishVolume) {
-    GameManager& gm = *GameManager::instance;
-    if (gm.BonusCoinCounter && gm.BonusCoinCounter->activeSelf() && gm.AfterRewardedImage) {
-        // A bonus level: the banner shows the coins taken on this run.
-        engine::Transform& banner = gm.AfterRewardedImage->transform();
-        engine::Transform* body = banner.GetChild(0);
-        engine::Transform* label = body ? body->GetChild(1) : nullptr;
-        if (auto* text = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr)
-            text->text = "<sprite name=coin>" + std::to_string(gm.GetCollectedCoins());
-        else
-            engine::LogWarning("PLAYER", "the reward banner has no text on its first child's second child");
-        if (auto* animator = banner.gameObject()->GetComponent<engine::Animator>()) animator->SetTrigger("Play");
-    }
+    engine::Routine level = finished();  // the run's finish begins at once (a bonus level's banner, say)
     transform().SetParent(nullptr, engine::KeepWorld::Yes);
     StartRoutine(AfterFinishMovement());
-    StartRoutine(gm.LevelFinished());  // hosted here: it lives as long as the car's behaviour
+    StartRoutine(std::move(level));  // hosted here: it lives as long as the car's behaviour
     PlayWorldSound(WorldSound::Finish, RecordSoundVolume());
     ShowFinish(finishVolume.transform().position(), MaxX - MinX);
     for (int i = 0; i < 2; ++i)
@@ -283,8 +258,7 @@ void PlayerControl::DisableBlast() {
 void PlayerControl::OnContinue() {
     FacebookAds* ads = FacebookAds::instance.get();
     if (!ads || !ads->isLoadedSkip) {
-        if (GameManager* gm = GameManager::instance.get(); gm && gm->toast)
-            gm->toast->showToastAnim("Reward Ad not Available!");
+        if (toast) toast->showToastAnim("Reward Ad not Available!");
         if (ads) ads->LoadRewardedVideoSkipLevel();
         return;
     }

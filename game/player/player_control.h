@@ -11,8 +11,9 @@
 //
 // Contacts. An obstacle drawn with the car's own material is only bumped; any
 // other one ends a run with a crash. Continue points record where a continued
-// run resumes; the finish hands the level to the game controller (whose
-// LevelFinished routine this behaviour hosts) and sends the car driving off.
+// run resumes; the finish hands the level to the run through the `finished`
+// hook (whose routine this behaviour hosts) and sends the car driving off; a
+// crash reports through `crashed`. The scene builder sets both hooks.
 //
 // The car object, as this code reads it: tagged "Player", a RigidBody and a
 // solid collider on the object itself; child 0 the blast effect (a
@@ -22,6 +23,7 @@
 // the shop swaps the model.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -30,12 +32,15 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "game/player/plane.h"
+#include "game/state/run_state.h"
 
 namespace engine {
 class Animator;
 }  // namespace engine
 
 namespace zestrun {
+
+class ToastScript;
 
 class PlayerControl final : public engine::Cloneable<PlayerControl, engine::Behaviour> {
 public:
@@ -52,6 +57,12 @@ public:
     float MaxZ = 0.0f;                                 // far edge in world z, recomputed after each frame of a run
     float MinZ = 0.0f;                                 // near edge in world z, recomputed after each frame of a run
     float smoothnessTime = 0.0f;                       // most the velocity may change in one steering step
+
+    // Handed by the scene builder.
+    engine::Handle<RunState> run;                 // the run's flags, and where a continue resumes
+    engine::Handle<ToastScript> toast;            // says when the continue video is not there
+    std::function<void()> crashed;                // the run is lost: the game-over screen, the count-down
+    std::function<engine::Routine()> finished;    // the level is done: the routine this behaviour hosts
 
     // Engine callbacks.
     void Start() override;

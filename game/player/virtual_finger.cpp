@@ -5,11 +5,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/render/camera.h"
 #include "engine/system/input.h"
-#include "game/flow/game_manager.h"
-#include "game/player/player_control.h"
+#include "engine/render/camera.h"
 #include "game/ui/popup.h"
+#include "game/player/player_control.h"
+#include "game/state/run_state.h"
 
 namespace zestrun {
 namespace {
@@ -34,10 +34,9 @@ engine::Vector2 ScreenOf(const engine::Camera& camera, Vector3 world) {
 
 }  // namespace
 
-bool RunIsDriven() {
-    const GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->isGameRunning) return false;
-    return !(gm->PausePanel && gm->PausePanel->gameObject() && Popup::IsOpen(*gm->PausePanel->gameObject()));
+bool VirtualFinger::RunIsDriven() const {
+    if (!run || !run->isGameRunning) return false;
+    return !(pausePanel && pausePanel->gameObject() && Popup::IsOpen(*pausePanel->gameObject()));
 }
 
 void VirtualFinger::Update() {

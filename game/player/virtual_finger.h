@@ -25,14 +25,14 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 
 namespace zestrun {
 
 class PlayerControl;
-
-// True while a run is driven: the running flag is up and the pause popup is not open.
-bool RunIsDriven();
+class Popup;
+class RunState;
 
 class VirtualFinger final : public engine::Cloneable<VirtualFinger, engine::Behaviour> {
 public:
@@ -41,12 +41,15 @@ public:
     float acrossSpeed = 16.0f;
     float alongSpeed = 16.0f;
     float easeSeconds = 0.2f;  // from rest to the full lead of a held key or a stick pushed all the way
+    engine::Handle<RunState> run;       // handed by the scene builder, as is the pause popup
+    engine::Handle<Popup> pausePanel;
 
     void Update() override;
 
     bool fingerDown() const { return down_; }  // for the console and tests
 
 private:
+    bool RunIsDriven() const;  // the running flag is up and the pause popup is not open
     void Lift();
     void Press(const PlayerControl& car);
     void Move(const PlayerControl& car, engine::Vector2 axis);

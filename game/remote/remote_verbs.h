@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/system/console.h"
-#include "game/scene/game_verbs.h"
+#include "game/state/verb_context.h"
 
 namespace zestrun {
 

@@ -5,21 +5,30 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/clips.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/focus_navigator.h"
 #include "engine/ui/icons.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
 #include "game/flow/accessibility_manager.h"
+#include "game/flow/ad_rewards.h"
 #include "game/flow/close_gap.h"
-#include "game/flow/game_manager.h"
+#include "game/flow/game_run.h"
 #include "game/flow/hud_script.h"
+#include "game/flow/links.h"
+#include "game/flow/menus.h"
+#include "game/player/crash_beat.h"
+#include "game/player/player_control.h"
+#include "game/state/coins_manager.h"
+#include "game/state/player_data_manager.h"
+#include "game/state/progress.h"
+#include "game/state/run_state.h"
 #include "game/ui/popup.h"
 #include "game/ui/slider_script.h"
 #include "game/ui/switch_look.h"
 #include "game/ui/toast_script.h"
-#include "game/player/crash_beat.h"
-#include "game/player/player_control.h"
 #include "game/ui/ui_kit.h"
 
 namespace zestrun {
@@ -27,15 +36,23 @@ namespace {
 
 using engine::AnimProperty;
 using engine::Vector2;
-using Call = void (GameManager::*)();
+
+// The parts of the game controller the controls are bound to.
+struct Parts {
+    engine::Handle<GameRun> game;
+    engine::Handle<Menus> menus;
+    engine::Handle<Links> links;
+    engine::Handle<AdRewards> rewards;
+};
 
 constexpr Vector2 kCenter{0.5f, 0.5f};
 constexpr Vector2 kTop{0.5f, 1.0f};
 
-// A control bound to one operation of the game controller.
-std::function<void()> Bind(engine::Handle<GameManager> gm, Call call) {
-    return [gm, call] {
-        if (gm) (gm.get()->*call)();
+// A control bound to one operation of a part of the game controller.
+template <class Part>
+std::function<void()> Bind(engine::Handle<Part> part, void (Part::*call)()) {
+    return [part, call] {
+        if (part) (part.get()->*call)();
     };
 }
 
@@ -63,7 +80,7 @@ engine::GameObject* Card(UiKit& ui, engine::GameObject* popup, const std::string
     return card;
 }
 
-void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h) {
+void StartMenu(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& h) {
     engine::GameObject* start = ui.Layer(canvas, "Startpanel");
     // "Open" is the resting pose: the menu comes back in it when the settings
     // close, whether it was switched off after "Close" or still animating out.
@@ -75,12 +92,12 @@ void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::H
                                                engine::Hold("", "", AnimProperty::AnchoredPosition, {0, 0, 0})})},
                        {{"Close", "Close"}, {"Open", "Open"}}));
     start->AddComponent<engine::CanvasGroup>();
-    gm.Startpanel = start;
+    menus.Startpanel = start;
     // Title and level sit below the progress bar's row, over the sky and the road.
     ui.WorldLabel(start, "Title", "ZESTRUN", kTop, {0, -440}, {1000, 200}, 180);
-    gm.LevelText = ui.WorldLabel(start, "LevelText", "Level 1", kTop, {0, -600}, {800, 100}, 76);
+    menus.LevelText = ui.WorldLabel(start, "LevelText", "Level 1", kTop, {0, -600}, {800, 100}, 76);
     ui.IconButton(start, "Play", engine::icons::kPlay, "PLAY", {0.5f, 0.0f}, {0, 600}, {620, 200}, UiStyle::kPrimary,
-                  Bind(h, &GameManager::Play))
+                  Bind(h.game, &GameRun::Play))
         ->gameObject()
         ->AddComponent<engine::FocusFirst>();  // the keys and the gamepad start on Play
     // The row of tiles under PLAY: shop, settings, share, rate.
@@ -89,21 +106,20 @@ void StartMenu(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::H
         const char* name;
         const char* icon;
         const char* caption;
-        Call call;
+        std::function<void()> call;
     } tiles[] = {
-        {"OpenShopPanel", engine::icons::kShop, "SHOP", &GameManager::OpenShopPanel},
-        {"OpenSettingsPanel", engine::icons::kSettings, "SETUP", &GameManager::OpenSettingsPanel},
-        {"OnShare", engine::icons::kShare, "SHARE", &GameManager::OnShare},
-        {"OpenTermsAndCondition", engine::icons::kStar, "RATE", &GameManager::OpenTermsAndCondition},
+        {"OpenShopPanel", engine::icons::kShop, "SHOP", Bind(h.menus, &Menus::OpenShopPanel)},
+        {"OpenSettingsPanel", engine::icons::kSettings, "SETUP", Bind(h.menus, &Menus::OpenSettingsPanel)},
+        {"OnShare", engine::icons::kShare, "SHARE", Bind(h.links, &Links::OnShare)},
+        {"OpenTermsAndCondition", engine::icons::kStar, "RATE", Bind(h.links, &Links::OpenTermsAndCondition)},
     };
     for (int i = 0; i < 4; ++i)
         ui.IconButton(start, tiles[i].name, tiles[i].icon, tiles[i].caption, {0.5f, 0.0f},
-                      {(static_cast<float>(i) - 1.5f) * (tile.x + 36), 300}, tile, UiStyle::kAccent,
-                      Bind(h, tiles[i].call));
+                      {(static_cast<float>(i) - 1.5f) * (tile.x + 36), 300}, tile, UiStyle::kAccent, tiles[i].call);
 
     engine::GameObject* hint = ui.Layer(canvas, "TapToPlayPanel");
     ui.WorldLabel(hint, "Hint", "DRAG TO STEER", {0.5f, 0.0f}, {0, 880}, {900, 90}, 64);
-    gm.TapToPlayPanel = hint;
+    menus.TapToPlayPanel = hint;
 }
 
 // A level number in a disc at one end of the progress bar.
@@ -113,16 +129,16 @@ engine::Text* LevelDisc(UiKit& ui, engine::GameObject* bar, const std::string& n
     return ui.Label(disc->gameObject(), name, "1", kCenter, {0, 0}, {96, 96}, 50, UiStyle::CaptionOn(face), true);
 }
 
-HudScript* GameHud(UiKit& ui, engine::GameObject* canvas, GameManager& gm, const ScreenRefs& refs) {
+HudScript* GameHud(UiKit& ui, engine::GameObject* canvas, Menus& menus, const ScreenRefs& refs) {
     // The top bar: slides away when play starts ("Close"), back at game over ("Open").
     engine::GameObject* panel = ui.Layer(canvas, "GamePanel");
     Animate(panel, Controller({engine::Move("Close", "", AnimProperty::AnchoredPosition, {0, 0}, {0, 320}, 0.35f),
                                engine::Move("Open", "", AnimProperty::AnchoredPosition, {0, 320}, {0, 0}, 0.35f)},
                               {{"Close", "Close"}, {"Open", "Open"}}));
-    gm.GamePanel = panel;
+    menus.GamePanel = panel;
     engine::GameObject* coins =
         ui.Panel(panel, "Coins", {1.0f, 1.0f}, {-200, -90}, {320, 100}, UiStyle::kDim, 50)->gameObject();
-    gm.HomeCoinsText =
+    menus.HomeCoinsText =
         ui.Label(coins, "HomeCoinsText", "<sprite name=coin>0", kCenter, {0, 0}, {280, 90}, 56, UiStyle::kPaper, true);
 
     // The progress bar between the level's number and the next one's.
@@ -134,6 +150,9 @@ HudScript* GameHud(UiKit& ui, engine::GameObject* canvas, GameManager& gm, const
     progress->Player = refs.player;
     progress->FinishLine = refs.finishLine;
     auto* hud = bar->gameObject()->AddComponent<HudScript>();
+    hud->run = refs.parts.run;
+    hud->progress = refs.parts.progress;
+    hud->wallet = refs.wallet;
     hud->LevelNow = LevelDisc(ui, bar->gameObject(), "LevelNow", 0.0f, UiStyle::kPrimary);
     hud->LevelNext = LevelDisc(ui, bar->gameObject(), "LevelNext", 1.0f, UiStyle::kInk);
 
@@ -152,7 +171,7 @@ HudScript* GameHud(UiKit& ui, engine::GameObject* canvas, GameManager& gm, const
     auto* count = ui.Label(bonus, "Count", "<sprite name=coin>0", kCenter, {0, 0}, {320, 100}, 62, UiStyle::kInk, true);
     count->motion = engine::TextMotion::Pulse;
     bonus->SetActive(false);
-    gm.BonusCoinCounter = bonus;
+    menus.BonusCoinCounter = bonus;
     return hud;
 }
 
@@ -190,12 +209,27 @@ engine::Button* Switch(UiKit& ui, engine::GameObject* card, const std::string& n
     return toggle;
 }
 
-void VibrationSwitch(UiKit& ui, engine::GameObject* card, engine::Handle<GameManager> h, float y) {
-    engine::Button* toggle = Switch(ui, card, "ToggleViberations", y, VibrationManager::kKnobTravel,
-                                    Bind(h, &GameManager::ToggleViberations));
-    // The scene's vibration manager places the knob at its start and plays the toggle's animation.
-    if (auto* vibration = toggle->gameObject()->engine().FindObjectOfType<VibrationManager>())
-        vibration->VibrationToggle = toggle;
+void VibrationSwitch(UiKit& ui, engine::GameObject* card, float y) {
+    // The scene's vibration manager flips, places the knob at its start and plays the toggle's animation.
+    auto* vibration = card->engine().FindObjectOfType<VibrationManager>();
+    engine::Button* toggle =
+        Switch(ui, card, "ToggleViberations", y, VibrationManager::kKnobTravel,
+               Bind(engine::Handle<VibrationManager>(vibration), &VibrationManager::ToggleVibration));
+    if (vibration) vibration->VibrationToggle = toggle;
+}
+
+// The volume slider and the music's next track: the sound manager's, which outlives the scene.
+void SoundControls(UiKit& ui, engine::GameObject* card, Menus& menus) {
+    engine::Handle<engine::Slider> slider = menus.VolumeSlider;
+    slider->onValueChanged.AddListener([slider](float) {
+        if (!slider) return;
+        SoundManager::setVolume(slider->value());
+        if (const PlayerDataManager* data = PlayerDataManager::Instance.get())
+            engine::LogGame(std::to_string(data->_PlayerData.SoundVolume));
+    });
+    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {230, -510}, {340, 110}, UiStyle::kAccent, [] {
+        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayNextMusic();
+    });
 }
 
 // The colour-blind and reduced-motion switches below the vibration's, wired to the scene's manager.
@@ -219,39 +253,34 @@ void AccessibilitySwitches(UiKit& ui, engine::GameObject* card, float y, float s
     manager->ReducedMotionToggle = reducedMotion;
 }
 
-engine::GameObject* SettingsPopup(UiKit& ui, engine::GameObject* canvas, GameManager& gm,
-                                  engine::Handle<GameManager> h) {
+engine::GameObject* SettingsPopup(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& h) {
     engine::GameObject* settings = ui.PopupPanel(canvas, "SettingsPanel");
     engine::GameObject* card = Card(ui, settings, "SETTINGS", {920, 1400});
     SettingsRow(ui, card, "MusicLabel", engine::icons::kVolume, "VOLUME", -270);
-    gm.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -370}, {720, 50});
-    gm.VolumeSlider->onValueChanged.AddListener([h](float) {
-        if (h) h->SetVolume();
-    });
+    menus.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -370}, {720, 50});
     SettingsRow(ui, card, "TrackLabel", engine::icons::kMusic, "MUSIC", -510);
-    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {230, -510}, {340, 110}, UiStyle::kAccent,
-              Bind(h, &GameManager::ChangeMusic));
+    SoundControls(ui, card, menus);
     SettingsRow(ui, card, "VibrationLabel", engine::icons::kVibration, "VIBRATION", -660);
-    VibrationSwitch(ui, card, h, -660);
+    VibrationSwitch(ui, card, -660);
     AccessibilitySwitches(ui, card, -800, 140);
     ui.IconButton(card, "OpenPrivacyPolicy", engine::icons::kPrivacy, "PRIVACY POLICY", kTop, {0, -1090}, {620, 110},
-                  UiStyle::kInk, Bind(h, &GameManager::OpenPrivacyPolicy));
+                  UiStyle::kInk, Bind(h.links, &Links::OpenPrivacyPolicy));
     ui.IconButton(card, "CloseSettingsPanel", engine::icons::kClose, "CLOSE", {0.5f, 0.0f}, {0, 115}, {420, 130},
-                  UiStyle::kDanger, Bind(h, &GameManager::CloseSettingsPanel));
-    gm.SettingsPanel = settings;
+                  UiStyle::kDanger, Bind(h.menus, &Menus::CloseSettingsPanel));
+    menus.SettingsPanel = settings;
     return settings;
 }
 
-engine::GameObject* SmallPopups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h,
+engine::GameObject* SmallPopups(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& h,
                                 engine::GameObject*& tutorial, engine::GameObject*& quit) {
     engine::GameObject* rate = ui.PopupPanel(canvas, "RateusPanel");
     engine::GameObject* card = Card(ui, rate, "ENJOYING IT?", {900, 780});
     ui.Label(card, "Text", "Rate Zestrun in the store!", kCenter, {0, 90}, {800, 90}, 52, UiStyle::kMuted);
     ui.IconButton(card, "RateUs", engine::icons::kStar, "RATE NOW", {0.5f, 0.0f}, {0, 290}, {540, 150},
-                  UiStyle::kPrimary, Bind(h, &GameManager::RateUs));
+                  UiStyle::kPrimary, Bind(h.links, &Links::RateUs));
     ui.IconButton(card, "CloseRateUSPanel", engine::icons::kClose, "LATER", {0.5f, 0.0f}, {0, 110}, {420, 120},
-                  UiStyle::kInk, Bind(h, &GameManager::CloseRateUSPanel));
-    gm.RateusPanel = rate;
+                  UiStyle::kInk, Bind(h.menus, &Menus::CloseRateUSPanel));
+    menus.RateusPanel = rate;
 
     tutorial = ui.PopupPanel(canvas, "TutorialPanel");
     card = Card(ui, tutorial, "HOW TO PLAY", {900, 920});
@@ -259,21 +288,21 @@ engine::GameObject* SmallPopups(UiKit& ui, engine::GameObject* canvas, GameManag
     ui.Label(card, "Line2", "Bump the blocks of your colour.", kCenter, {0, 60}, {800, 80}, 50, UiStyle::kInk);
     ui.Label(card, "Line3", "Avoid all the others!", kCenter, {0, -50}, {800, 80}, 50, UiStyle::kInk);
     ui.IconButton(card, "CloseTutorial", engine::icons::kCheck, "GOT IT", {0.5f, 0.0f}, {0, 125}, {460, 140},
-                  UiStyle::kGood, Bind(h, &GameManager::CloseTutorial));
-    gm.TutorialPanel = tutorial;
+                  UiStyle::kGood, Bind(h.menus, &Menus::CloseTutorial));
+    menus.TutorialPanel = tutorial;
 
     quit = ui.PopupPanel(canvas, "QuitPanel");
     card = Card(ui, quit, "QUIT GAME?", {860, 480});
     ui.Button(card, "CloseGame", "YES", {0.5f, 0.0f}, {-190, 130}, {320, 140}, UiStyle::kDanger,
-              Bind(h, &GameManager::CloseGame));
+              Bind(h.menus, &Menus::CloseGame));
     ui.Button(card, "CloseQuit", "NO", {0.5f, 0.0f}, {190, 130}, {320, 140}, UiStyle::kGood,
-              Bind(h, &GameManager::CloseQuit));
-    gm.QuitPanel = quit;
+              Bind(h.menus, &Menus::CloseQuit));
+    menus.QuitPanel = quit;
     return rate;
 }
 
 // Game over: its first child is the continue offer, the countdown inside it.
-engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h,
+engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& h,
                                   engine::Handle<PlayerControl> car, HudScript* hud) {
     engine::GameObject* over = ui.PopupPanel(canvas, "GameOverPanel", {"ContinueBtn", "Card"});
     over->GetComponent<engine::Image>()->color = CrashBeat::kBackdrop;  // the wreck shows through
@@ -297,31 +326,30 @@ engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, GameMan
     ui.Panel(cont->gameObject(), "CountDownDisc", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc},
              engine::Color{0, 0, 0, 0.25f}, kDisc / 2)
         ->raycastTarget = false;
-    gm.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc}, 72,
-                            UiStyle::kPaper, true);
-    gm.ContinueBtn = cont->gameObject();
+    menus.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc},
+                               72, UiStyle::kPaper, true);
+    menus.ContinueBtn = cont->gameObject();
     engine::GameObject* card = Card(ui, over, "GAME OVER", {860, 680});
     auto* cardRect = card->GetComponent<engine::RectTransform>();
     cardRect->pivot = {0.5f, 1.0f};  // pinned at its top: it grows downward when the buttons come
     cardRect->anchoredPosition = {0, 210};
     // The level line keeps the card from standing empty while the offer holds the buttons back.
     hud->LevelLine = ui.Label(card, "GameOverLevel", "Level 1", kTop, {0, -230}, {700, 80}, 56, UiStyle::kMuted, true);
-    gm.ReplayBtn = ui.IconButton(card, "ReplayBtn", engine::icons::kReplay, "REPLAY", {0.5f, 0.0f}, {0, 290},
-                                 {540, 150}, UiStyle::kPrimary, Bind(h, &GameManager::Restart))
-                       ->gameObject();
-    gm.ShopBtn = ui.IconButton(card, "ShopBtn", engine::icons::kShop, "SHOP", {0.5f, 0.0f}, {0, 110}, {420, 120},
-                               UiStyle::kAccent, Bind(h, &GameManager::OpenShopPanel))
-                     ->gameObject();
+    menus.ReplayBtn = ui.IconButton(card, "ReplayBtn", engine::icons::kReplay, "REPLAY", {0.5f, 0.0f}, {0, 290},
+                                    {540, 150}, UiStyle::kPrimary, Bind(h.game, &GameRun::Restart))
+                          ->gameObject();
+    menus.ShopBtn = ui.IconButton(card, "ShopBtn", engine::icons::kShop, "SHOP", {0.5f, 0.0f}, {0, 110}, {420, 120},
+                                  UiStyle::kAccent, Bind(h.menus, &Menus::OpenShopPanel))
+                        ->gameObject();
     // While the continue offer holds the buttons back, the card keeps only its title and level.
-    auto* gap = gm.ReplayBtn->AddComponent<CloseGap>();
+    auto* gap = menus.ReplayBtn->AddComponent<CloseGap>();
     gap->shrink.emplace_back(cardRect);
     gap->shift = 360.0f;
-    gm.GameOverPanel = over;
+    menus.GameOverPanel = over;
     return over;
 }
 
-engine::GameObject* LevelCompletePopup(UiKit& ui, engine::GameObject* canvas, GameManager& gm,
-                                       engine::Handle<GameManager> h) {
+engine::GameObject* LevelCompletePopup(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& h) {
     engine::GameObject* done = ui.PopupPanel(canvas, "LevelCompletedPanel");
     engine::GameObject* card = Card(ui, done, "", {900, 1040}, "LevelCompleteTitle");
     auto* cardRect = card->GetComponent<engine::RectTransform>();
@@ -331,39 +359,39 @@ engine::GameObject* LevelCompletePopup(UiKit& ui, engine::GameObject* canvas, Ga
     auto* title = card->transform().Find("LevelCompleteTitle")->gameObject();
     title->GetComponent<engine::RectTransform>()->anchoredPosition = {0, -170};
     title->GetComponent<engine::RectTransform>()->sizeDelta = {780, 200};
-    gm.LevelCompleteTitle = title->GetComponent<engine::Text>();
-    gm.CollectedLevelCoins = ui.Label(card, "CollectedLevelCoins", "<sprite name=coin> 25", kTop, {0, -370}, {600, 120},
-                                      96, UiStyle::kInk, true);
-    gm.CollectedLevelCoins->motion = engine::TextMotion::CountUp;
+    menus.LevelCompleteTitle = title->GetComponent<engine::Text>();
+    menus.CollectedLevelCoins = ui.Label(card, "CollectedLevelCoins", "<sprite name=coin> 25", kTop, {0, -370},
+                                         {600, 120}, 96, UiStyle::kInk, true);
+    menus.CollectedLevelCoins->motion = engine::TextMotion::CountUp;
     engine::Button* twice = ui.Button(card, "x2Button", "x2 COINS", kTop, {0, -545}, {540, 140}, UiStyle::kPrimary,
-                                      Bind(h, &GameManager::On2XCoinsClicked));
+                                      Bind(h.rewards, &AdRewards::On2XCoinsClicked));
     engine::Button* more = ui.Button(card, "ShowAdfor25Coins", "+25 COINS", kTop, {0, -715}, {540, 130},
-                                     UiStyle::kAccent, Bind(h, &GameManager::ShowAdfor25Coins));
+                                     UiStyle::kAccent, Bind(h.rewards, &AdRewards::ShowAdfor25Coins));
     // Without the doubling offer the +25 offer takes its place and the card ends sooner.
     auto* gap = twice->gameObject()->AddComponent<CloseGap>();
     gap->below.emplace_back(more->GetComponent<engine::RectTransform>());
     gap->shrink.emplace_back(cardRect);
     gap->shift = 170.0f;
-    gm.x2Button = twice->gameObject();
+    menus.x2Button = twice->gameObject();
     ui.IconButton(card, "MovetoNextLevel", engine::icons::kPlay, "NEXT", {0.5f, 0.0f}, {0, 120}, {480, 150},
-                  UiStyle::kGood, Bind(h, &GameManager::MovetoNextLevel));
-    gm.LevelCompletedPanel = done;
+                  UiStyle::kGood, Bind(h.game, &GameRun::MovetoNextLevel));
+    menus.LevelCompletedPanel = done;
     return done;
 }
 
-void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h,
-            engine::Handle<PlayerControl> car, HudScript* hud) {
-    engine::GameObject* settings = SettingsPopup(ui, canvas, gm, h);
+void Popups(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& h, engine::Handle<PlayerControl> car,
+            HudScript* hud) {
+    engine::GameObject* settings = SettingsPopup(ui, canvas, menus, h);
     engine::GameObject *tutorial = nullptr, *quit = nullptr;
-    engine::GameObject* rate = SmallPopups(ui, canvas, gm, h, tutorial, quit);
-    engine::GameObject* over = GameOverPopup(ui, canvas, gm, h, car, hud);
-    engine::GameObject* done = LevelCompletePopup(ui, canvas, gm, h);
+    engine::GameObject* rate = SmallPopups(ui, canvas, menus, h, tutorial, quit);
+    engine::GameObject* over = GameOverPopup(ui, canvas, menus, h, car, hud);
+    engine::GameObject* done = LevelCompletePopup(ui, canvas, menus, h);
 
     engine::GameObject* pause = ui.PopupPanel(canvas, "PausePanel");
     engine::GameObject* card = Card(ui, pause, "PAUSED", {800, 470});
     ui.IconButton(card, "ContinueAfterPause", engine::icons::kPlay, "RESUME", {0.5f, 0.0f}, {0, 130}, {460, 150},
-                  UiStyle::kGood, Bind(h, &GameManager::ContinueAfterPause));
-    gm.PausePanel = pause->GetComponent<Popup>();
+                  UiStyle::kGood, Bind(h.game, &GameRun::ContinueAfterPause));
+    menus.PausePanel = pause->GetComponent<Popup>();
 
     // Drawing order, bottom to top: the back key's list read from its end, so
     // the popup it closes is always the one on top. Popups do overlap: the
@@ -373,15 +401,15 @@ void Popups(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Hand
         popup->transform().SetAsLastSibling();
 }
 
-void Overlays(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Handle<GameManager> h) {
+void Overlays(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& h) {
     // The shop screen: a plain switch over the start menu; the shop fills it.
     engine::GameObject* shop = ui.Layer(canvas, "ShopPanel");
     shop->AddComponent<engine::Image>()->color = UiStyle::kCard;
     ui.Label(shop, "Title", "SHOP", kTop, {0, -150}, {800, 140}, 110, UiStyle::kInk, true);
     ui.IconButton(shop, "CloseShopPanel", engine::icons::kBack, "BACK", {0.5f, 0.0f}, {0, 150}, {440, 140},
-                  UiStyle::kDanger, Bind(h, &GameManager::CloseShopPanel));
+                  UiStyle::kDanger, Bind(h.menus, &Menus::CloseShopPanel));
     shop->SetActive(false);
-    gm.ShopPanel = shop;
+    menus.ShopPanel = shop;
 
     // The reward banner, low on the screen, clear of the cards: its first child's second child carries the text.
     engine::GameObject* banner = ui.Element(canvas, "AfterRewardedImage", {0.5f, 0.0f}, {0, 220}, {700, 200});
@@ -401,7 +429,7 @@ void Overlays(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Ha
     auto* reward =
         ui.Label(body, "RewardText", "<sprite name=coin>25", kCenter, {0, -25}, {600, 110}, 88, UiStyle::kInk, true);
     reward->motion = engine::TextMotion::CountUp;
-    gm.AfterRewardedImage = banner;
+    menus.AfterRewardedImage = banner;
 
     // The toast: shows a message for 3 seconds, never in the way of a tap.
     engine::Image* toast = ui.Panel(canvas, "Toast", {0.5f, 0.0f}, {0, 420}, {920, 130}, UiStyle::kDim, 65);
@@ -411,27 +439,27 @@ void Overlays(UiKit& ui, engine::GameObject* canvas, GameManager& gm, engine::Ha
             Controller({engine::Fade("ShowToast", 0, 1, 0.2f), engine::Fade("HideToast", 1, 0, 0.3f)}));
     auto* script = toast->gameObject()->AddComponent<ToastScript>();
     script->lblText = ui.Label(toast->gameObject(), "lblText", "", kCenter, {0, 0}, {880, 110}, 50, UiStyle::kPaper);
-    gm.toast = script;
+    menus.toast = script;
 }
 
 }  // namespace
 
 void BuildScreens(engine::Engine& engine, const ScreenRefs& refs) {
     UiKit ui(engine);
-    GameManager& gm = *refs.gameManager;
-    const engine::Handle<GameManager> h(refs.gameManager);
+    Menus& menus = *refs.parts.menus;
+    const Parts h{refs.parts.game, refs.parts.menus, refs.parts.links, refs.parts.rewards};
     engine::GameObject* canvas = ui.Canvas("Canvas", 0);
-    StartMenu(ui, canvas, gm, h);
-    HudScript* hud = GameHud(ui, canvas, gm, refs);
-    Overlays(ui, canvas, gm, h);
+    StartMenu(ui, canvas, menus, h);
+    HudScript* hud = GameHud(ui, canvas, menus, refs);
+    Overlays(ui, canvas, menus, h);
     engine::GameObject* popups = ui.Canvas("PopupCanvas", 1);
-    Popups(ui, popups, gm, h, refs.player ? refs.player->GetComponent<PlayerControl>() : nullptr, hud);
+    Popups(ui, popups, menus, h, refs.player ? refs.player->GetComponent<PlayerControl>() : nullptr, hud);
     // The shop screen opens from the start menu and from the game-over popup:
     // it must cover the popups, and the back key closes it first.
-    gm.ShopPanel->transform().SetParent(&popups->transform(), engine::KeepWorld::No);
+    menus.ShopPanel->transform().SetParent(&popups->transform(), engine::KeepWorld::No);
     // The banner and the toast stay above the popups and the shop.
-    gm.AfterRewardedImage->transform().SetParent(&popups->transform(), engine::KeepWorld::No);
-    gm.toast->gameObject()->transform().SetParent(&popups->transform(), engine::KeepWorld::No);
+    menus.AfterRewardedImage->transform().SetParent(&popups->transform(), engine::KeepWorld::No);
+    menus.toast->gameObject()->transform().SetParent(&popups->transform(), engine::KeepWorld::No);
 }
 
 }  // namespace zestrun

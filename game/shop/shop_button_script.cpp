@@ -6,10 +6,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/sound_manager.h"
-#include "game/flow/game_manager.h"
 #include "game/ui/toast_script.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/coins_manager.h"
+#include "game/state/event_log.h"
 #include "game/state/player_data_manager.h"
 
 namespace zestrun {
@@ -96,9 +96,7 @@ void ShopButtonScript::OnClickThis() {
                 if (self) (self.get()->*step)();
             });
     };
-    GameManager* gm = GameManager::instance.get();
     if (isUnlocked()) {
-        if (gm) gm->TurnOnLight();
         if (price) price->gameObject()->SetActive(false);
         if (action) action->interactable = true;
         if (isSelected()) {
@@ -108,7 +106,6 @@ void ShopButtonScript::OnClickThis() {
             arm(&ShopButtonScript::SelectThis);
         }
     } else {
-        if (gm) gm->TurnOffLight();
         if (price) price->gameObject()->SetActive(true);
         SetLabel("");
         // A car out of reach still takes the press, so that the toast can say why nothing is bought.
@@ -141,13 +138,14 @@ void ShopButtonScript::ChangePlayer() {
 }
 
 void ShopButtonScript::BuyThisCar() {
-    GameManager::LogEvent("Car Bought from shop");
+    LogEvent("Car Bought from shop");
     ShopManager* shop = ShopManager::instance.get();
     if (shop && shop->RequirementText) shop->RequirementText->gameObject()->SetActive(false);
-    if (CoinsManager* wallet = CoinsManager::instance.get()) wallet->PurchaseOf(Price());
+    CoinsManager* wallet = CoinsManager::instance.get();
+    if (wallet) wallet->PurchaseOf(Price());
     if (shop) shop->UpdateCoinsText();
     // The start menu's balance under the shop screen shows the new balance too, not the one before the purchase.
-    if (GameManager* gm = GameManager::instance.get()) gm->UpdateCoinsCounterText();
+    if (wallet) wallet->ShowBalance();
     setIsUnlocked(true);
     SelectThis();
     ChangePlayer();
@@ -156,8 +154,8 @@ void ShopButtonScript::BuyThisCar() {
 }
 
 void ShopButtonScript::ShowToast() {
-    const GameManager* gm = GameManager::instance.get();
-    if (gm && gm->toast) gm->toast->showToastAnim(kInsufficientCoins);
+    const ShopManager* shop = ShopManager::instance.get();
+    if (shop && shop->toast) shop->toast->showToastAnim(kInsufficientCoins);
 }
 
 void ShopButtonScript::playParticles() {

@@ -7,10 +7,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/sound_manager.h"
-#include "game/flow/game_manager.h"
 #include "game/shop/shop_button_script.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
+#include "game/ui/toast_script.h"
 
 namespace zestrun {
 
@@ -44,8 +44,7 @@ void ShopManager::Start() {
     if (SelectButton) SelectButton->gameObject()->SetActive(false);
     if (RequirementText) RequirementText->gameObject()->SetActive(false);
     SetPlayer();
-    const GameManager* gm = GameManager::instance.get();
-    engine::LogGame(gm && gm->isGameRunning ? "True" : "False");
+    engine::LogGame(run && run->isGameRunning ? "True" : "False");
 }
 
 void ShopManager::OnEnable() {
@@ -60,8 +59,7 @@ void ShopManager::OnEnable() {
 
 void ShopManager::OnDisable() {
     // Closing the shop after a crash silences the engine the shop started: no car runs any more.
-    const GameManager* gm = GameManager::instance.get();
-    if (!gm || !gm->isGameover) return;
+    if (!run || !run->isGameover) return;
     SoundManager::StopMusic();
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "game/state/run_state.h"
 
 namespace engine {
 class Button;
@@ -23,6 +24,8 @@ class Text;
 }  // namespace engine
 
 namespace zestrun {
+
+class ToastScript;
 
 class ShopManager final : public engine::Cloneable<ShopManager, engine::Behaviour> {
 public:
@@ -38,6 +41,8 @@ public:
     engine::Handle<engine::ParticleSystem> buyParticles;  // played after a purchase
     std::vector<engine::Handle<engine::GameObject>> playerprefebs;  // the car model templates, by car index
     std::vector<std::string> PlayerPrefebImages;                    // the thumbnails' sprite names, by car index
+    engine::Handle<RunState> run;                                   // handed by the scene builder, as is the toast
+    engine::Handle<ToastScript> toast;                              // says why a car cannot be bought
 
     // CurrentPlayerIndex of the player record; writing it does not save the record.
     int PlayerIndex() const;

@@ -10,7 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/material.h"
-#include "game/shop/car_models.h"
+#include "game/assets/car_models.h"
 
 namespace zestrun {
 

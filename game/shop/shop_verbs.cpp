@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "game/flow/game_manager.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
 
@@ -14,11 +13,12 @@ using engine::ConsoleArgs;
 using engine::ConsoleReply;
 using Json = nlohmann::ordered_json;
 
-// The scene's shop: registered once its screen has been shown, else the game controller's.
+// The scene's shop: registered once its screen has been shown, else the one on the shop screen, shown or not.
 ShopManager* LiveShop() {
     if (ShopManager* shop = ShopManager::instance.get()) return shop;
-    const GameManager* gm = GameManager::instance.get();
-    return gm ? gm->shopManager.get() : nullptr;
+    const engine::Engine* live = engine::Engine::Current();
+    const engine::GameObject* panel = live ? live->FindIncludingInactive("ShopPanel") : nullptr;
+    return panel ? panel->GetComponent<ShopManager>() : nullptr;
 }
 
 Json NameOf(const engine::Transform* t) { return t ? Json(t->gameObject()->name()) : Json(); }

@@ -18,6 +18,10 @@ int Saturate(std::int64_t value) { return static_cast<int>(std::clamp<std::int64
 
 engine::Handle<CoinsManager> CoinsManager::instance;
 
+void CoinsManager::ShowBalance() const {
+    if (showBalance) showBalance();
+}
+
 void CoinsManager::Awake() {
     if (!instance) instance = this;
 }

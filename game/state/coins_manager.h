@@ -13,6 +13,8 @@
 // in C++, and a wrapped balance would turn a fortune into a debt).
 #pragma once
 
+#include <functional>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
 
@@ -21,6 +23,7 @@ namespace zestrun {
 class CoinsManager final : public engine::Cloneable<CoinsManager, engine::Behaviour> {
 public:
     static engine::Handle<CoinsManager> instance;  // the live wallet of the current scene
+    std::function<void()> showBalance;             // shows the balance on the menus' counters; set by the scene builder
 
     // Registers as `instance` when no live wallet is registered.
     void Awake() override;
@@ -28,6 +31,7 @@ public:
     void AddCoin(int amount);       // balance + amount, saturated; saves the record
     void PurchaseOf(int amount);    // balance - amount, saturated; may go below zero; saves the record
     int GetAvailableCoins() const;  // the balance
+    void ShowBalance() const;       // the balance onto the menus' counters, where the builder set them
 
 private:
     // The `coins` property: reads Coins of the record; writing sets it and saves the whole record.

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/anim/anim_fixture.h"
+#include "tests/support/test_run.h"
 
 namespace animtest {
 namespace {
@@ -90,6 +91,7 @@ TEST_P(SampleTest, BlendsBetweenKeysAndHoldsOutside) {
 // A pop-in's overshoot (0.86 up past 1 to 1.05, back to 1) is drawn as usual, and left out in reduced motion:
 // the scale then never passes its resting value, and every other track is untouched.
 TEST(SpringyTrackTest, ReducedMotionKeepsTheValueBetweenTheFirstAndLastKeys) {
+    testing_support::TestRun run;  // the comfort modes are the run's
     const AnimTrack pop{"",
                         AnimProperty::LocalScale,
                         {{0.0f, {0.86f, 0.86f, 1}}, {0.17f, {1.05f, 1.05f, 1}}, {0.28f, {1, 1, 1}}},
@@ -111,7 +113,6 @@ TEST(SpringyTrackTest, ReducedMotionKeepsTheValueBetweenTheFirstAndLastKeys) {
         EXPECT_NEAR(pop.Sample(c.time).x, c.popped, 1e-5f) << "reduced " << c.reduced << " at " << c.time;
         EXPECT_NEAR(plain.Sample(c.time).x, c.plain, 1e-5f) << "reduced " << c.reduced << " at " << c.time;
     }
-    engine::Accessibility::setReducedMotion(false);
 }
 
 struct PropertyCase {

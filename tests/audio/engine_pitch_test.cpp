@@ -26,7 +26,7 @@ TEST_F(EnginePitchTest, TheRenderedEngineSoundRisesWithTheSteeringsSpeedAndFalls
     for (const Vector3 drag : {Vector3{1.0f, 0.0f, 2.0f}, Vector3{0.0f, 0.0f, 4.0f}}) {
         SCOPED_TRACE("drag " + std::to_string(drag.x) + ", " + std::to_string(drag.z));
         Build();
-        gm().Speed = 0.0f;
+        state().Speed = 0.0f;
         Run();
         SoundManager::instance->PlayEngineSound(0);
         music().pitch = 1.0f;

@@ -215,7 +215,7 @@ TEST_F(SoundManagerTest, TheMusicIsHeardAgainAtTheNextSceneStartAfterTheFinishsF
     Build();
     ASSERT_FLOAT_EQ(music().volume, 0.25f);
     ASSERT_TRUE(music().isPlaying());
-    GameManager::instance->StartRoutine(GameManager::instance->LevelFinished());
+    LivePart<GameRun>()->StartRoutine(LivePart<GameRun>()->LevelFinished());
     RunFor(1.0);
     ASSERT_LE(music().volume, 0.0f) << "faded out";
     ASSERT_TRUE(music().isPlaying()) << "and still playing, silent";

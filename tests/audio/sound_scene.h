@@ -21,16 +21,16 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/services/services.h"
 #include "engine/system/analytics.h"
 #include "engine/system/prefs.h"
 #include "engine/system/vibration.h"
-#include "engine/services/services.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
-#include "game/flow/game_manager.h"
+#include "support/game_parts.h"
 #include "game/state/player_data_manager.h"
 
 namespace zestrun::audio_test {
@@ -42,9 +42,6 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Vibration::TakeCount();
-        engine::Analytics::TakeEvents();
     }
 
     void TearDown() override {
@@ -96,16 +93,13 @@ protected:
         toggle->AddComponent<engine::Animator>()->controller = controller;
 
         if (withGameManager) {
-            auto* gm = e.CreateObject("GameManager")->AddComponent<GameManager>();
+            const GameParts parts = MakeGameManager(e);
             GameObject* sliderObject = e.CreateObject("VolumeSlider");
             sliderObject->AddComponent<engine::RectTransform>();
             auto* slider = sliderObject->AddComponent<engine::Slider>();
             slider->SetValueWithoutNotify(sliderAtSceneStart);
-            engine::Handle<GameManager> h(gm);
-            slider->onValueChanged.AddListener([h](float) {
-                if (h) h->SetVolume();
-            });
-            gm->VolumeSlider = slider;
+            slider->onValueChanged.AddListener([](float value) { SoundManager::setVolume(value); });
+            parts.menus->VolumeSlider = slider;
         }
     }
 

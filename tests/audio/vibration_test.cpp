@@ -38,17 +38,16 @@ TEST_F(VibrationTest, SwitchingOnVibratesAtOnceAndSwitchingOffDoesNot) {
 
 TEST_F(VibrationTest, VibrateFollowsTheSettingAndReachesTheMotorAtItsDefaultLength) {
     RecordingMotor motor;
-    engine::Vibration::SetBackend(&motor);
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         initialRecord = [on](PlayerData& r) { r.isVibrationOn = on; };
         Build();
+        engine::Vibration::SetBackend(&motor);  // the run's motor, as the application hands it the window's
         motor.lengths.clear();
         vibration().vibrate();
         EXPECT_EQ(engine::Vibration::TakeCount(), on ? 1 : 0);
         EXPECT_EQ(motor.lengths, on ? std::vector<int>{engine::Vibration::kDefaultMilliseconds} : std::vector<int>{});
     }
-    engine::Vibration::SetBackend(nullptr);
 }
 
 TEST_F(VibrationTest, TheKnobStartsOffsetFromItsScenePositionByTheSetting) {
@@ -68,12 +67,12 @@ TEST_F(CrashVibrationTest, WithVibrationOffACrashDoesNotVibrate) {
         SCOPED_TRACE(on ? "on" : "off");
         Build();
         PlayerDataManager::Instance->_PlayerData.isVibrationOn = on;
-        gm().Speed = 0.0f;
+        state().Speed = 0.0f;
         Run();
         Frame();
         GameObject* rock = Obstacle("Rock", obstacleMaterial, carPosition() + Vector3{0, 0.5f, 2});
         car().OnCollisionEnter(ContactWith(*rock, carPosition()));
-        ASSERT_TRUE(gm().isGameover);
+        ASSERT_TRUE(state().isGameover);
         EXPECT_EQ(Vibrations(), on ? 1 : 0);
     }
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/desktop/data_dir.h"
+#include "app/game_identity.h"
 #include "engine/desktop/sqlite_store.h"
 #include "support/run_process.h"
 
@@ -143,7 +144,7 @@ TEST_F(Headless, TimeVerbsRefuseRunsPastTheirBounds) {
 TEST_F(Headless, EveryAnswerIsValidUtf8) {
     {
         std::string error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data.path()), error);
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data.path(), zestrun::kDataFolder), error);
         ASSERT_TRUE(store) << error;
         store->SetString("PlayerData", "\xFF\xFF");
     }

@@ -31,7 +31,7 @@ using store_support::WriteFile;
 TEST(DataDirTest, XdgDataHomeWhenSetAndAbsolute) {
     const ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg data");
     const ScopedEnv home("HOME", "/home/tester");
-    EXPECT_EQ(engine::DefaultDataDir(), fs::path("/srv/xdg data/zestrun"));
+    EXPECT_EQ(engine::DefaultDataDir("zestrun"), fs::path("/srv/xdg data/zestrun"));
 }
 
 TEST(DataDirTest, HomeLocalShareOtherwise) {
@@ -41,12 +41,12 @@ TEST(DataDirTest, HomeLocalShareOtherwise) {
          std::vector<std::optional<std::string>>{std::nullopt, std::string(""), std::string("relative/dir")}) {
         SCOPED_TRACE(xdg ? "XDG_DATA_HOME=\"" + *xdg + "\"" : "XDG_DATA_HOME unset");
         const ScopedEnv env("XDG_DATA_HOME", xdg);
-        EXPECT_EQ(engine::DefaultDataDir(), expected);
+        EXPECT_EQ(engine::DefaultDataDir("zestrun"), expected);
     }
 }
 
 TEST(DataDirTest, StoreFileIsZestrunDbInTheFolder) {
-    EXPECT_EQ(engine::StoreFile("/data/zestrun"), fs::path("/data/zestrun/zestrun.db"));
+    EXPECT_EQ(engine::StoreFile("/data/zestrun", "zestrun"), fs::path("/data/zestrun/zestrun.db"));
 }
 
 TEST(DataDirTest, EnsureDataDirCreatesTheFolderAndItsParents) {
@@ -63,8 +63,8 @@ TEST(DataDirTest, TheGameOpensItsStoreInTheDefaultFolder) {
     TempDir dir;
     const ScopedEnv xdg("XDG_DATA_HOME", (dir.path() / "share").string());
     std::string error;
-    ASSERT_TRUE(engine::EnsureDataDir(engine::DefaultDataDir(), error)) << error;
-    std::unique_ptr<SqliteStore> store = OpenOrFail(engine::StoreFile(engine::DefaultDataDir()));
+    ASSERT_TRUE(engine::EnsureDataDir(engine::DefaultDataDir("zestrun"), error)) << error;
+    std::unique_ptr<SqliteStore> store = OpenOrFail(engine::StoreFile(engine::DefaultDataDir("zestrun"), "zestrun"));
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(fs::exists(dir.path() / "share" / "zestrun" / "zestrun.db"));
 }

@@ -401,7 +401,7 @@ TEST_F(SqliteStoreTest, ASecondConnectionFailsFastAndClearly) {
 
     std::string error;
     const auto start = Clock::now();
-    std::unique_ptr<SqliteStore> second = SqliteStore::Open(db_, error);
+    std::unique_ptr<SqliteStore> second = SqliteStore::Open(db_, error, "Zestrun");
     const auto elapsed = Clock::now() - start;
     EXPECT_EQ(second, nullptr);
     EXPECT_THAT(error, HasSubstr(db_.string()));
@@ -423,7 +423,7 @@ TEST_F(SqliteStoreTest, ASecondProcessFailsFastAndClearly) {
 
     std::string error;
     const auto start = Clock::now();
-    std::unique_ptr<SqliteStore> store = SqliteStore::Open(db_, error);
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(db_, error, "Zestrun");
     const auto elapsed = Clock::now() - start;
     EXPECT_EQ(store, nullptr);
     EXPECT_THAT(error, HasSubstr(db_.string()));
@@ -467,7 +467,7 @@ TEST_F(SqliteStoreTest, AFileThatIsNotADatabaseFailsAndIsLeftAlone) {
         SCOPED_TRACE(c.name);
         WriteFile(db_, c.bytes);
         std::string error;
-        EXPECT_EQ(SqliteStore::Open(db_, error), nullptr);
+        EXPECT_EQ(SqliteStore::Open(db_, error, "Zestrun"), nullptr);
         EXPECT_THAT(error, HasSubstr(db_.string()));
         EXPECT_THAT(error, HasSubstr("is not a Zestrun database"));
         EXPECT_THAT(error, HasSubstr("move it aside"));

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/flow/color_themes.h"
+#include "game/assets/color_themes.h"
 #include "support/mutations.h"
 
 namespace zestrun {

@@ -114,7 +114,7 @@ TEST_F(BackKeyTest, UnderTheContinueVideoDoesNothing) {
     UntilVideosLoad();
     PlayUntilRunning();
     VideosLoaded(false, true);
-    GameManager::instance->ContinuePosition = {0.0f, 0.0f, 42.0f};
+    LivePart<RunState>()->ContinuePosition = {0.0f, 0.0f, 42.0f};
     Crash();
     WaitOpen("GameOverPanel");
     Do("tap ContinueBtn");
@@ -129,7 +129,7 @@ TEST_F(BackKeyTest, UnderTheContinueVideoDoesNothing) {
     Do("frames 2");
     EXPECT_TRUE(Get<bool>("GameManager.isGameRunning")) << "the reward continues the run it was asked for";
     EXPECT_FALSE(Active("Startpanel"));
-    EXPECT_NEAR(GameManager::instance->camController->transform().position().z, 42.0f, 0.2f);
+    EXPECT_NEAR(LivePart<GameRun>()->camController->transform().position().z, 42.0f, 0.2f);
 }
 
 TEST_F(BackKeyTest, ClosesAnInterstitialOnlyOnceItsCloseControlIsUp) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "game/flow/color_themes.h"
-#include "game/level/road_content.h"
+#include "game/assets/color_themes.h"
+#include "game/level/road_builder.h"
 
 namespace zestrun {
 namespace {

@@ -1,6 +1,6 @@
 // The colour themes: the table's rules, checked when the game starts, and
 // the theme each scene start applies to the shared materials and the camera.
-#include "game/flow/color_themes.h"
+#include "game/assets/color_themes.h"
 
 #include <algorithm>
 #include <fstream>

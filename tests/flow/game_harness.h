@@ -19,21 +19,22 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/game_identity.h"
 #include "app/console_loop.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
-#include "engine/system/analytics.h"
-#include "engine/system/console.h"
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
+#include "engine/system/analytics.h"
+#include "engine/system/console.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_bank.h"
-#include "game/flow/game_manager.h"
 #include "game/player/player_control.h"
 #include "game/scene/game_verbs.h"
 #include "game/state/coins_manager.h"
+#include "support/game_parts.h"
 #include "support/run_process.h"
 
 namespace zestrun::flow_test {
@@ -65,8 +66,6 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Analytics::TakeEvents();
         options_.headless = true;
         options_.dataDir = data_.path();
         options_.seed = 7;
@@ -83,7 +82,7 @@ protected:
     void Preset(std::initializer_list<std::pair<const char*, int>> values) {
         std::string error;
         ASSERT_TRUE(engine::EnsureDataDir(data_.path(), error)) << error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path()), error);
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
         ASSERT_TRUE(store) << error;
         for (const auto& [key, value] : values) store->SetInt(key, value);
     }
@@ -168,9 +167,9 @@ protected:
     // Waits for the next load of the scene: the seconds until it was loaded, or -1 (reported).
     // One more frame runs, so the new scene has started when it returns.
     double UntilReload(double limit) {
-        const engine::Handle<GameManager> before = GameManager::instance;  // reads null once its scene is gone
+        const engine::Handle<GameRun> before(LivePart<GameRun>());  // reads null once its scene is gone
         const double waited = WaitFor(
-            limit, [&] { return !before && GameManager::instance; }, "a scene load");
+            limit, [&] { return !before && LivePart<GameRun>(); }, "a scene load");
         Do("frames 1");
         return waited;
     }
@@ -200,15 +199,15 @@ protected:
     void FinishLevel() {
         engine::GameObject* car = app_->engine().FindIncludingInactive("Player");
         ASSERT_NE(car, nullptr);
-        ASSERT_TRUE(GameManager::instance);
-        car->GetComponent<PlayerControl>()->StartRoutine(GameManager::instance->LevelFinished());
+        ASSERT_TRUE(LivePart<GameRun>());
+        car->GetComponent<PlayerControl>()->StartRoutine(LivePart<GameRun>()->LevelFinished());
     }
 
     // Hitting an obstacle that ends the run.
     void Crash() {
-        ASSERT_TRUE(GameManager::instance);
-        GameManager::instance->LevelFailed();
-        GameManager::instance->isGameover = true;
+        ASSERT_TRUE(LivePart<GameRun>());
+        LivePart<GameRun>()->LevelFailed();
+        LivePart<RunState>()->isGameover = true;
     }
 
     // Closes the interstitial on screen, if one is, once its close control has appeared.

@@ -2,15 +2,14 @@
 // switch's reading, the level-complete card closing the doubling offer's
 // gap, a link that nothing can open, and the car pictures of a new theme.
 #include "engine/desktop/desktop_os.h"
-#include "engine/system/os_services.h"
 #include "engine/render/picture.h"
 #include "engine/render/thumbnails.h"
+#include "engine/system/os_services.h"
 #include "engine/ui/rect_transform.h"
 #include "flow/game_harness.h"
-#include "game/flow/game_manager.h"
+#include "game/shop/shop_manager.h"
 #include "game/ui/toast_script.h"
 #include "game/ui/ui_kit.h"
-#include "game/shop/shop_manager.h"
 
 namespace zestrun::flow_test {
 namespace {
@@ -172,8 +171,6 @@ TEST_F(InterfaceControlsTest, ALinkThatNothingCanOpenSaysSo) {
 // The car pictures are asked for when the shop shows, not at the start; they wear the theme's colours, so a new
 // theme asks for every one of them again, and a shop shown again with the same colours asks for none.
 TEST_F(InterfaceControlsTest, TheCarPicturesAreAskedForWhenTheShopShows) {
-    engine::Thumbnails::Clear();
-    engine::Pictures::Clear();
     PresetReturningPlayer(2);
     Launch();
     EXPECT_EQ(engine::Thumbnails::waiting(), 0u) << "nothing is drawn for a shop nobody opened";
@@ -196,7 +193,7 @@ TEST_F(InterfaceControlsTest, TheCarPicturesAreAskedForWhenTheShopShows) {
     EXPECT_TRUE(drawWaiting().empty()) << "the pictures of these colours are there already";
     Do("tap CloseShopPanel");
     // A new theme paints the cars while the shop is closed, and asks for their pictures as a theme does.
-    GameManager& gm = *GameManager::instance;
+    ThemePainter& gm = *LivePart<ThemePainter>();
     gm.PlayerMaterial->color = engine::Color{0.1f, 0.7f, 0.3f, 1.0f};
     gm.shopManager->RequestThumbnails();
     EXPECT_EQ(engine::Thumbnails::waiting(), 0u) << "a new theme waits for the shop to show";

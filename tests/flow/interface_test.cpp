@@ -9,7 +9,6 @@
 #include "engine/ui/contrast.h"
 #include "flow/game_harness.h"
 #include "flow/ui_walk.h"
-#include "game/ads/ad_rewards.h"
 #include "game/ui/popup.h"
 #include "game/ui/toast_script.h"
 
@@ -115,7 +114,7 @@ float Needed(const engine::Text& t) {
 }
 
 void CheckContrast(const engine::Engine& engine, const std::string& screen) {
-    const GameManager& gm = *GameManager::instance;
+    const ThemePainter& gm = *LivePart<ThemePainter>();
     std::vector<ColorRow> themes = gm.ColorCombinations;
     themes.push_back(gm.TestColorCombination);
     const std::vector<Drawn> drawn = WalkInterface(engine);
@@ -174,7 +173,7 @@ protected:
         VideosLoaded(videos, videos);
         Do("wait 1");
     }
-    GameManager& Gm() { return *GameManager::instance; }
+    Menus& Gm() { return *LivePart<Menus>(); }
 };
 
 TEST_F(InterfaceTest, TheMenusAndTheirPopups) {
@@ -226,7 +225,7 @@ TEST_F(InterfaceTest, ARunAndItsEnds) {
         {"pause",
          [this] {
              Run(true);
-             Gm().OnApplicationPause(true);
+             LivePart<GameRun>()->OnApplicationPause(true);
              Do("wait 1");
          }},
         {"game over, the continue offer alone",
@@ -258,7 +257,7 @@ TEST_F(InterfaceTest, ARunAndItsEnds) {
              Run(true);
              FinishLevel();
              Do("wait 1.5");
-             GrantTwentyFiveCoins();
+             LivePart<AdRewards>()->GrantTwentyFiveCoins();
              Do("wait 0.5");
          }},
         {"a rewarded video over the level complete",

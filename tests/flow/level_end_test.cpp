@@ -52,7 +52,7 @@ TEST_F(LevelEndTest, FinishingANormalLevelOpensThePopupAndPaysTheReward) {
     EXPECT_EQ(Json::parse(Stored("PlayerData").get<std::string>())["Coins"], 125) << "the wallet saves at once";
     EXPECT_EQ(Stored("CurrentLevelNumber"), 4);
     EXPECT_EQ(Stored("NewRoad"), 1) << "the next level gets a new layout";
-    EXPECT_EQ(GameManager::instance->LevelCompleteTitle->text, "LEVEL 3 COMPLETED")
+    EXPECT_EQ(LivePart<Menus>()->LevelCompleteTitle->text, "LEVEL 3 COMPLETED")
         << "the title names the level just played";
     EXPECT_LE(SoundManager::instance->musicSource->volume, 0.0f) << "the engine sound has faded out";
 
@@ -236,9 +236,9 @@ TEST_F(LevelEndTest, ACrashWithAContinueVideoCountsDownTenToZero) {
 TEST_F(LevelEndTest, ContinuingMovesTheRigToTheLastContinuePointAndRunsOn) {
     RunLevel(4);
     VideosLoaded(false, true);
-    engine::Transform& rig = GameManager::instance->camController->transform();
+    engine::Transform& rig = LivePart<GameRun>()->camController->transform();
     rig.setPosition({1.5f, 2.0f, 80.0f});
-    GameManager::instance->ContinuePosition = {9.0f, 9.0f, 42.0f};
+    LivePart<RunState>()->ContinuePosition = {9.0f, 9.0f, 42.0f};
     Crash();
     EXPECT_GT(Until(1, "alpha GameOverPanel", "1"), 0.0);
     Events();

@@ -11,7 +11,7 @@ namespace {
 
 class PauseTest : public GameHarness {
 protected:
-    bool RigDriving() { return GameManager::instance->camController->GetComponent<CamController>()->enabled(); }
+    bool RigDriving() { return LivePart<GameRun>()->camController->GetComponent<CamController>()->enabled(); }
 };
 
 TEST_F(PauseTest, OutsideARunAPauseIsOnlyLogged) {
@@ -83,7 +83,7 @@ class DebugKeyTest : public GameHarness {};
 TEST_F(DebugKeyTest, SpaceAppliesTheTestTheme) {
     PresetReturningPlayer(2);
     Launch();
-    const GameManager& gm = *GameManager::instance;
+    const ThemePainter& gm = *LivePart<ThemePainter>();
     const ColorRow test = gm.TestColorCombination;
     // A colour no palette entry has, so the scene start's theme cannot pass for the test row.
     const engine::Color unset{0.5f, 0.25f, 0.125f, 0.0f};
@@ -107,7 +107,7 @@ TEST_F(DebugKeyTest, AStoresLevelSeventyThatTheNextAttemptPlays) {
     Key("A");
     EXPECT_EQ(Stored("CurrentLevelNumber"), 70);
     EXPECT_EQ(Text("LevelText"), "Level 3") << "the texts follow only at the next load";
-    EXPECT_EQ(GameManager::instance->LevelCompleteTitle->text, "LEVEL 3 COMPLETED");
+    EXPECT_EQ(LivePart<Menus>()->LevelCompleteTitle->text, "LEVEL 3 COMPLETED");
 
     PlayUntilRunning();
     Crash();

@@ -94,7 +94,7 @@ TEST_F(ScreensTest, TheShopScreenOpensOverTheGameOverPopup) {
 TEST_F(ScreensTest, ASecondToastIsHiddenByTheFirstOnesHide) {
     PresetReturningPlayer(2);
     Launch();
-    ToastScript& toast = *GameManager::instance->toast;
+    ToastScript& toast = *LivePart<Menus>()->toast;
     const engine::Animator& animator = *toast.GetComponent<engine::Animator>();
     toast.showToastAnim("first");
     Do("wait 0.5");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/system/analytics.h"
+#include "app/game_identity.h"
 #include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -115,7 +116,7 @@ TEST_F(StartTest, TheTutorialNeverCoversARunningGame) {
         EXPECT_EQ(Stored("NewUser"), 1);
         console_.reset();
         app_.reset();
-        std::filesystem::remove(engine::StoreFile(data_.path()));
+        std::filesystem::remove(engine::StoreFile(data_.path(), zestrun::kDataFolder));
     }
 }
 
@@ -163,8 +164,8 @@ TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
 
     // Coins picked up on the road go to the wallet at once; the counter counts from the start of the run.
     CoinsManager::instance->AddCoin(3);
-    GameManager::instance->UpdateCoinsCounterText();
-    EXPECT_EQ(GameManager::instance->GetCollectedCoins(), 3);
+    LivePart<Menus>()->UpdateCoinsCounterText();
+    EXPECT_EQ(LivePart<Menus>()->GetCollectedCoins(), 3);
     EXPECT_EQ(Text("BonusCoinCounter"), "<sprite name=coin>103");
     EXPECT_EQ(Text("HomeCoinsText"), "<sprite name=coin>103");
 }

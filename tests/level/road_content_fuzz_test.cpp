@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/level/road_content.h"
+#include "game/assets/road_content.h"
 #include "support/mutations.h"
 
 namespace zestrun {

@@ -1,7 +1,7 @@
 // The road content: reading and checking assets/roads.json, the objects the
 // builder makes from it, a car driving through every block, and the whole
 // road laid in a running scene.
-#include "game/level/road_content.h"
+#include "game/level/road_builder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/services/services.h"
 #include "engine/ui/graphic.h"
-#include "game/flow/game_manager.h"
+#include "support/game_parts.h"
 #include "game/player/coin_script.h"
 #include "game/player/obstacle_script.h"
 #include "game/state/player_data_manager.h"
@@ -598,8 +598,10 @@ TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
         engine::Engine engine(services.links());
         engine.RegisterScene("GameScene", [&](engine::Engine& e) {
             e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>();
-            e.CreateObject("GameManager")->AddComponent<GameManager>();
+            const GameParts parts = MakeGameManager(e);
             built = BuildRoad(e, content, materials, nullptr);
+            built.manager->progress = parts.progress;
+            built.manager->run = parts.run;
             label = e.CreateObject("LevelText")->AddComponent<engine::Text>();
             built.manager->LevelText = label;  // wired later in the same build, as the scene does
         });
@@ -623,7 +625,7 @@ TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
         }
         EXPECT_FLOAT_EQ(built.endRoad->transform().position().z, 80.0f);
         EXPECT_FLOAT_EQ(built.finish->transform().position().z, 80.0f + content.finishAt);
-        EXPECT_FLOAT_EQ(GameManager::instance->Speed, 3.5f);
+        EXPECT_FLOAT_EQ(LivePart<RunState>()->Speed, 3.5f);
     }
 }
 

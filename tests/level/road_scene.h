@@ -19,7 +19,7 @@
 #include "engine/system/prefs.h"
 #include "engine/services/services.h"
 #include "engine/ui/graphic.h"
-#include "game/flow/game_manager.h"
+#include "support/game_parts.h"
 #include "game/level/road_manager.h"
 #include "game/state/player_data_manager.h"
 
@@ -108,7 +108,7 @@ protected:
     RoadData& Pools() const { return PlayerDataManager::Instance->_PlayerData._RoadData; }
     std::string StoredLayout() const { return services_->store().GetString("CurrentLevelRoadBlocks", ""); }
     int Mode() const { return services_->store().GetInt("NewRoad", -1); }
-    float Speed() const { return GameManager::instance->Speed; }
+    float Speed() const { return LivePart<RunState>()->Speed; }
     RoadManager& Road() const { return *RoadManager::instance; }
     engine::GameObject& EndRoad() const { return *engine_->FindIncludingInactive("EndRoad"); }
 
@@ -140,7 +140,8 @@ private:
             record._RoadData = initialPools;
             e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>()->_PlayerData = record;
         }
-        if (withGameManager) e.CreateObject("GameManager")->AddComponent<GameManager>();
+        GameParts parts;
+        if (withGameManager) parts = MakeGameManager(e);
         levelText_ = e.CreateObject("LevelText")->AddComponent<engine::Text>();
 
         engine::GameObject* builder = e.CreateObject("RoadManager");
@@ -152,6 +153,10 @@ private:
         road->EndRoad = e.CreateObject("EndRoad");
         road->LevelText = levelText_;
         road->BonusLevelNumber = bonusLevelNumber;
+        if (withGameManager) {  // as the scene builder hands them
+            road->progress = parts.progress;
+            road->run = parts.run;
+        }
     }
 
     void Collect() { log_ = engine::TakeLogLines(); }

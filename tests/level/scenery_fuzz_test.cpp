@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/level/scenery.h"
+#include "game/assets/scenery.h"
 #include "support/mutations.h"
 
 namespace zestrun {

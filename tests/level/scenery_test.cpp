@@ -2,7 +2,7 @@
 // layout keeps every prop off the road, repeats for the same level and seed,
 // and never draws from the game's random numbers (a --seed run replays the
 // same with a window or without).
-#include "game/level/scenery.h"
+#include "game/assets/scenery.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
-#include "engine/render/visual_effects.h"
 #include "engine/system/accessibility.h"
 #include "flow/game_harness.h"
 #include "game/player/crash_beat.h"
@@ -31,7 +30,6 @@ struct Outcome {
 class CarLookTest : public GameHarness {
 protected:
     void TearDown() override {
-        engine::VisualEffects::SetEnabled(false);
         engine::Accessibility::setReducedMotion(false);
         GameHarness::TearDown();
     }
@@ -41,9 +39,12 @@ protected:
         console_.reset();
         app_.reset();
         std::filesystem::remove_all(data_.path());
-        engine::VisualEffects::SetEnabled(drawn);
         PresetReturningPlayer(2);
-        Launch();
+        app_ = std::make_unique<Application>(options_);
+        app_->setDrawn(drawn);  // as a window does: its runs take the visual effects
+        std::string error;
+        ASSERT_TRUE(app_->Start(error)) << error;
+        console_ = std::make_unique<ConsoleLoop>(*app_, [this] { app_->RunFixedFrame(); });
         PlayUntilRunning();
         Do("wait 0.5");
     }
@@ -124,7 +125,9 @@ TEST_F(CarLookTest, ReducedMotionKeepsTheWreckStillAndTheCameraUnpunched) {
     Begin(true);
     engine::Accessibility::setReducedMotion(true);
     SteerAndCrash({}, [&] {
-        EXPECT_TRUE(Car().GetComponent<CrashBeat>()->playing());
+        const CrashBeat* beat = Car().GetComponent<CrashBeat>();
+        ASSERT_NE(beat, nullptr);
+        EXPECT_TRUE(beat->playing());
         EXPECT_EQ(Model().drawnOffset(engine::DrawnLayer::Look), engine::DrawnOffset{}) << "no tumble";
         const engine::DrawnOffset camera = Camera().drawnOffset(engine::DrawnLayer::Look);
         EXPECT_EQ(camera.rotation, Quaternion::identity()) << "no punch";

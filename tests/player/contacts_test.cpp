@@ -11,7 +11,7 @@ class ContactTest : public PlayerScene {
 protected:
     void BuildRunning() {
         Build();
-        gm().Speed = 0.0f;
+        state().Speed = 0.0f;
         music().clip = std::make_shared<engine::AudioClip>(engine::AudioClip{"engine", 2.0f});
         music().Play();  // the engine loop
         Run();
@@ -28,7 +28,7 @@ protected:
     void ExpectNoCrash() {
         EXPECT_EQ(Played("crash"), 0);
         EXPECT_EQ(Vibrations(), 0);
-        EXPECT_FALSE(gm().isGameover);
+        EXPECT_FALSE(state().isGameover);
         EXPECT_TRUE(carCollider().enabled());
         EXPECT_FALSE(blast().activeSelf());
         EXPECT_FALSE(crashMarker().activeSelf());
@@ -45,7 +45,7 @@ TEST_F(ContactTest, ObstacleInTheCarsColourOnlyBumpsRunningOrNot) {
         Hit(*twin);
         EXPECT_EQ(Logged("playSound(bump, 0.800000)"), 2) << "at every contact, at the record's sound volume";
         EXPECT_EQ(twin->GetComponent<engine::MeshRenderer>()->material()->name, "Player (Instance)");
-        EXPECT_EQ(gm().isGameRunning, running);
+        EXPECT_EQ(state().isGameRunning, running);
         ExpectNoCrash();
     }
 }
@@ -63,8 +63,8 @@ TEST_F(ContactTest, ObstacleOfAnotherColourCrashesTheRunningCarExactlyOnce) {
     EXPECT_EQ(Played("bump"), 0);
     EXPECT_EQ(Vibrations(), 1);
     EXPECT_EQ(Events("Level 3 Failed"), 1) << "one game over";
-    EXPECT_TRUE(gm().isGameover);
-    EXPECT_FALSE(gm().isGameRunning);
+    EXPECT_TRUE(state().isGameover);
+    EXPECT_FALSE(state().isGameRunning);
     EXPECT_FALSE(music().isPlaying()) << "the engine loop falls silent";
     EXPECT_TRUE(shake().shaking()) << "the crash shakes the main camera";
     EXPECT_TRUE(blast().activeSelf());
@@ -108,7 +108,7 @@ TEST_F(ContactTest, ContactsThatAreNotObstaclesOrCannotBeToldApartDoNothing) {
     Hit(*bare);
     EXPECT_EQ(Logged("PLAYER: WARNING: obstacle \"Bare\" has no MeshRenderer"), 1);
     EXPECT_EQ(Played("bump"), 0);
-    EXPECT_TRUE(gm().isGameRunning);
+    EXPECT_TRUE(state().isGameRunning);
     ExpectNoCrash();
 }
 
@@ -117,10 +117,10 @@ TEST_F(ContactTest, ContinuePointsRecordTheirPositionRunningOrNotAndTheLaterWins
     GameObject* first = Volume("Continue1", "Continue", {0, 0, 40});
     GameObject* second = Volume("Continue2", "Continue", {2, 1, 80});
     Enter(*first);
-    EXPECT_EQ(gm().ContinuePosition, (Vector3{0, 0, 40}));
+    EXPECT_EQ(state().ContinuePosition, (Vector3{0, 0, 40}));
     Stop();
     Enter(*second);
-    EXPECT_EQ(gm().ContinuePosition, (Vector3{2, 1, 80})) << "also while not running; the later one wins";
+    EXPECT_EQ(state().ContinuePosition, (Vector3{2, 1, 80})) << "also while not running; the later one wins";
     EXPECT_EQ(carObject().transform().parent(), &refs.holder->transform()) << "a continue point is not a finish";
 }
 
@@ -145,12 +145,12 @@ TEST_F(ContactTest, FinishDetachesTheCarHandsOverTheLevelAndDrivesOffForFiveSeco
     EXPECT_EQ(carObject().transform().parent(), nullptr) << "detached";
     EXPECT_EQ(carPosition(), start);
     EXPECT_EQ(Events("Level 3 Completed"), 1) << "the game controller's routine runs on the car";
-    EXPECT_FALSE(gm().isGameRunning);
+    EXPECT_FALSE(state().isGameRunning);
     EXPECT_EQ(Logged("playSound(finish, 0.800000)"), 1);
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(finish->transform().GetChild(i)->gameObject()->GetComponent<engine::ParticleSystem>()->isPlaying());
     EXPECT_EQ(body().velocity(), (Vector3{0, 0, 15}));
-    EXPECT_EQ(gm().AfterRewardedImage->GetComponent<engine::Animator>()->currentState(), "")
+    EXPECT_EQ(menus().AfterRewardedImage->GetComponent<engine::Animator>()->currentState(), "")
         << "no reward banner on a normal level";
 
     RunFor(0.52);
@@ -166,11 +166,11 @@ TEST_F(ContactTest, FinishDetachesTheCarHandsOverTheLevelAndDrivesOffForFiveSeco
 TEST_F(ContactTest, FinishOfABonusLevelShowsTheCoinsTakenOnTheRun) {
     level = 10;
     BuildRunning();
-    gm().BonusCoinCounter->SetActive(true);
-    gm().previousCoins = coins();  // the counter opened as the run began
+    menus().BonusCoinCounter->SetActive(true);
+    state().previousCoins = coins();  // the counter opened as the run began
     for (int i = 0; i < 3; ++i) Coin({0, 0.5f, 6})->GetComponent<CoinScript>()->OnTriggerEnter(carCollider());
     Enter(*FinishVolume({0, 0, 7}));
-    const engine::Transform& banner = gm().AfterRewardedImage->transform();
+    const engine::Transform& banner = menus().AfterRewardedImage->transform();
     EXPECT_EQ(banner.GetChild(0)->GetChild(1)->gameObject()->GetComponent<engine::Text>()->text, "<sprite name=coin>3");
     EXPECT_EQ(banner.GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>()->text, "REWARD");
     EXPECT_EQ(banner.gameObject()->GetComponent<engine::Animator>()->currentState(), "Play");
@@ -183,7 +183,7 @@ TEST_F(ContactTest, ContinueWithoutALoadedVideoLeavesTheCarCrashedAndAsksForANew
     RunFor(2.0);
     FacebookAds::instance->isLoadedSkip = false;  // the network brought no continue video
     car().OnContinue();
-    EXPECT_EQ(gm().toast->lblText->text, "Reward Ad not Available!");
+    EXPECT_EQ(menus().toast->lblText->text, "Reward Ad not Available!");
     const auto& asked = FacebookAds::instance->rewardedVideoAdSkipLevel;
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->state(), engine::ads::AudienceAd::State::Loading) << "a new load of the continue video";
@@ -208,7 +208,7 @@ TEST_F(ContactTest, ContinueResetsTheCarBeforeTheVideoAndTheRewardedRunCanCrashA
     Frame();
     EXPECT_EQ(carPosition(), (Vector3{0, 0, -10})) << "still reset while the video plays";
 
-    gm().ContinueGame();  // the reward
+    game().ContinueGame();  // the reward
     Frame();
     EXPECT_EQ(rigZ(), 40.0f);
     EXPECT_EQ(carPosition(), (Vector3{0, 0, 41})) << "moved up to the near edge of the window";

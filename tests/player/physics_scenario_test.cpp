@@ -10,7 +10,7 @@ class PhysicsScenarioTest : public PlayerScene {
 protected:
     void BuildRunning(float speed) {
         Build();
-        gm().Speed = speed;
+        state().Speed = speed;
         Run();
         Frame();
     }
@@ -32,7 +32,7 @@ TEST_F(PhysicsScenarioTest, DrivingIntoObstaclesBumpsTheCarsColourAndCrashesOnTh
     DriveTo(start + Vector3{-2, 0, 6});
     RunFor(1.5);
     EXPECT_GE(Played("bump"), 1);
-    EXPECT_TRUE(gm().isGameRunning) << "a bump does not end the run";
+    EXPECT_TRUE(state().isGameRunning) << "a bump does not end the run";
     EXPECT_TRUE(twin->GetComponent<engine::RigidBody>()->useGravity()) << "the twin was hit by the car";
 
     MoveOver(rock->transform().position() - Vector3{0, 0.5f, 0});
@@ -40,7 +40,7 @@ TEST_F(PhysicsScenarioTest, DrivingIntoObstaclesBumpsTheCarsColourAndCrashesOnTh
     EXPECT_EQ(Played("crash"), 1);
     EXPECT_EQ(Vibrations(), 1);
     EXPECT_EQ(Events("Level 3 Failed"), 1);
-    EXPECT_FALSE(gm().isGameRunning);
+    EXPECT_FALSE(state().isGameRunning);
     EXPECT_FALSE(carCollider().enabled());
     EXPECT_LT(engine::Distance(blast().transform().position(), rock->transform().position()), 2.0f)
         << "the blast is where the car met the rock";
@@ -66,7 +66,7 @@ TEST_F(PhysicsScenarioTest, DrivingThroughACoinAContinuePointAndTheFinish) {
     EXPECT_EQ(coins(), before + 1 + 25) << "the coin, then the level reward";
     EXPECT_EQ(Played("coin"), 1);
     EXPECT_FALSE(coin);
-    EXPECT_EQ(gm().ContinuePosition, (start + Vector3{0, 0, 6}));
+    EXPECT_EQ(state().ContinuePosition, (start + Vector3{0, 0, 6}));
     EXPECT_EQ(Events("Level 3 Completed"), 1);
     EXPECT_EQ(carObject().transform().parent(), nullptr);
     const float z = carPosition().z;
@@ -100,7 +100,7 @@ TEST_F(PhysicsScenarioTest, ObstaclesAreRemovedOnceTheyLeaveTheCamerasVolumeBehi
     while (rigZ() < 160.0f) Frame();
     EXPECT_FALSE(lane[2]);
     EXPECT_FALSE(lane[3]);
-    EXPECT_TRUE(gm().isGameRunning) << "the car stayed clear of the lane";
+    EXPECT_TRUE(state().isGameRunning) << "the car stayed clear of the lane";
 }
 
 }  // namespace

@@ -32,29 +32,30 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/system/analytics.h"
 #include "engine/system/input.h"
 #include "engine/system/memory_store.h"
 #include "engine/system/prefs.h"
 #include "engine/system/vibration.h"
-#include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/particle_system.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
-#include "game/flow/game_manager.h"
-#include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
 #include "game/player/car_builder.h"
 #include "game/player/coin_script.h"
 #include "game/player/object_shake.h"
 #include "game/player/obstacle_script.h"
 #include "game/player/player_control.h"
+#include "game/scene/game_scene.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
+#include "game/ui/toast_script.h"
+#include "support/game_parts.h"
 #include "tests/support/borrowed_store.h"
 
 namespace zestrun::player_test {
@@ -78,9 +79,6 @@ protected:
     void SetUp() override {
         engine::SetLogToStderr(false);
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Vibration::TakeCount();
-        services_.analytics().TakeEvents();
         engine::Random::Seed(11);
         store_.SetInt("NewUser", 1);  // a returning player: no tutorial
         store_.SetInt("CurrentLevelNumber", level);
@@ -105,8 +103,8 @@ protected:
         played_.clear();
         vibrations_ = 0;
         engine::TakeLogLines();
-        engine::TakePlayedSounds();
-        engine::Vibration::TakeCount();
+        services_.sounds() = {};  // the rows share the fixture's services
+        services_.vibration() = {};
         services_.analytics().TakeEvents();
         store_.SetInt("CurrentLevelNumber", level);
         engine_ = std::make_unique<engine::Engine>(services_.links());
@@ -127,7 +125,7 @@ protected:
     // Builds the scene as BuildGameScene does, with only what the car's side needs.
     void BuildScene(engine::Engine& e) {
         e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>()->_PlayerData.SoundVolume = 0.8f;
-        e.CreateObject("CoinsManager")->AddComponent<CoinsManager>();
+        wallet_ = e.CreateObject("CoinsManager")->AddComponent<CoinsManager>();
         GameObject* soundObject = e.CreateObject("SoundManager");
         auto* sound = soundObject->AddComponent<SoundManager>();
         sound->musicSource = soundObject->AddComponent<engine::AudioSource>();
@@ -144,10 +142,11 @@ protected:
         road->transform().setPosition({0.0f, -0.1f, 400.0f});
         road->AddComponent<engine::BoxCollider>()->size = {12.0f, 0.2f, 1000.0f};
 
-        auto* gm = e.CreateObject("GameManager")->AddComponent<GameManager>();
-        gm->camController = refs.rig;
-        gm->PlayerMaterial = playerMaterial;
-        gm->ObstacleMaterial = obstacleMaterial;
+        const GameParts parts = MakeGameManager(e);
+        Menus* gm = parts.menus;
+        parts.game->camController = refs.rig;
+        parts.themes->PlayerMaterial = playerMaterial;
+        parts.themes->ObstacleMaterial = obstacleMaterial;
         GameObject* bonus = e.CreateObject("BonusCoinCounter");
         e.CreateObject("Count", &bonus->transform())->AddComponent<engine::Text>();
         bonus->SetActive(false);
@@ -166,6 +165,8 @@ protected:
         auto* toastScript = toast->AddComponent<ToastScript>();
         toastScript->lblText = e.CreateObject("lblText", &toast->transform())->AddComponent<engine::Text>();
         gm->toast = toastScript;
+        WireWallet(*wallet_, parts);  // as the scene builder wires the wallet and the car
+        WireCar(refs, parts);
 
         if (!menuView) {
             engine::Transform& camera = refs.camera->transform();
@@ -196,7 +197,9 @@ protected:
     }
 
     // The scene's parts.
-    GameManager& gm() { return *GameManager::instance; }
+    GameRun& game() { return *LivePart<GameRun>(); }
+    RunState& state() { return *LivePart<RunState>(); }
+    Menus& menus() { return *LivePart<Menus>(); }
     GameObject& carObject() { return *refs.player; }
     PlayerControl& car() { return *refs.player->GetComponent<PlayerControl>(); }
     engine::RigidBody& body() { return *refs.player->GetComponent<engine::RigidBody>(); }
@@ -216,8 +219,8 @@ protected:
     float rigZ() const { return refs.rig->transform().position().z; }
     int coins() const { return CoinsManager::instance->GetAvailableCoins(); }
 
-    void Run() { gm().StartGame(); }
-    void Stop() { gm().StopGame(); }
+    void Run() { game().StartGame(); }
+    void Stop() { game().StopGame(); }
     void PlaceCar(Vector3 worldPosition) { refs.player->transform().setPosition(worldPosition); }
 
     // The pointer, in screen pixels or at the screen point over a world point.
@@ -318,6 +321,7 @@ protected:
     engine::MaterialRef obstacleMaterial = std::make_shared<engine::Material>("Obstacle");
 
     CarRefs refs;
+    CoinsManager* wallet_ = nullptr;  // the scene's wallet, handed to the menus and the car's coins
     GameObject* road = nullptr;
 
 private:

@@ -81,7 +81,7 @@ TEST_F(RoadObjectsTest, ObstacleIsRemovedWhenItLeavesTheCamerasVolumeOnly) {
 
 TEST_F(RoadObjectsTest, CoinGoesIntoTheWalletOnceWhenTheCarDrivesThroughRunningOrNot) {
     Build();  // not running: coins count all the same
-    gm().BonusCoinCounter->SetActive(true);
+    menus().BonusCoinCounter->SetActive(true);
     const int before = coins();
     GameObject* coin = Coin({0, 0.5f, 8});
     engine::Handle<GameObject> handle(coin);
@@ -90,8 +90,8 @@ TEST_F(RoadObjectsTest, CoinGoesIntoTheWalletOnceWhenTheCarDrivesThroughRunningO
     script->OnTriggerEnter(carCollider());  // a second collider of the car in the same step
     EXPECT_EQ(coins(), before + 1);
     const std::string text = "<sprite name=coin>" + std::to_string(before + 1);
-    EXPECT_EQ(gm().HomeCoinsText->text, text);
-    EXPECT_EQ(gm().BonusCoinCounter->transform().GetChild(0)->gameObject()->GetComponent<engine::Text>()->text, text);
+    EXPECT_EQ(menus().HomeCoinsText->text, text);
+    EXPECT_EQ(menus().BonusCoinCounter->transform().GetChild(0)->gameObject()->GetComponent<engine::Text>()->text, text);
     EXPECT_NE(engine::Prefs::GetString("PlayerData").find("\"Coins\":" + std::to_string(before + 1)), std::string::npos)
         << "the record is saved at once";
     EXPECT_EQ(Logged("playSound(coin, 0.800000)"), 1);

@@ -85,7 +85,7 @@ TEST_F(ShakeTest, CrashShakeIsNotUndoneByTheCamerasAnimationAndRidesWithTheCoast
     refs.camera->GetComponent<engine::Animator>()->SetTrigger("Play");
     RunFor(0.2);  // the camera is on its way to the driving view; the rig runs at 6 and will coast for 6 s
     ASSERT_NEAR(rig().camSpeed(), 6.0f, 0.05f);
-    gm().LevelFailed();
+    game().LevelFailed();
     // The shake jitters about the camera's place on the rig, so the camera
     // keeps its place on the coasting rig instead of being left behind.
     const Vector3 origin = shake().origin();

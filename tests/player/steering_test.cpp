@@ -12,7 +12,7 @@ protected:
     // held on one screen point points at one spot of the road.
     void BuildRunning(Vector3 start = kCarStart) {
         Build();
-        gm().Speed = 0.0f;
+        state().Speed = 0.0f;
         Run();
         PlaceCar(start);
         body().setVelocity({});

@@ -9,7 +9,7 @@ class WindowTest : public PlayerScene {
 protected:
     void BuildRunning() {
         Build();
-        gm().Speed = 0.0f;  // the rig stands still unless a test moves it
+        state().Speed = 0.0f;  // the rig stands still unless a test moves it
         Run();
         Frame();
     }
@@ -69,7 +69,7 @@ TEST_F(WindowTest, TheZClampMovesTheCarIntoTheWindowAheadOfTheRigAndKeepsItsVelo
 
 TEST_F(WindowTest, WhileRunningTheCarNeverEndsAFrameOutsideTheRoadOrTheWindow) {
     BuildRunning();
-    gm().Speed = 10.0f;
+    state().Speed = 10.0f;
     car().thrust = 3.0f;  // a hard drag, far to the right and ahead
     PressAt(carPosition());
     Frame();
@@ -115,7 +115,7 @@ TEST_F(WindowTest, RigStartPutsTheTimeScaleBackToOne) {
 
 TEST_F(WindowTest, RigAcceleratesAtDragPastTheLevelSpeedOnceThenHoldsAndCoastsToRestAfterTheRun) {
     Build();
-    gm().Speed = 0.1f;
+    state().Speed = 0.1f;
     rig().drag = 2.0f;  // 0.04 units per second more in each 0.02 s frame
     Run();
     const float start = rigZ();
@@ -142,7 +142,7 @@ TEST_F(WindowTest, RigAcceleratesAtDragPastTheLevelSpeedOnceThenHoldsAndCoastsTo
 
 TEST_F(WindowTest, RigReachesTheDefaultLevelSpeedFromRestAtOneUnitPerSecondPerSecond) {
     Build();
-    gm().Speed = 3.5f;
+    state().Speed = 3.5f;
     Run();
     RunFor(1.0);
     EXPECT_NEAR(rig().camSpeed(), 1.0f, 1e-4f);
@@ -166,7 +166,7 @@ TEST_F(WindowTest, PausedRigNeitherMovesNorChangesSpeedAndResumesAtTheSameSpeed)
     RunFor(1.0);
     EXPECT_EQ(rigZ(), z);
     EXPECT_EQ(rig().camSpeed(), speed);
-    gm().ContinueAfterPause();
+    game().ContinueAfterPause();
     Frame();
     EXPECT_NEAR(rig().camSpeed(), speed + 0.02f, 1e-6f);
     EXPECT_NEAR(rigZ(), z + rig().camSpeed() * 0.02f, 1e-5f);

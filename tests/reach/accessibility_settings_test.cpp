@@ -25,7 +25,7 @@ protected:
             ->GetComponent<engine::RectTransform>()
             ->anchoredPosition.x;
     }
-    bool Striped() { return GameManager::instance->PlayerMaterial->pattern == engine::MaterialPattern::Stripes; }
+    bool Striped() { return LivePart<ThemePainter>()->PlayerMaterial->pattern == engine::MaterialPattern::Stripes; }
 };
 
 TEST_F(AccessibilitySettingsTest, BothStartOffAndKeepTheirValueAcrossARestart) {
@@ -75,8 +75,8 @@ TEST_F(AccessibilitySettingsTest, ColourBlindStripesTheCarAndItsBlocksButNotTheC
     Preset({{"ColourBlindMode", 1}});
     Launch();
     EXPECT_TRUE(Striped());
-    EXPECT_EQ(GameManager::instance->ObstacleMaterial->pattern, engine::MaterialPattern::Plain);
-    EXPECT_EQ(GameManager::instance->PlayerMaterial->CopyForInstance()->pattern, engine::MaterialPattern::Stripes)
+    EXPECT_EQ(LivePart<ThemePainter>()->ObstacleMaterial->pattern, engine::MaterialPattern::Plain);
+    EXPECT_EQ(LivePart<ThemePainter>()->PlayerMaterial->CopyForInstance()->pattern, engine::MaterialPattern::Stripes)
         << "a block's own copy, made when it is bumped, keeps the stripes";
     app_->Stop();
     EXPECT_FALSE(engine::Accessibility::colourBlind()) << "the game that set it has gone";

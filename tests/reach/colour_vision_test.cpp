@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/flow/color_themes.h"
+#include "game/assets/color_themes.h"
 
 namespace zestrun {
 namespace {

@@ -55,8 +55,8 @@ TEST_F(FocusTest, EveryScreenHasItsFocusOrder) {
           "OpenPrivacyPolicy", "CloseSettingsPanel"}},
         {"shop", [this] { Do("tap OpenShopPanel"); }, shop},
         {"quit", [this] { Key("Escape"); }, {"CloseGame", "CloseQuit"}},
-        {"tutorial", [] { GameManager::instance->OpenTutorial(); }, {"CloseTutorial"}},
-        {"rate us", [] { GameManager::instance->OpenRateUsPanel(); }, {"RateUs", "CloseRateUSPanel"}},
+        {"tutorial", [] { LivePart<Menus>()->OpenTutorial(); }, {"CloseTutorial"}},
+        {"rate us", [] { LivePart<Menus>()->OpenRateUsPanel(); }, {"RateUs", "CloseRateUSPanel"}},
         {"pause",
          [this] {
              PlayUntilRunning();

@@ -27,7 +27,7 @@ protected:
     engine::GameObject& Car() { return *Object("Player"); }
     Vector3 CarPosition() { return Car().transform().position(); }
     // The car's z inside the forward window: its distance ahead of the rig.
-    float AheadOfRig() { return CarPosition().z - GameManager::instance->camController->transform().position().z; }
+    float AheadOfRig() { return CarPosition().z - LivePart<GameRun>()->camController->transform().position().z; }
     engine::InputSystem& Input() { return *app_->input(); }
 };
 

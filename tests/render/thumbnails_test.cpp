@@ -10,26 +10,22 @@
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/picture.h"
+#include "tests/support/test_run.h"
 
 namespace {
 
 // A model of one box painted with `paint`, and what the window would do with the waiting requests: each drawn
 // as pixels of one value, counted.
 struct CarFixture {
-    engine::Engine engine;
+    testing_support::TestRun run;  // the requests and pictures are the run's: each test starts with none
+    engine::Engine& engine = run.engine;
     engine::MaterialRef paint = std::make_shared<engine::Material>("Paint", engine::Color{1, 0, 0, 1});
     engine::GameObject* model = nullptr;
     std::uint8_t nextPixel = 1;
 
     CarFixture() {
-        engine::Thumbnails::Clear();
-        engine::Pictures::Clear();
         model = engine.CreateTemplate("Car");
         model->AddComponent<engine::MeshRenderer>()->sharedMaterial = paint;
-    }
-    ~CarFixture() {
-        engine::Thumbnails::Clear();
-        engine::Pictures::Clear();
     }
     int DrawWaiting() {
         int drawn = 0;
@@ -47,8 +43,8 @@ struct CarFixture {
 };
 
 TEST(ThumbnailsTest, RequestsWaitOnePerNameOldestFirst) {
-    engine::Thumbnails::Clear();
-    engine::Engine engine;
+    testing_support::TestRun run;
+    engine::Engine& engine = run.engine;
     engine::ThumbnailRequest taken;
     engine::GameObject* a = engine.CreateTemplate("A");
     engine::GameObject* b = engine.CreateTemplate("B");

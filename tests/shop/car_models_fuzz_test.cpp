@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/shop/car_models.h"
+#include "game/assets/car_models.h"
 #include "support/mutations.h"
 
 namespace zestrun {

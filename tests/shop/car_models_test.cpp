@@ -1,7 +1,7 @@
 // The car models of assets/cars.json: read and checked, built as templates
 // that the colour theme paints, each one shaped its own way and animated by
 // its first child; and the game refusing a file that does not fit the record.
-#include "game/shop/car_models.h"
+#include "game/assets/car_models.h"
 
 #include <gtest/gtest.h>
 

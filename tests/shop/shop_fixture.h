@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "app/game_identity.h"
 #include "engine/desktop/sqlite_store.h"
 #include "engine/ui/graphic.h"
 #include "flow/game_harness.h"
@@ -40,7 +41,7 @@ protected:
             record._ShopData.Cars[i].IsSelected = static_cast<int>(i) == inUse;
         }
         std::string error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path()), error);
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
         ASSERT_TRUE(store) << error;
         store->SetString("PlayerData", ToJson(record));
     }

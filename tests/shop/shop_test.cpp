@@ -1,6 +1,7 @@
 // The car shop: buying, selecting, the action button, the tints, the
 // preview, the engine sound, and the stored car driving the next run.
 #include "engine/render/particle_system.h"
+#include "app/game_identity.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
 #include "shop/shop_fixture.h"
@@ -220,7 +221,7 @@ TEST_F(ShopTest, ARecordNamingACarWithoutAModelKeepsTheCarDriving) {
     record["CurrentPlayerIndex"] = 9;
     {
         std::string error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path()), error);
+        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
         ASSERT_TRUE(store) << error;
         store->SetString("PlayerData", record.dump());
     }

@@ -1,4 +1,4 @@
-#include "game/level/scenery.h"
+#include "game/assets/scenery.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "game/shop/car_models.h"
+#include "game/assets/car_models.h"
 
 #include <cmath>
 #include <memory>

@@ -17,7 +17,7 @@
 //          {"kind": "turn", "at": [x, z], "period": s, "reverse": false, "items": [...]}
 //          {"kind": "coins", "from": [x, z], "to": [x, z], "count": n, "y": 0.7}
 //          {"kind": "arc", "from": [x, z], "to": [x, z], "bulge": dx, "count": n, "y": 0.7}
-#include "game/level/road_content.h"
+#include "game/assets/road_content.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

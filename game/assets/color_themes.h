@@ -10,9 +10,17 @@
 #include <vector>
 
 #include "engine/render/color.h"
-#include "game/flow/game_manager.h"
 
 namespace zestrun {
+
+// A colour theme row: palette indices stored as floats (x player, y obstacle,
+// z road, w background); the fraction is dropped when the row is applied.
+struct ColorRow {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+};
 
 struct ColorThemes {
     std::vector<engine::Color> palette;

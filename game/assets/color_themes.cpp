@@ -1,4 +1,4 @@
-#include "game/flow/color_themes.h"
+#include "game/assets/color_themes.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,0 +1,265 @@
+#include "game/flow/game_run.h"
+
+#include <string>
+
+#include "engine/ads/ad_screen.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/tween.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/system/input.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "game/ads/facebook_ads.h"
+#include "game/audio/sound_manager.h"
+#include "game/flow/ad_rewards.h"
+#include "game/flow/menus.h"
+#include "game/flow/theme_painter.h"
+#include "game/player/cam_controller.h"
+#include "game/player/object_shake.h"
+#include "game/shop/shop_manager.h"
+#include "game/state/event_log.h"
+#include "game/state/player_data_manager.h"
+#include "game/state/progress.h"
+#include "game/state/run_state.h"
+
+namespace zestrun {
+namespace {
+
+constexpr engine::DelayedCall<GameRun> kStartGame{"StartGame", &GameRun::StartGame};
+
+engine::AudioSource* MusicChannel() {
+    SoundManager* sound = SoundManager::instance.get();
+    return sound ? sound->musicSource.get() : nullptr;
+}
+
+bool IsAdsAllowed() {
+    const PlayerDataManager* data = PlayerDataManager::Instance.get();
+    return data ? data->_PlayerData.isAdsAllowed : true;
+}
+
+}  // namespace
+
+bool RunIsDriven(const engine::Engine& engine) {
+    const GameRun* game = engine.FindObjectOfType<GameRun>();
+    return game && game->run && game->run->isGameRunning && !(game->menus && game->menus->PauseOpen());
+}
+
+// ---------------------------------------------------------------------------
+// Creation, scene start, the per-frame key poll
+
+void GameRun::Awake() { progress->StartAtLevelOne(); }
+
+void GameRun::Start() {
+    menus->ShowLevel(progress->CurrentLevelNumber());
+    themes->ChooseRandomColors();
+    if (menus->VolumeSlider) menus->VolumeSlider->setValue(SoundManager::volume());
+    if (progress->NewUser()) {
+        menus->OfferTutorialLater();
+        progress->setNewUser(false);
+    }
+    menus->UpdateCoinsCounterText();
+    if (shopManager) shopManager->SetPlayer();
+    if (engine::AudioSource* music = MusicChannel()) music->pitch = 0.75f;
+    if (SoundManager* sound = SoundManager::instance.get())
+        sound->PlayEngineSound(shopManager ? shopManager->PlayerIndex() : 0);
+    if (IsAdsAllowed() && engine::Random::Range(0, 100) < 60)
+        if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowInterstitial();
+}
+
+void GameRun::Update() {
+    using engine::Input;
+    using engine::Key;
+    if (Input::GetKeyDown(Key::Space)) themes->TestChooseRandomColors();
+    if (Input::GetKeyDown(Key::A)) progress->setCurrentLevelNumber(70);
+    if (Input::GetKeyDown(Key::Q)) NextLevel();
+    // Under a shown ad the back key and the pad's Start are the ad's (see AdScreen).
+    const bool adShown = engine::ads::AdScreen::OwnsBackKey();
+    if (Input::GetPadButtonDown(engine::PadButton::Start) && !adShown) PauseButton();
+    if (Input::GetKeyDown(Key::Escape) && !adShown) BackKey();
+}
+
+// The phone's back key: the first that applies, and only that one.
+void GameRun::BackKey() {
+    Menus& m = *menus;
+    if (m.ShopOpen())
+        m.CloseShopPanel();
+    else if (m.IsOpen(m.SettingsPanel))
+        m.CloseSettingsPanel();
+    else if (m.IsOpen(m.RateusPanel))
+        m.CloseRateUSPanel();
+    else if (m.IsOpen(m.TutorialPanel))
+        m.CloseTutorial();
+    else if (m.IsOpen(m.QuitPanel))
+        m.CloseQuit();
+    else if (m.IsOpen(m.LevelCompletedPanel) || m.IsOpen(m.GameOverPanel))
+        StartRoutine(LoadLevel(0.5f));
+    else
+        m.OpenQuit();
+}
+
+void GameRun::OnApplicationPause(bool paused) {
+    engine::LogGame(std::string("OnApplicationPause : ") + (paused ? "True" : "False"));
+    if (paused) PauseRun();
+}
+
+void GameRun::PauseButton() {
+    if (menus->PauseOpen())
+        ContinueAfterPause();
+    else
+        PauseRun();
+}
+
+void GameRun::SetRigEnabled(bool enabled) {
+    if (camController)
+        if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(enabled);
+}
+
+void GameRun::PauseRun() {
+    if (!run->isGameRunning) return;
+    menus->UpdateCoinsCounterTextLater(1.0f);
+    SetRigEnabled(false);
+    menus->OpenPause();
+    run->isPaused = true;
+}
+
+void GameRun::ContinueAfterPause() {
+    run->isPaused = false;
+    menus->ClosePause();
+    SetRigEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// Play, the finish, the crash, continuing
+
+void GameRun::Play() {
+    LogEvent("Play Button Clicked");
+    // The tutorial never covers a running game: a new player who plays before
+    // it opened by itself is still new, and is offered it at the next scene start.
+    if (menus->CancelTutorialOffer()) progress->setNewUser(true);
+    if (engine::AudioSource* music = MusicChannel()) music->pitch = 1.0f;
+    SoundManager::PlayButtonClick();
+    menus->CloseStartPanel();
+    if (progress->Shuffle() == 2) {
+        menus->OpenCoinCounter();
+        progress->setShuffle(1);
+    }
+    menus->TriggerGamePanel("Close");
+    Invoke(kStartGame, 0.6f);
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* animator = camera->GetComponent<engine::Animator>()) animator->SetTrigger("Play");
+}
+
+void GameRun::StartGame() {
+    run->isGameRunning = true;
+    menus->HideTapToPlay();
+}
+
+void GameRun::StopGame() { run->isGameRunning = false; }
+
+engine::Routine GameRun::LevelFinished() {
+    const int n = progress->CurrentLevelNumber();
+    LogEvent("Level " + std::to_string(n) + " Completed");
+    const PlayerDataManager* data = PlayerDataManager::Instance.get();
+    if (n % 10 == 5 && data && !data->RatePopupClosed) menus->CheckForRatingsLater(0.5f);
+    run->isGameRunning = false;
+    StartRoutine(DissolvePlayerSound());
+    if (n % 10 != 0) {
+        rewards->OfferDouble();
+        co_await engine::WaitForSeconds{0.5f};
+        menus->OpenLevelCompleted();
+        rewards->PayLevelReward();
+    } else {
+        // A bonus level pays only the coins on its road: no popup, no reward.
+        co_await engine::WaitForSeconds{2.7f};
+        StartRoutine(LoadLevel(0.5f));
+    }
+    progress->setShuffle(1);
+    progress->AdvanceLevel(n);
+}
+
+engine::Routine GameRun::DissolvePlayerSound() {
+    for (;;) {
+        engine::AudioSource* music = MusicChannel();
+        if (!music || music->volume <= 0.0f) co_return;
+        const float dt = engine::Time::deltaTime();
+        music->volume -= dt;
+        co_await engine::WaitForSeconds{dt * 2.0f};
+    }
+}
+
+void GameRun::LevelFailed() {
+    LogEvent("Level " + std::to_string(progress->CurrentLevelNumber()) + " Failed");
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* shake = camera->GetComponent<ObjectShake>()) shake->Shake();
+    run->isGameRunning = false;
+    menus->OpenGameOverPanel();
+    StartRoutine(OnGameOver());
+}
+
+engine::Routine GameRun::OnGameOver() {
+    const engine::Handle<engine::GameObject> continueBtn = menus->ContinueBtn;
+    const engine::Handle<engine::Text> countDown = menus->CountDown;
+    if (!continueBtn || !continueBtn->activeSelf()) co_return;
+    if (menus->ReplayBtn) menus->ReplayBtn->SetActive(false);
+    if (menus->ShopBtn) menus->ShopBtn->SetActive(false);
+    menus->EnableReplayLater(2.0f);
+    if (countDown) {
+        engine::Handle<engine::GameObject> label(countDown->gameObject());
+        engine::Tween::Value(label.get(), 1.0f, 1.2f, 0.5f, [label](float v) {
+            if (label) label->transform().setLocalScale({v, v, 1.0f});
+        }).PingPong();
+    }
+    for (int count = 10;;) {
+        if (countDown) countDown->text = std::to_string(count);
+        co_await engine::WaitForSeconds{1.0f};
+        if (--count < 0) {
+            if (continueBtn) {
+                continueBtn->SetActive(false);
+                engine::Tween::Cancel(continueBtn.get());
+            }
+            // The pulse lives on the label: left frozen in the hidden offer, it
+            // would fight a new pulse after the next crash of this scene.
+            if (countDown) engine::Tween::Cancel(countDown->gameObject());
+            co_return;
+        }
+    }
+}
+
+void GameRun::ContinueGame() {
+    menus->CloseGameOverPanel();
+    if (camController) {
+        engine::Transform& rig = camController->transform();
+        engine::Vector3 p = rig.position();
+        p.z = run->ContinuePosition.z;
+        rig.setPosition(p);
+    }
+    StartGame();
+    LogEvent("Game Continue with Ad");
+}
+
+// ---------------------------------------------------------------------------
+// Moving between attempts
+
+engine::Routine GameRun::LoadLevel(float seconds) {
+    co_await engine::WaitForSecondsRealtime{seconds};
+    engine::SceneManager::LoadScene("GameScene");
+}
+
+void GameRun::Restart() {
+    SoundManager::PlayButtonClick();
+    StartRoutine(LoadLevel(0.5f));
+}
+
+void GameRun::MovetoNextLevel() { StartRoutine(LoadLevel(0.5f)); }
+
+void GameRun::NextLevel() {
+    progress->setShuffle(1);
+    progress->AdvanceLevel(progress->CurrentLevelNumber());
+    StartRoutine(LoadLevel(0.5f));
+}
+
+}  // namespace zestrun
