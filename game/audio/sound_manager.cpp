@@ -30,6 +30,7 @@ float SoundManager::volume() {
 }
 
 void SoundManager::setVolume(float value) {
+    const RecordChange change;  // the record's volume and its copy under "SoundVolume" together
     engine::Prefs::SetFloat("SoundVolume", value);
     if (PlayerDataManager* data = PlayerDataManager::Instance.get()) {
         data->_PlayerData.SoundVolume = value;
@@ -102,10 +103,13 @@ void SoundManager::PlayNextMusic() {
     // The next track, wrapped into the rotation. A stored index may be anything (negative, past the table,
     // the largest integer): the sum is taken in 64 bits and its remainder toward minus infinity, so it
     // always lands inside the rotation. Only the wrapped index is stored.
+    // The track plays from the wrapped index itself, never from a read-back: a save that failed (a full
+    // disk) would read back the old stored value, which may lie anywhere.
     const long long next = static_cast<long long>(BGMusicIndex()) + 1;
-    setBGMusicIndex(static_cast<int>(((next % rotation) + rotation) % rotation));
+    const int track = static_cast<int>(((next % rotation) + rotation) % rotation);
+    setBGMusicIndex(track);
     StopMusic();
-    PlayMusic(WorldMusic[kFirstTrack + static_cast<std::size_t>(BGMusicIndex())], false);
+    PlayMusic(WorldMusic[kFirstTrack + static_cast<std::size_t>(track)], false);
 }
 
 void SoundManager::PlayWorldBackGroundMusic(int index) {

@@ -5,6 +5,7 @@
 #include "engine/ads/ad_screen.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/tween.h"
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -18,6 +19,7 @@
 #include "game/flow/ad_rewards.h"
 #include "game/flow/menus.h"
 #include "game/flow/theme_painter.h"
+#include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
 #include "game/player/object_shake.h"
 #include "game/shop/shop_manager.h"
@@ -51,7 +53,12 @@ bool RunIsDriven(const engine::Engine& engine) {
 // ---------------------------------------------------------------------------
 // Creation, scene start, the per-frame key poll
 
-void GameRun::Awake() { progress->StartAtLevelOne(); }
+void GameRun::Awake() {
+    ZESTRUN_ASSERT(
+        run && progress && menus && themes && rewards,
+        "the run is missing a part: build the \"GameManager\" object with AddGameParts (game/flow/game_parts.h)");
+    progress->StartAtLevelOne();
+}
 
 void GameRun::Start() {
     menus->ShowLevel(progress->CurrentLevelNumber());
@@ -67,12 +74,15 @@ void GameRun::Start() {
     if (SoundManager* sound = SoundManager::instance.get())
         sound->PlayEngineSound(shopManager ? shopManager->PlayerIndex() : 0);
     if (IsAdsAllowed() && engine::Random::Range(0, 100) < 60)
-        if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowInterstitial();
+        if (ads) ads->ShowInterstitial();
 }
 
 void GameRun::Update() {
     using engine::Input;
     using engine::Key;
+    // What the data manager has to tell about the saved progress (a full disk, an unreadable record).
+    if (PlayerDataManager* data = PlayerDataManager::Instance.get(); data && menus->toast)
+        for (const std::string& notice : data->TakeNotices()) menus->toast->showToastAnim(notice);
     if (Input::GetKeyDown(Key::Space)) themes->TestChooseRandomColors();
     if (Input::GetKeyDown(Key::A)) progress->setCurrentLevelNumber(70);
     if (Input::GetKeyDown(Key::Q)) NextLevel();
@@ -114,8 +124,9 @@ void GameRun::PauseButton() {
 }
 
 void GameRun::SetRigEnabled(bool enabled) {
-    if (camController)
-        if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(enabled);
+    if (!ZESTRUN_ASSERT(camController, "the run has no camera rig: the scene builder sets GameRun::camController"))
+        return;
+    if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(enabled);
 }
 
 void GameRun::PauseRun() {
@@ -171,12 +182,13 @@ engine::Routine GameRun::LevelFinished() {
         rewards->OfferDouble();
         co_await engine::WaitForSeconds{0.5f};
         menus->OpenLevelCompleted();
-        rewards->PayLevelReward();
     } else {
         // A bonus level pays only the coins on its road: no popup, no reward.
         co_await engine::WaitForSeconds{2.7f};
         StartRoutine(LoadLevel(0.5f));
     }
+    const RecordChange change;  // the reward, the layout mode and the next level: stored together
+    if (n % 10 != 0) rewards->PayLevelReward();
     progress->setShuffle(1);
     progress->AdvanceLevel(n);
 }
@@ -231,7 +243,7 @@ engine::Routine GameRun::OnGameOver() {
 
 void GameRun::ContinueGame() {
     menus->CloseGameOverPanel();
-    if (camController) {
+    if (ZESTRUN_ASSERT(camController, "the run has no camera rig: the scene builder sets GameRun::camController")) {
         engine::Transform& rig = camController->transform();
         engine::Vector3 p = rig.position();
         p.z = run->ContinuePosition.z;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -66,6 +67,11 @@ void SetSolidColliders(engine::GameObject& car, bool on) {
 // Steering
 
 void PlayerControl::Start() {
+    const bool wired =
+        ZESTRUN_ASSERT(run, "the car has no run state: wire it with WireCar (game/scene/game_scene.h)") &&
+        ZESTRUN_ASSERT(crashed && finished,
+                       "the car's crashed and finished hooks are not set: wire it with WireCar (game/scene/game_scene.h)");
+    if (!wired) setEnabled(false);  // a car that reports to nobody does not drive
     rb = GetComponent<engine::RigidBody>();
     MyMaterialName = "Player (Instance)";
     if (!rb) engine::LogWarning("PLAYER", "the car \"" + gameObject()->name() + "\" has no RigidBody: it cannot steer");
@@ -256,7 +262,6 @@ void PlayerControl::DisableBlast() {
 }
 
 void PlayerControl::OnContinue() {
-    FacebookAds* ads = FacebookAds::instance.get();
     if (!ads || !ads->isLoadedSkip) {
         if (toast) toast->showToastAnim("Reward Ad not Available!");
         if (ads) ads->LoadRewardedVideoSkipLevel();

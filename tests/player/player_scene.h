@@ -135,7 +135,7 @@ protected:
             for (const char* name : {"bump", "crash", "finish", "coin"})
                 sound->WorldMusic.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}));
         e.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
-        e.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
+        auto* ads = e.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
 
         refs = BuildCarAndRig(e, playerMaterial);
         road = e.CreateObject("Road");
@@ -165,6 +165,7 @@ protected:
         auto* toastScript = toast->AddComponent<ToastScript>();
         toastScript->lblText = e.CreateObject("lblText", &toast->transform())->AddComponent<engine::Text>();
         gm->toast = toastScript;
+        parts.game->ads = ads;
         WireWallet(*wallet_, parts);  // as the scene builder wires the wallet and the car
         WireCar(refs, parts);
 
@@ -217,7 +218,7 @@ protected:
     engine::AudioSource& music() { return *SoundManager::instance->musicSource; }
     Vector3 carPosition() const { return refs.player->transform().position(); }
     float rigZ() const { return refs.rig->transform().position().z; }
-    int coins() const { return CoinsManager::instance->GetAvailableCoins(); }
+    int coins() const { return LivePart<CoinsManager>()->GetAvailableCoins(); }
 
     void Run() { game().StartGame(); }
     void Stop() { game().StopGame(); }
