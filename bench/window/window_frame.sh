@@ -6,10 +6,12 @@
 # window frame with the sun's shadows and multisampling switched off
 # (ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off): the ratio of the two is what the
 # look costs, in CPU time of the game's thread and in wall time per frame up
-# to the present (which waits for llvmpipe's rasteriser threads). A fourth side is the full window frame with
-# the drawn motion switched off (ZESTRUN_MOTION=off: shapes drawn at their physics poses, no body offsets
-# between steps, no model lean or crash beat offsets read); the ratio of the two is what the motion costs.
-# Both run with the same malloc
+# to the present (which waits for llvmpipe's rasteriser threads). A fourth side is the same window
+# frame with the event effects off (ZESTRUN_EFFECTS=off: no coin flights, streaks, knocked blocks,
+# announcements, dust or speed lines): the ratio of the two is what those effects cost. A fifth is the full
+# window frame with the drawn motion switched off (ZESTRUN_MOTION=off: shapes drawn at their physics poses,
+# no body offsets between steps, no model lean or crash beat offsets read): the ratio of the two is what the
+# motion costs. All run with the same malloc
 # trim threshold as window_startup.sh, which steadies llvmpipe.
 #   bench/window/window_frame.sh BUILD_DIR [RUNS] [FRAMES]
 set -euo pipefail
@@ -23,9 +25,10 @@ for ((i = 0; i < runs; i++)); do
     "$build/bench/window_frame" headless "$frames" >>"$work/headless.jsonl"
     "$build/bench/window_frame" window "$frames" >>"$work/window.jsonl"
     ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off "$build/bench/window_frame" window "$frames" >>"$work/plain.jsonl"
+    ZESTRUN_EFFECTS=off "$build/bench/window_frame" window "$frames" >>"$work/calm.jsonl"
     ZESTRUN_MOTION=off "$build/bench/window_frame" window "$frames" >>"$work/still.jsonl"
 done
-python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/still.jsonl" <<'PY'
+python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/calm.jsonl" "$work/still.jsonl" <<'PY'
 import json, statistics, sys
 def load(path):
     rows = [json.loads(line) for line in open(path)]
@@ -35,7 +38,7 @@ def load(path):
     med["bodies"] = rows[-1]["bodies"]
     med["runs"] = len(rows)
     return med
-h, w, p, m = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3]), load(sys.argv[4])
+h, w, p = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3])
 headless = h["update_ms"] + h["physics_ms"]  # no drawing headless
 print(f"level 301, bot driving, thread CPU ms per frame, median of {w['runs']} runs")
 print(f"headless: {headless:.3f} ms (update {h['update_ms']:.3f}, physics {h['physics_ms']:.3f}), "
@@ -53,6 +56,10 @@ print(f"window wall time per frame, to the present: {w['wall_ms']:.3f} ms "
       f"(shadows and multisampling off: {p['wall_ms']:.3f} ms)")
 print(f"ratio full look / plain: render submission {w['draw_ms'] / p['draw_ms']:.2f}, "
       f"CPU frame {w['frame_ms'] / p['frame_ms']:.2f}, wall frame {w['wall_ms'] / p['wall_ms']:.2f}")
+c = load(sys.argv[4])
+print(f"ratio with the event effects / without: render submission {w['draw_ms'] / c['draw_ms']:.2f}, "
+      f"CPU frame {w['frame_ms'] / c['frame_ms']:.2f}, wall frame {w['wall_ms'] / c['wall_ms']:.2f}")
+m = load(sys.argv[5])
 print(f"ratio drawn motion on / off: render submission {w['draw_ms'] / m['draw_ms']:.3f}, "
       f"CPU frame {w['frame_ms'] / m['frame_ms']:.3f} ({m['frame_ms']:.3f} ms off)")
 PY

@@ -42,7 +42,7 @@ namespace engine {
 class SqliteStore final : public KeyValueStore {
 public:
     // Opens (creating it if absent) and locks the database; on failure nullptr and a one-line `error`, which
-    // names the application's `game` where it helps ("another Zestrun process"; empty: "another process").
+    // names the application's `game` where it helps ("another GAME process"; empty: "another process").
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error,
                                              std::string_view game = {});
 

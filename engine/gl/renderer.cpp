@@ -320,16 +320,14 @@ struct Renderer::Impl {
         for (MeshRenderer* r : renderers) {
             if (!r->enabled) continue;
             const DrawnPose pose = Drawn(r->transform(), motion);
-            const auto cols = Columns(pose.rotation);
+            Quaternion q = pose.rotation;
             Vector3 s = pose.scale;
-            const Vector3 p = pose.position;
+            Vector3 p = pose.position;
+            if (squash && effects.changesPoses() && !effects.DrawnPose(r, p, q, s)) continue;
+            const auto cols = Columns(q);
             const auto kind = static_cast<std::size_t>(r->mesh);
             const float reach = meshRadius[kind] * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
             if (!frustum.SphereVisible(p, reach)) continue;
-            if (squash && effects.anySquash()) {
-                const Vector3 k = effects.SquashOf(r);
-                s = {s.x * k.x, s.y * k.y, s.z * k.z};
-            }
             const Material* m = r->drawnMaterial().get();
             Color c = m ? m->color : Color::White();
             c.a = PatternCode(m, c.a);
@@ -498,6 +496,7 @@ struct Renderer::Impl {
         for (const WorldEffects::ScreenLabel& l : effects.Labels(viewProjection, w, h))
             ui.labels.push_back({l.x, l.y, l.text, l.pixels, l.color});
         ui.flash = effects.flash();
+        effects.PlaceMarks(viewProjection, w, h);
     }
 
     void SimulateParticles(const Engine& engine, float dt) {
@@ -710,6 +709,7 @@ bool Renderer::Init(std::string& error) {
         return false;
     }
     if (!impl_->ui.Init(error)) return false;
+    impl_->ui.marks = &impl_->effects.marks();
     impl_->ui.drawModelView = [this](const ModelView& view, const UiPainter::PixelRect& rect,
                                      const UiPainter::PixelRect& clip) {
         impl_->DrawModelView(view, rect, clip, stats_);
@@ -747,6 +747,7 @@ void Renderer::Draw(const Engine& engine, float frameSeconds) {
     impl_->SimulateParticles(engine, frameSeconds);
     impl_->ui.labels.clear();
     impl_->ui.flash = Color{0, 0, 0, 0};
+    impl_->effects.ClearMarks();
     if (camera) impl_->DrawWorld(engine, *camera, w, h, stats_);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

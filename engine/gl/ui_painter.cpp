@@ -16,6 +16,7 @@
 #include "engine/gl/gl_api.h"
 #include "engine/gl/gl_program.h"
 #include "engine/gl/renderer.h"
+#include "engine/gl/world_effects.h"
 #include "engine/render/model_view.h"
 #include "engine/render/picture.h"
 #include "engine/render/screen.h"
@@ -352,6 +353,12 @@ void UiPainter::Sprite(const PixelRect& r, const std::string& name, float alpha)
     if (UploadPicture(name, texture)) Quad(r, 0, 0, 1, 1, 0, kModePicture, Color{1, 1, 1, alpha}, texture);
 }
 
+struct UiPainter::TextRun {
+    PixelRect r;
+    const TextTexture* texture = nullptr;  // null for a sprite
+    const std::string* sprite = nullptr;   // the sprite's name, for a sprite
+};
+
 void UiPainter::DrawText(const PixelRect& r, const std::string& text, const TextLook& look) {
     const float pixels = look.pixels;
     const Color color = look.color;
@@ -433,11 +440,7 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     }
 
     const float lineHeight = static_cast<float>(face->lineSkip) * k;
-    struct Run {
-        PixelRect r;
-        const TextTexture* texture;  // null for a sprite
-        const std::string* sprite;   // the sprite's name, for a sprite
-    };
+    using Run = TextRun;
     std::vector<Run> runs;
     float y = r.y + (r.height - lineHeight * static_cast<float>(lines.size())) * 0.5f;
     for (std::size_t l = 0; l < lines.size(); ++l, y += lineHeight) {
@@ -458,6 +461,7 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     }
     // The outline: the letters drawn in its colour around their place, then the letters on top.
     if (look.outline.a > 0.0f) {
+        SoftShadow(runs, pixels, Color{look.outline.r, look.outline.g, look.outline.b, look.outline.a * color.a});
         const float w = std::max(pixels * kOutlineWidth, 1.0f);
         const Color o{look.outline.r, look.outline.g, look.outline.b, look.outline.a * color.a};
         for (const Run& run : runs)  // a run's eight copies share its texture: one batch
@@ -473,6 +477,43 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
         }
         Quad(run.r, 0, 0, 1, 1, 0, kModeText, color, run.texture->texture);
         if (stats_) ++stats_->texts;
+    }
+}
+
+void UiPainter::SoftShadow(const std::vector<TextRun>& runs, float pixels, Color outline) {
+    // Two rings of faint copies, a little below the letters: together a soft shadow about a fifth of the
+    // type's size deep, darkest under the strokes.
+    const float rings[2][2] = {{0.1f, 0.16f}, {0.2f, 0.09f}};  // radius (share of the type's size), opacity
+    for (const TextRun& run : runs) {
+        if (!run.texture) continue;
+        for (const auto& [radius, opacity] : rings) {
+            const Color c{outline.r, outline.g, outline.b, outline.a * opacity};
+            const float r = pixels * radius, drop = pixels * 0.06f;
+            for (const auto& d : kOutlineDirections)
+                Quad({run.r.x + d[0] * r, run.r.y + d[1] * r + drop, run.r.width, run.r.height}, 0, 0, 1, 1, 0,
+                     kModeText, c, run.texture->texture);
+        }
+    }
+}
+
+void UiPainter::DrawMarks(MarkLayer layer) {
+    if (!marks) return;
+    const Color ink{0.08f, 0.08f, 0.12f, 0.9f};
+    for (const ScreenMark& m : *marks) {
+        const bool under = m.kind == ScreenMark::Kind::Bar;
+        if (under != (layer == MarkLayer::Under)) continue;
+        switch (m.kind) {
+            case ScreenMark::Kind::Bar:
+                RoundedRect({m.x, m.y, m.width, m.height}, m.width / 2, m.color);
+                break;
+            case ScreenMark::Kind::Sprite:
+                Sprite({m.x, m.y, m.width, m.height}, m.text, m.color.a);
+                break;
+            case ScreenMark::Kind::Text:
+                DrawText({m.x, m.y, m.width, m.height}, m.text,
+                         {m.pixels, TextAlign::Center, kDisplay, m.color, Color{ink.r, ink.g, ink.b, ink.a * m.color.a}});
+                break;
+        }
     }
 }
 
@@ -619,12 +660,19 @@ void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStat
     std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    DrawMarks(MarkLayer::Under);
+    bool marksDrawn = false;
     for (const Canvas* canvas : canvases) {
+        if (!marksDrawn && canvas->sortingOrder > 0) {
+            DrawMarks(MarkLayer::Over);
+            marksDrawn = true;
+        }
         const GameObject& root = *canvas->gameObject();
         const Transform* parent = root.transform().parent();
         const float above = parent ? CanvasGroup::EffectiveAlpha(*parent->gameObject()) : 1.0f;
         Visit(root, ui_layout::CanvasFrame(*canvas), canvas->scaleFactor(), above);
     }
+    if (!marksDrawn) DrawMarks(MarkLayer::Over);
     FocusRing();
     if (!overlay.empty()) {
         const float px = std::max(14.0f, static_cast<float>(Screen::height()) / 60.0f);

@@ -39,6 +39,7 @@ class GameObject;
 class ModelView;
 struct FrameStats;
 struct Picture;
+struct ScreenMark;
 
 class UiPainter final {
 public:
@@ -72,6 +73,9 @@ public:
     };
     std::vector<WorldLabel> labels;
     Color flash{0, 0, 0, 0};
+    // The effects' marks (engine/gl/world_effects.h): the bars under every canvas with the labels, the coins
+    // and the type over the game's canvas and under the popups' (a higher sorting order).
+    const std::vector<ScreenMark>* marks = nullptr;
 
 private:
     struct TextTexture {
@@ -106,6 +110,11 @@ private:
         Color outline{0, 0, 0, 0};
     };
     void DrawText(const PixelRect& r, const std::string& text, const TextLook& look);
+    struct TextRun;
+    // A soft dark halo under outlined type, so that its fill reads on a light world as well as a dark one.
+    void SoftShadow(const std::vector<TextRun>& runs, float pixels, Color outline);
+    enum class MarkLayer { Under, Over };
+    void DrawMarks(MarkLayer layer);
     FontFace* Font(int pixels, Face face);
     const TextTexture* Texture(const std::string& text, int pixels, Face face);
     void Quad(const PixelRect& r, float u0, float v0, float u1, float v1, float radius, float mode, Color color,

@@ -61,6 +61,16 @@ uniform float uShadowOn;
 uniform vec2 uShadowTexel;
 out vec4 fragColor;
 
+// A chequer of squares `side` across on the shape's face, filtered over the pixel's footprint (a box filter of
+// the pattern's integral), so that far away it fades to grey instead of crawling: 0 on a light square, 1 on a
+// dark one.
+float Chequer(float side) {
+    vec2 p = (vHalf.y < vHalf.z ? vLocal.xz + vHalf.xz : vLocal.xy + vHalf.xy) / side;
+    vec2 w = max(abs(dFdx(p)) + abs(dFdy(p)), vec2(1e-3));
+    vec2 i = 2.0 * (abs(fract((p - 0.5 * w) * 0.5) - 0.5) - abs(fract((p + 0.5 * w) * 0.5) - 0.5)) / w;
+    return 0.5 - 0.5 * i.x * i.y;
+}
+
 float Sunlit(vec3 n) {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -79,10 +89,15 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
     float facing = dot(n, toLight);
-    float lit = Sunlit(n) * smoothstep(-0.05, 0.15, facing);
+    float sunward = smoothstep(-0.05, 0.15, facing);
+    float sunlit = Sunlit(n);
+    float lit = sunlit * sunward;
     float wrapped = clamp((facing + 0.35) / 1.35, 0.0, 1.0);
     float sky = n.y * 0.5 + 0.5;
     vec3 ambient = mix(vec3(0.36, 0.34, 0.38), vec3(0.52, 0.56, 0.62), sky);
+    // A cast shadow hides some of the sky as well: about half the light is gone under the car, so its shadow
+    // still reads on the palest road (lit and shaded at about 2:1).
+    ambient *= mix(1.0, mix(0.62, 1.0, sunlit), sunward);
     vec3 sun = vec3(0.56, 0.53, 0.48) * wrapped * mix(0.28, 1.0, lit);
     vec3 colour = vColor.rgb * (ambient + sun);
 
@@ -100,11 +115,13 @@ void main() {
     colour = mix(colour, vColor.rgb * 1.1 + 0.08, vSurface.y);
     // The colour-blind mode's stripes (a material's pattern rides in the colour's alpha, which an
     // opaque surface does not need): diagonal bands, dark on a light colour and light on a dark one.
-    if (vColor.a > 1.5) {
+    if (vColor.a > 1.5 && vColor.a < 2.5) {
         float band = step(0.5, fract(dot(vPattern, vec3(1.0, 1.0, 0.6)) * 2.2));
         float light = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
         colour = mix(colour, light > 0.45 ? colour * 0.3 : mix(colour, vec3(1.0), 0.75), band);
     }
+    // A chequer (the start line, the finish banner) rides in the alpha too: 3 plus the squares' side.
+    if (vColor.a > 2.5) colour = mix(colour, colour * 0.14, Chequer(vColor.a - 3.0));
     colour += pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * 0.1;
     float fog = smoothstep(uFog.x, uFog.y, distance(uCameraPosition, vWorld));
     fragColor = vec4(mix(colour, uFogColor.rgb, fog), 1.0);

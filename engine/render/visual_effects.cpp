@@ -42,6 +42,23 @@ void VisualEffects::Flash(Color color, float seconds) {
     if (Pending* pending = Drawn()) pending->flashes.push_back({color, seconds});
 }
 
+void VisualEffects::Coin(const CoinRequest& coin) {
+    if (Pending* pending = Drawn()) pending->coins.push_back(coin);
+}
+
+void VisualEffects::Knock(const KnockRequest& knock) {
+    Pending* pending = Drawn();
+    if (pending && knock.renderer) pending->knocks.push_back(knock);
+}
+
+void VisualEffects::Announce(const AnnounceRequest& announce) {
+    if (Pending* pending = Drawn()) pending->announcements.push_back(announce);
+}
+
+void VisualEffects::Drive(const DriveState& drive) {
+    if (Pending* pending = Drawn()) pending->drives.push_back(drive);
+}
+
 void VisualEffects::TakePending(Pending& out) {
     Pending* pending = Drawn();
     out = pending ? std::move(*pending) : Pending{};

@@ -19,6 +19,7 @@ inline constexpr const char* kPrivacy = "\xee\xa2\x97";    // lock, U+E897
 inline constexpr const char* kCheck = "\xee\x97\x8a";      // check, U+E5CA
 inline constexpr const char* kPalette = "\xee\x90\x8a";     // palette, U+E40A
 inline constexpr const char* kSlowMotion = "\xee\x81\xa8";  // slow_motion_video, U+E068
+inline constexpr const char* kVideo = "\xee\x98\xba";       // ondemand_video, U+E63A
 inline constexpr const char* kPause = "\xee\x80\xb4";      // pause, U+E034
 
 }  // namespace engine::icons

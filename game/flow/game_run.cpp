@@ -21,6 +21,7 @@
 #include "game/flow/theme_painter.h"
 #include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
+#include "game/player/event_effects.h"
 #include "game/player/object_shake.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/event_log.h"
@@ -32,6 +33,9 @@ namespace zestrun {
 namespace {
 
 constexpr engine::DelayedCall<GameRun> kStartGame{"StartGame", &GameRun::StartGame};
+// The stings come once the crash and the fanfare have rung out, on the popups they close the run with.
+constexpr float kGameOverSting = 1.1f;
+constexpr float kLevelCompleteSting = 1.4f;
 
 engine::AudioSource* MusicChannel() {
     SoundManager* sound = SoundManager::instance.get();
@@ -70,7 +74,7 @@ void GameRun::Start() {
     }
     menus->UpdateCoinsCounterText();
     if (shopManager) shopManager->SetPlayer();
-    if (engine::AudioSource* music = MusicChannel()) music->pitch = 0.75f;
+    SoundManager::SetEnginePitch(0.75f);
     if (SoundManager* sound = SoundManager::instance.get())
         sound->PlayEngineSound(shopManager ? shopManager->PlayerIndex() : 0);
     if (IsAdsAllowed() && engine::Random::Range(0, 100) < 60)
@@ -151,7 +155,7 @@ void GameRun::Play() {
     // The tutorial never covers a running game: a new player who plays before
     // it opened by itself is still new, and is offered it at the next scene start.
     if (menus->CancelTutorialOffer()) progress->setNewUser(true);
-    if (engine::AudioSource* music = MusicChannel()) music->pitch = 1.0f;
+    SoundManager::SetEnginePitch(1.0f);
     SoundManager::PlayButtonClick();
     menus->CloseStartPanel();
     if (progress->Shuffle() == 2) {
@@ -167,6 +171,7 @@ void GameRun::Play() {
 void GameRun::StartGame() {
     run->isGameRunning = true;
     menus->HideTapToPlay();
+    ShowRunStart(menus->BonusCoinCounter && menus->BonusCoinCounter->activeSelf());
 }
 
 void GameRun::StopGame() { run->isGameRunning = false; }
@@ -182,6 +187,7 @@ engine::Routine GameRun::LevelFinished() {
         rewards->OfferDouble();
         co_await engine::WaitForSeconds{0.5f};
         menus->OpenLevelCompleted();
+        StartRoutine(SoundManager::StingLater(Sting::LevelComplete, kLevelCompleteSting, nullptr));
     } else {
         // A bonus level pays only the coins on its road: no popup, no reward.
         co_await engine::WaitForSeconds{2.7f};
@@ -210,6 +216,8 @@ void GameRun::LevelFailed() {
     run->isGameRunning = false;
     menus->OpenGameOverPanel();
     StartRoutine(OnGameOver());
+    StartRoutine(
+        SoundManager::StingLater(Sting::GameOver, kGameOverSting, [this] { return !run || !run->isGameRunning; }));
 }
 
 engine::Routine GameRun::OnGameOver() {

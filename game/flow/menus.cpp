@@ -99,6 +99,7 @@ void Menus::OpenSettingsPanel() {
     CloseAllPanels();
     CloseStartPanel();
     OpenPopupOn(SettingsPanel);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PrepareNextTrack();  // NEXT TRACK is here
 }
 
 void Menus::CloseSettingsPanel() {

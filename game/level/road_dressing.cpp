@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/render/static_meshes.h"
+#include "engine/ui/contrast.h"
 #include "game/level/road_manager.h"
 
 namespace zestrun {
@@ -27,6 +28,18 @@ constexpr float kSideSquares = 1.0f;    // chequer squares of the start line, un
 
 const engine::Color kWhite = engine::Color::FromBytes(246, 246, 240);
 const engine::Color kDark = engine::Color::FromBytes(34, 34, 40);
+const engine::Color kKerbRed = engine::Color::FromBytes(214, 38, 44);
+constexpr int kArchSquares = 30;  // across the finish arch's banner
+
+// The light squares' colour with the chequer's code in its alpha (the renderer's pattern channel: 3 plus the
+// squares' side, a side of at most one unit).
+engine::Color ChequerOf(float side) {
+    engine::Color c = kWhite;
+    c.a = 3.0f + std::min(side, 1.0f);
+    return c;
+}
+
+constexpr float kMarkingMix = 0.9f;  // how far a marking goes from the road's colour toward white or ink
 
 class Dresser {
 public:
@@ -42,25 +55,24 @@ public:
         out_.Add({MeshKind::Box, centre, {}, size, m, mix, amount, shadow});
     }
 
-    // Markings on the road and kerbs over its rails, section by section from z0 to z1.
-    void Road(float z0, float z1) {
+    // Markings on the road and kerbs over its rails, section by section from z0 to z1, in `marking`.
+    void Road(float z0, float z1, engine::Color marking) {
         const float half = road_.roadWidth / 2;
         for (float z = z0; z < z1; z += engine::StaticMeshes::kSectionLength) {
             const float length = std::min(engine::StaticMeshes::kSectionLength, z1 - z);
             for (const float side : {-1.0f, 1.0f})
                 Box({side * (half - kLineInset), kMarkHeight / 2, z + length / 2}, {kLineWidth, kMarkHeight, length},
-                    materials_.road, kWhite, 0.88f, false);
+                    nullptr, marking, 1.0f, false);
         }
         for (float z = z0 + kDash / 2; z + kDash <= z1; z += kDash * 2)
-            Box({0.0f, kMarkHeight / 2, z + kDash / 2}, {kLineWidth, kMarkHeight, kDash}, materials_.road, kWhite, 0.8f,
+            Box({0.0f, kMarkHeight / 2, z + kDash / 2}, {kLineWidth, kMarkHeight, kDash}, nullptr, marking, 1.0f,
                 false);
         int stripe = 0;
         for (float z = z0; z + kKerbStripe <= z1; z += kKerbStripe, ++stripe)
             for (const float side : {-1.0f, 1.0f}) {
                 const bool red = stripe % 2 == 0;
                 Box({side * (half + kRailWidth / 2), kRailHeight / 2 + 0.005f, z + kKerbStripe / 2},
-                    {kRailWidth + 0.02f, kRailHeight + 0.01f, kKerbStripe}, red ? materials_.obstacle : materials_.road,
-                    red ? engine::Color::FromBytes(220, 40, 40) : kWhite, red ? 0.55f : 0.92f);
+                    {kRailWidth + 0.02f, kRailHeight + 0.01f, kKerbStripe}, nullptr, red ? kKerbRed : marking, 1.0f);
             }
     }
 
@@ -79,31 +91,19 @@ public:
                  engine::StaticMeshes::kSectionLength, nullptr, tint, amount * 0.8f);
     }
 
-    // Two rows of squares across the road at z.
+    // Two rows of squares across the road at z: one strip whose chequer the renderer draws, filtered, so the
+    // line stays a line far away.
     void Chequer(float z, float y) {
         const int squares = static_cast<int>(std::round(road_.roadWidth / kSideSquares));
         const float side = road_.roadWidth / static_cast<float>(squares);
-        for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < squares; ++i) {
-                const bool dark = (i + row) % 2 == 0;
-                Flat({-road_.roadWidth / 2 + side * (static_cast<float>(i) + 0.5f), y,
-                      z + (static_cast<float>(row) - 0.5f) * side},
-                     side, side, nullptr, dark ? kDark : kWhite, 1.0f);
-            }
+        Flat({0.0f, y, z}, road_.roadWidth, 2 * side, nullptr, ChequerOf(side), 1.0f);
     }
 
     // A chequered band on the front of the finish arch's banner.
     void ArchBand(Vector3 finish) {
         const float width = road_.roadWidth + 1.6f;
-        const int squares = 16;
-        const float side = width / squares;
-        for (int row = 0; row < 2; ++row)
-            for (int i = 0; i < squares; ++i) {
-                const bool dark = (i + row) % 2 == 0;
-                Box({finish.x - width / 2 + side * (static_cast<float>(i) + 0.5f),
-                     4.6f + (static_cast<float>(row) - 0.5f) * 0.38f, finish.z - 0.17f},
-                    {side, 0.38f, 0.04f}, nullptr, dark ? kDark : kWhite, 1.0f, false);
-            }
+        const float side = width / kArchSquares;
+        Box({finish.x, 4.6f, finish.z - 0.17f}, {width, 2 * side, 0.04f}, nullptr, ChequerOf(side), 1.0f, false);
     }
 
     void Props(const SceneryContent& scenery, const std::vector<PlacedProp>& placed) {
@@ -144,20 +144,37 @@ private:
 
 }  // namespace
 
-void RoadDressing::Start() {
+engine::Color MarkingOn(engine::Color road) {
+    const engine::Color light = engine::Color::Lerp(road, kWhite, kMarkingMix);
+    const engine::Color dark = engine::Color::Lerp(road, kDark, kMarkingMix);
+    return engine::ContrastRatio(light, road) >= engine::ContrastRatio(dark, road) ? light : dark;
+}
+
+void RoadDressing::Start() { Build(); }
+
+void RoadDressing::Update() {
+    if (materials.road && !(materials.road->color == builtFor_)) Build();
+}
+
+void RoadDressing::Build() {
     const RoadManager* roads = roadManager.get();
     if (!content || !roads) return;
+    builtFor_ = materials.road ? materials.road->color : engine::Color::White();
     const engine::GameObject* end = roads->EndRoad.get();
     const float origin = roads->transform().position().z;
     const float endZ = end ? end->transform().position().z : roads->cursor().z;
     const float first = origin - content->startBehind;
     const float last = endZ + content->endLength;
 
-    auto* out = gameObject()->AddComponent<engine::StaticMeshes>();
+    auto* out = GetComponent<engine::StaticMeshes>();
+    if (out)
+        out->Clear();
+    else
+        out = gameObject()->AddComponent<engine::StaticMeshes>();
     Dresser dress(*out, *content, materials);
     const engine::Color tint = scenery ? scenery->groundTint : engine::Color::FromBytes(104, 176, 84);
     dress.Ground(first - 40.0f, last + kGroundAhead, tint, scenery ? scenery->groundAmount : 0.6f);
-    dress.Road(first, last);
+    dress.Road(first, last, MarkingOn(builtFor_));
     dress.Chequer(startLineZ, kMarkHeight + 0.002f);
     if (end) dress.ArchBand(end->transform().position() + Vector3{0.0f, 0.0f, content->finishAt});
     if (scenery) {

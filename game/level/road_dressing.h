@@ -10,13 +10,17 @@
 // there is nothing to dress), after the road builder, so that at its Start
 // the road is laid and the end piece is in place. Colours come from the
 // theme's shared materials (and the background for the grass), so a theme
-// applied later, by the debug key, recolours the dressing too.
+// applied later, by the debug key, recolours the dressing too. The markings
+// (lines, the kerbs' pale stripes) are light on a dark road and dark on a
+// light one, whichever stands further from the road's colour (at least 3:1,
+// MarkingOn): when the road's colour changes the dressing is laid again.
 #pragma once
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "game/level/road_builder.h"
+#include "engine/render/color.h"
 #include "game/assets/scenery.h"
+#include "game/level/road_builder.h"
 #include "game/level/road_manager.h"
 #include "game/state/progress.h"
 
@@ -31,7 +35,15 @@ public:
     engine::Handle<RoadManager> roadManager;  // the road laid, and where its end piece went
     engine::Handle<Progress> progress;        // the level, which lays out the scenery
 
-    void Start() override;  // builds the dressing of the road now laid
+    void Start() override;   // builds the dressing of the road now laid
+    void Update() override;  // lays it again when the theme gave the road another colour
+
+private:
+    void Build();
+    engine::Color builtFor_{};  // the road's colour the markings were chosen for
 };
+
+// The colour of the markings on a road of colour `road`: near white or near ink, whichever contrasts more.
+engine::Color MarkingOn(engine::Color road);
 
 }  // namespace zestrun

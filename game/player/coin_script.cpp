@@ -14,7 +14,7 @@ void CoinScript::OnTriggerEnter(engine::Collider& other) {
     // Taken already in this frame (the car touching it with a second collider): a coin pays once.
     if (gameObject()->destroyRequested()) return;
     PlayWorldSound(WorldSound::Coin, RecordSoundVolume());
-    ShowCoinTaken(transform().position());
+    ShowCoinTaken(gameObject()->engine(), transform().position());
     if (CoinsManager* wallet = gameObject()->engine().FindObjectOfType<CoinsManager>()) {  // the scene's
         wallet->AddCoin(1);
         wallet->ShowBalance();

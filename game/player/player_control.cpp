@@ -46,11 +46,6 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
     return from + delta / distance * maxStep;
 }
 
-void SetEnginePitch(float pitch) {
-    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource)
-        sound->musicSource->pitch = pitch;
-}
-
 engine::ParticleSystem* ParticlesOn(engine::GameObject* object) {
     return object ? object->GetComponent<engine::ParticleSystem>() : nullptr;
 }
@@ -111,7 +106,7 @@ void PlayerControl::CalcPlayerMovement() {
         else
             Hold(*body, *camera);
     } else if (Input::GetMouseButtonUp()) {
-        SetEnginePitch(1.0f);
+        SoundManager::SetEnginePitch(1.0f);
     } else {
         body->setVelocity(
             engine::Lerp(body->velocity(), Vector3::zero(), kReleaseDecay * engine::Time::smoothDeltaTime()));
@@ -145,7 +140,7 @@ void PlayerControl::Hold(engine::RigidBody& body, const engine::Camera& camera) 
     target.z = std::clamp(target.z, -kForwardLimit, kForwardLimit);
     const Vector3 v = MoveTowards(body.velocity(), target, smoothnessTime);
     body.setVelocity(v);
-    SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
+    SoundManager::SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
 }
 
 engine::Ray PlayerControl::GenerateMouseRay() const {
@@ -158,6 +153,7 @@ engine::Ray PlayerControl::GenerateMouseRay() const {
 }
 
 void PlayerControl::LateUpdate() {
+    ShowDriving(transform().position(), run->isGameRunning && !run->isPaused);
     if (!run->isGameRunning) return;
     engine::RigidBody* body = rb.get();
     Vector3 p = transform().position();

@@ -25,6 +25,7 @@
 #include "game/state/player_data_manager.h"
 #include "game/state/progress.h"
 #include "game/state/run_state.h"
+#include "game/ui/coin_counter.h"
 #include "game/ui/popup.h"
 #include "game/ui/slider_script.h"
 #include "game/ui/switch_look.h"
@@ -164,11 +165,13 @@ HudScript* GameHud(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Sc
     hud->Coins = ui.Label(runCoins, "HudCoinsText", "<sprite name=coin>0", kCenter, {0, 0}, {280, 90}, 56,
                           UiStyle::kPaper, true);
     hud->Coins->motion = engine::TextMotion::Pulse;
+    hud->Coins->gameObject()->AddComponent<CoinCounter>();
     runCoins->transform().SetAsFirstSibling();  // under the game panel, which covers it when it slides back
 
     engine::GameObject* bonus =
         ui.Panel(canvas, "BonusCoinCounter", kTop, {0, -390}, {360, 110}, UiStyle::kPrimary, 55)->gameObject();
     auto* count = ui.Label(bonus, "Count", "<sprite name=coin>0", kCenter, {0, 0}, {320, 100}, 62, UiStyle::kInk, true);
+    count->gameObject()->AddComponent<CoinCounter>()->rank = 1;  // a bonus level's coins fly to its own counter
     count->motion = engine::TextMotion::Pulse;
     bonus->SetActive(false);
     menus.BonusCoinCounter = bonus;
@@ -328,6 +331,7 @@ engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, Menus& 
         ->raycastTarget = false;
     menus.CountDown = ui.Label(cont->gameObject(), "CountDown", "10", {1.0f, 0.5f}, {-kDiscInset, 0}, {kDisc, kDisc},
                                72, UiStyle::kPaper, true);
+    ui.VideoBadge(cont);
     menus.ContinueBtn = cont->gameObject();
     engine::GameObject* card = Card(ui, over, "GAME OVER", {860, 680});
     auto* cardRect = card->GetComponent<engine::RectTransform>();
@@ -367,6 +371,8 @@ engine::GameObject* LevelCompletePopup(UiKit& ui, engine::GameObject* canvas, Me
                                       Bind(h.rewards, &AdRewards::On2XCoinsClicked));
     engine::Button* more = ui.Button(card, "ShowAdfor25Coins", "+25 COINS", kTop, {0, -715}, {540, 130},
                                      UiStyle::kAccent, Bind(h.rewards, &AdRewards::ShowAdfor25Coins));
+    ui.VideoBadge(twice);
+    ui.VideoBadge(more);
     // Without the doubling offer the +25 offer takes its place and the card ends sooner.
     auto* gap = twice->gameObject()->AddComponent<CloseGap>();
     gap->below.emplace_back(more->GetComponent<engine::RectTransform>());

@@ -51,7 +51,7 @@ void ShopManager::OnEnable() {
     UpdateCoinsText();
     SoundManager* sound = SoundManager::instance.get();
     if (!sound) return;
-    if (sound->musicSource) sound->musicSource->pitch = 0.75f;
+    SoundManager::SetEnginePitch(0.75f);
     sound->PlayEngineSound(PlayerIndex());
 }
 

@@ -8,11 +8,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_view.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
-#include "game/ui/ui_kit.h"
+#include "game/shop/car_button_look.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
+#include "game/ui/ui_kit.h"
 
 namespace zestrun {
 namespace {
@@ -91,6 +93,24 @@ void ActionButton(UiKit& ui, GameObject* panel, ShopManager& shop) {
     shop.RequirementText = price;
 }
 
+// After the frame (the thumbnail stays the first child's first child): a lock in the corner and the price
+// on a tag, while the car is locked; CarButtonLook keeps them true to the record.
+void CarBadges(UiKit& ui, GameObject* button) {
+    GameObject* lock = ui.Layer(button, "Lock");
+    engine::Image* disc = ui.Panel(lock, "LockDisc", {1.0f, 1.0f}, {-42, -42}, {64, 64}, UiStyle::kInk, 32);
+    disc->raycastTarget = false;
+    ui.Icon(disc->gameObject(), "LockIcon", engine::icons::kPrivacy, {0.5f, 0.5f}, {0, 0}, 40, UiStyle::kPaper);
+    engine::Image* tag = ui.Panel(lock, "PriceTag", {0.5f, 0.0f}, {0, 40}, {190, 58}, UiStyle::kPrimary, 29);
+    tag->raycastTarget = false;
+    engine::Text* price = ui.Label(tag->gameObject(), "PriceTagText", "<sprite name=coin>0", {0.5f, 0.5f}, {0, 0},
+                                   {176, 54}, 40, UiStyle::kInk, true);
+    auto* look = button->AddComponent<CarButtonLook>();
+    look->button = button->GetComponent<ShopButtonScript>();
+    look->lock = lock;
+    look->tag = tag;
+    look->price = price;
+}
+
 // One button per car, in car order: the tinted face, a frame, and the thumbnail on the frame.
 GameObject* CarList(UiKit& ui, GameObject* panel, std::size_t cars) {
     GameObject* viewport = ui.Element(panel, "CarList", kTop, {0, -1070 - kListSize.y / 2}, kListSize);
@@ -120,6 +140,7 @@ GameObject* CarList(UiKit& ui, GameObject* panel, std::size_t cars) {
                               ->AddComponent<engine::Image>();
         thumbnail->preserveAspect = true;
         thumbnail->raycastTarget = false;
+        CarBadges(ui, button);
     }
     return content;
 }

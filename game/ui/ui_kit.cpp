@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/contrast.h"
+#include "engine/ui/icons.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/popup.h"
 
@@ -167,6 +168,31 @@ engine::Button* UiKit::IconButton(engine::GameObject* parent, const std::string&
         label->align = engine::TextAlign::Left;
     }
     return button;
+}
+
+void UiKit::VideoBadge(engine::Button* button) {
+    // In the face's top-left corner; the caption's box keeps clear of its column (a centred caption on both
+    // sides, so that it stays centred).
+    constexpr Vector2 kBadge{76, 46};
+    constexpr float kInset = 10, kGap = 8;
+    engine::Image* badge = Panel(button->gameObject(), "VideoBadge", {0.0f, 1.0f},
+                                 {kInset + kBadge.x / 2, -(kInset + kBadge.y / 2)}, kBadge, UiStyle::kInk, 20);
+    badge->raycastTarget = false;
+    Icon(badge->gameObject(), "VideoBadgeIcon", engine::icons::kVideo, {0.5f, 0.5f}, {0, 0}, 36, UiStyle::kPaper);
+    const auto* face = button->GetComponent<engine::RectTransform>();
+    engine::Transform* found = button->transform().Find("Caption");
+    auto* caption = found ? found->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!face || !caption) return;
+    const float clear = -face->sizeDelta.x / 2 + kInset + kBadge.x + kGap;  // from the face's centre
+    const float left = caption->anchoredPosition.x - caption->sizeDelta.x / 2;
+    if (left >= clear) return;
+    if (caption->anchoredPosition.x == 0.0f) {
+        caption->sizeDelta.x = -2 * clear;
+    } else {
+        const float right = caption->anchoredPosition.x + caption->sizeDelta.x / 2;
+        caption->anchoredPosition.x = (clear + right) / 2;
+        caption->sizeDelta.x = right - clear;
+    }
 }
 
 engine::Slider* UiKit::Slider(engine::GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position,

@@ -71,6 +71,8 @@ public:
     engine::Button* IconButton(engine::GameObject* parent, const std::string& name, const char* glyph,
                                const std::string& caption, engine::Vector2 anchor, engine::Vector2 position,
                                engine::Vector2 size, engine::Color color, std::function<void()> onClick);
+    // A small video sign on the corner of a button that starts a rewarded video: the player knows before the tap.
+    void VideoBadge(engine::Button* button);
     engine::Slider* Slider(engine::GameObject* parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 position, engine::Vector2 size);
     // A popup: a dimmed full-screen panel, faded out, with "PopupFader" and

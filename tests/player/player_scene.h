@@ -132,8 +132,11 @@ protected:
         if (withSound)
             sound->WorldMusic = WorldMusicTable();  // the game's clips, to be heard
         else
-            for (const char* name : {"bump", "crash", "finish", "coin"})
+            for (const char* name :
+                 {"bump", "crash", "finish", "coin", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "engine"})
                 sound->WorldMusic.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}));
+        // The engine loop on the channel, as the scene start leaves it: the steering bends its pitch.
+        sound->musicSource->clip = sound->WorldMusic[SoundManager::kEngineClip];
         e.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
         auto* ads = e.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
 
