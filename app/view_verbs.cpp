@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -28,6 +29,18 @@ void AddViewVerbs(engine::Console& console, Application& app, const engine::Rend
         return engine::ConsoleReply::Value(
             {{"rect", {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}},
              {"screen", {screen.x, screen.y}}});
+    });
+    // Where the window last drew an object (its drawn pose: between physics steps, with the game's looks), in
+    // the world and on the screen through the main camera, pixels from the top-left.
+    console.Add("drawn", "drawn NAME", [&app](const engine::ConsoleArgs& a) {
+        if (a.size() != 1) return engine::ConsoleReply::Fail("usage: drawn NAME");
+        const engine::GameObject* object = app.engine().Find(a[0]);
+        if (!object) return engine::ConsoleReply::Fail("no active object named '" + a[0] + "'");
+        const engine::Vector3 p = object->transform().drawnPose().position;
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera) return engine::ConsoleReply::Fail("no main camera");
+        const engine::Vector3 s = camera->WorldToScreenPoint(p);
+        return engine::ConsoleReply::Value({{"world", {p.x, p.y, p.z}}, {"screen", {s.x, s.y}}});
     });
 }
 

@@ -8,7 +8,8 @@
 
 namespace zestrun {
 
-// `drawstats` (the last frame's draw counts) and `bounds NAME` (a control's rectangle on screen, in pixels).
+// `drawstats` (the last frame's draw counts), `bounds NAME` (a control's rectangle on screen, in pixels) and
+// `drawn NAME` (where an object was last drawn, in the world and on the screen).
 void AddViewVerbs(engine::Console& console, Application& app, const engine::Renderer& renderer);
 
 }  // namespace zestrun

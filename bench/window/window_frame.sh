@@ -13,7 +13,11 @@
 # otherwise lighten; a fourth side is the light look software GL picks. A
 # fifth side is the full look with the event effects off (ZESTRUN_EFFECTS=off:
 # no coin flights, streaks, knocked blocks, announcements, dust or speed
-# lines): the ratio of the two is what those effects cost. All run with the same malloc
+# lines): the ratio of the two is what those effects cost. A sixth is the full
+# look with the drawn motion switched off (ZESTRUN_MOTION=off: shapes drawn at
+# their physics poses, no body offsets between steps, no model lean or crash
+# beat offsets read): the ratio of the two is what the motion costs. All run
+# with the same malloc
 # trim threshold as window_startup.sh, which steadies llvmpipe.
 #   bench/window/window_frame.sh BUILD_DIR [RUNS] [FRAMES]
 set -euo pipefail
@@ -30,8 +34,10 @@ for ((i = 0; i < runs; i++)); do
         "$build/bench/window_frame" window "$frames" >>"$work/plain.jsonl"
     ZESTRUN_LOOK=auto "$build/bench/window_frame" window "$frames" >>"$work/light.jsonl"
     ZESTRUN_LOOK=full ZESTRUN_EFFECTS=off "$build/bench/window_frame" window "$frames" >>"$work/calm.jsonl"
+    ZESTRUN_LOOK=full ZESTRUN_MOTION=off "$build/bench/window_frame" window "$frames" >>"$work/still.jsonl"
 done
-python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/light.jsonl" "$work/calm.jsonl" <<'PY'
+python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/light.jsonl" "$work/calm.jsonl" \
+    "$work/still.jsonl" <<'PY'
 import json, statistics, sys
 def load(path):
     rows = [json.loads(line) for line in open(path)]
@@ -65,4 +71,7 @@ print(f"ratio light look / plain: CPU frame {l['frame_ms'] / p['frame_ms']:.2f},
 c = load(sys.argv[5])
 print(f"ratio with the event effects / without: render submission {w['draw_ms'] / c['draw_ms']:.2f}, "
       f"CPU frame {w['frame_ms'] / c['frame_ms']:.2f}, wall frame {w['wall_ms'] / c['wall_ms']:.2f}")
+m = load(sys.argv[6])
+print(f"ratio drawn motion on / off: render submission {w['draw_ms'] / m['draw_ms']:.3f}, "
+      f"CPU frame {w['frame_ms'] / m['frame_ms']:.3f} ({m['frame_ms']:.3f} ms off)")
 PY

@@ -21,6 +21,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/motion_book.h"
 #include "engine/core/service_links.h"
 #include "engine/core/time.h"
 
@@ -106,6 +107,10 @@ public:
     // Clock.
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
+
+    // Where the window draws what moves between physics steps (motion_book.h): drawing state, so a window
+    // holding the engine read-only may prepare it.
+    MotionBook& motion() const { return motion_; }
 
     // The application goes to the background (true) or comes back (false).
     void SetApplicationPaused(bool paused);
@@ -212,6 +217,7 @@ private:
     std::string activeScene_;
     std::string requestedScene_;
     Clock clock_;
+    mutable MotionBook motion_;
     bool inPhases_ = false;  // a frame's phases are running
     int deferAwake_ = 0;     // > 0 while a scene or a copy is being put together
     // Asked to go at the end of the frame, each once, in the order asked:

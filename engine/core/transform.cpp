@@ -34,6 +34,58 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
             safeDiv(unrotated.z, localScale_.z)};
 }
 
+// ---------------------------------------------------------------------------
+// Drawing
+
+namespace {
+const DrawnOffset kNoOffset{};
+constexpr std::size_t kDrawnLayers = 2;
+}  // namespace
+
+const DrawnOffset& Transform::drawnOffset(DrawnLayer layer) const {
+    return drawn_ ? drawn_[static_cast<std::size_t>(layer)] : kNoOffset;
+}
+
+void Transform::setDrawnOffset(DrawnLayer layer, const DrawnOffset& offset) {
+    if (!drawn_) {
+        if (offset == kNoOffset) return;
+        drawn_ = std::make_unique<DrawnOffset[]>(kDrawnLayers);
+    }
+    drawn_[static_cast<std::size_t>(layer)] = offset;
+}
+
+DrawnPose Transform::DrawnLocal() const {
+    if (!drawn_) return {localPosition_, localRotation_, localScale_};
+    const DrawnOffset& m = drawn_[static_cast<std::size_t>(DrawnLayer::Motion)];
+    const DrawnOffset& l = drawn_[static_cast<std::size_t>(DrawnLayer::Look)];
+    return {localPosition_ + m.position + l.position, m.rotation * l.rotation * localRotation_,
+            Scale(Scale(localScale_, m.scale), l.scale)};
+}
+
+// The same composition as TransformPoint, rotation() and lossyScale(), on the drawn local poses.
+Vector3 Transform::DrawnPoint(Vector3 local) const {
+    const DrawnPose d = DrawnLocal();
+    const Vector3 inParent = d.position + d.rotation * Scale(d.scale, local);
+    return parent_ ? parent_->DrawnPoint(inParent) : inParent;
+}
+
+Quaternion Transform::DrawnRotation() const {
+    const Quaternion local = drawn_ ? DrawnLocal().rotation : localRotation_;
+    return parent_ ? parent_->DrawnRotation() * local : local;
+}
+
+Vector3 Transform::DrawnScale() const {
+    const Vector3 local = drawn_ ? DrawnLocal().scale : localScale_;
+    return parent_ ? Scale(parent_->DrawnScale(), local) : local;
+}
+
+DrawnPose Transform::drawnPose() const {
+    const DrawnPose d = DrawnLocal();
+    if (!parent_) return d;
+    return {parent_->DrawnPoint(d.position), parent_->DrawnRotation() * d.rotation,
+            Scale(parent_->DrawnScale(), d.scale)};
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,26 @@ namespace engine {
 class GameObject;
 
 enum class KeepWorld { Yes, No };
+
+// What the window adds to a transform's local pose when it draws it. Rules,
+// physics and the console never read it: they see the pose itself.
+struct DrawnOffset {
+    Vector3 position{};                            // added to the local position, in the parent's space
+    Quaternion rotation = Quaternion::identity();  // turns the local rotation, in the parent's space
+    Vector3 scale = Vector3::one();                // multiplies the local scale
+    bool operator==(const DrawnOffset&) const = default;
+};
+
+// A world pose as the window draws it.
+struct DrawnPose {
+    Vector3 position{};
+    Quaternion rotation{};
+    Vector3 scale = Vector3::one();
+};
+
+// Who set an offset: the engine's motion between physics steps, or the game's look (a model's lean, a
+// camera's punch). Each has its own, so neither undoes the other.
+enum class DrawnLayer { Motion, Look };
 
 class Transform final {
 public:
@@ -76,6 +97,13 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     bool IsChildOf(const Transform* other) const;  // true for itself too
 
+    // Drawing only: the world pose the window draws, the local poses of this
+    // transform and its parents moved by their offsets (as position(),
+    // rotation() and lossyScale() when none has any).
+    DrawnPose drawnPose() const;
+    const DrawnOffset& drawnOffset(DrawnLayer layer) const;
+    void setDrawnOffset(DrawnLayer layer, const DrawnOffset& offset);
+
     // Changes whenever the world placement may have changed: a local value
     // of this transform or of a parent was set, or the parent changed. Who
     // keeps what it computed from the placement (the physics world) compares
@@ -87,6 +115,11 @@ private:
     friend class Engine;
     void Detach();
     void Moved();  // a new pose version for this transform and everything below it
+    // The local pose with the offsets applied, and a point of this space carried into the world that way.
+    DrawnPose DrawnLocal() const;
+    Vector3 DrawnPoint(Vector3 local) const;
+    Quaternion DrawnRotation() const;
+    Vector3 DrawnScale() const;
 
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
@@ -95,6 +128,8 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_ = Vector3::one();
     std::uint64_t poseVersion_ = 1;
+    // Only what is drawn moved has offsets: most transforms never make one.
+    std::unique_ptr<DrawnOffset[]> drawn_;  // indexed by DrawnLayer
 };
 
 }  // namespace engine

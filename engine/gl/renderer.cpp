@@ -121,10 +121,16 @@ std::array<Vector3, 3> Columns(Quaternion q) {
     return {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
 }
 
-View CameraView(const Camera& camera, float aspect) {
-    const Transform& t = camera.transform();
-    return {t.position(),        t.rotation(), camera.fieldOfView,     camera.nearClipPlane,
-            camera.farClipPlane, aspect,       camera.backgroundColor, true};
+// Where a transform is drawn: moved by its drawn offsets (the motion between physics steps, the game's looks),
+// or at its pose itself when `moved` is false (ZESTRUN_MOTION=off).
+DrawnPose Drawn(const Transform& t, bool moved) {
+    return moved ? t.drawnPose() : DrawnPose{t.position(), t.rotation(), t.lossyScale()};
+}
+
+View CameraView(const Camera& camera, float aspect, bool moved) {
+    const DrawnPose t = Drawn(camera.transform(), moved);
+    return {t.position,          t.rotation, camera.fieldOfView,     camera.nearClipPlane,
+            camera.farClipPlane, aspect,     camera.backgroundColor, true};
 }
 
 // Looking at `target` from `distance` away, tilted down by `pitch`, turned by `yaw` (degrees).
@@ -179,6 +185,7 @@ struct Renderer::Impl {
     ShadowMap shadow;
     bool shadows = false;  // the sun casts shadows (the map was made and they are not switched off)
     RenderLook look;       // what is drawn of the look (render_look.h)
+    bool motion = true;    // draws at the drawn poses (motion between physics steps, looks), unless switched off
     FrameTarget target;
     bool worldDrawn = false;  // a world was drawn: the next ones are multisampled
     WorldEffects effects;
@@ -323,10 +330,10 @@ struct Renderer::Impl {
         for (auto& list : instances) list.clear();
         for (MeshRenderer* r : renderers) {
             if (!r->enabled) continue;
-            const Transform& t = r->transform();
-            Quaternion q = t.rotation();
-            Vector3 s = t.lossyScale();
-            Vector3 p = t.position();
+            const DrawnPose pose = Drawn(r->transform(), motion);
+            Quaternion q = pose.rotation;
+            Vector3 s = pose.scale;
+            Vector3 p = pose.position;
             if (squash && effects.changesPoses() && !effects.DrawnPose(r, p, q, s)) continue;
             const auto cols = Columns(q);
             const auto kind = static_cast<std::size_t>(r->mesh);
@@ -516,7 +523,7 @@ struct Renderer::Impl {
     // variants costs llvmpipe about 80 ms, and the game's first picture should not wait for smooth edges,
     // which the next frame brings.
     void DrawWorld(const Engine& engine, const Camera& camera, int w, int h, FrameStats& stats) {
-        const View view = CameraView(camera, static_cast<float>(w) / static_cast<float>(h));
+        const View view = CameraView(camera, static_cast<float>(w) / static_cast<float>(h), motion);
         const std::vector<MeshRenderer*> renderers = WorldRenderers(engine);
         if (shadows) DrawShadowMap(engine, renderers, view, stats);
         const bool multisampled = worldDrawn;
@@ -765,6 +772,9 @@ bool Renderer::Init(const RendererConfig& config, std::string& error) {
         impl_->DrawModelView(view, rect, clip, stats_);
     };
     impl_->ChooseLook();
+    // ZESTRUN_MOTION=off draws the physics poses themselves (for comparing frame times).
+    const char* motion = std::getenv("ZESTRUN_MOTION");
+    impl_->motion = !(motion && std::string_view(motion) == "off");
     Log("RENDER", "renderer ready");
     return true;
 }
@@ -784,6 +794,7 @@ void Renderer::Draw(const Engine& engine, float frameSeconds) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (impl_->motion) engine.motion().Prepare(engine.clock());
     impl_->SimulateParticles(engine, frameSeconds);
     impl_->ui.labels.clear();
     impl_->ui.flash = Color{0, 0, 0, 0};

@@ -19,8 +19,12 @@
 // thumbnails.h) is rendered offscreen and stored as a Picture. The run it
 // draws asks for visual effects when its application was told a window
 // draws it (Application::setDrawn).
+// Shapes and the camera are drawn at their transforms' drawn poses
+// (Transform::drawnPose): moving bodies between their last two physics
+// steps (engine/core/motion_book.h) and the game's looks on top.
 // ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off in the environment leave the
-// shadows or the multisampling out. Needs the Window's context to be
+// shadows or the multisampling out; ZESTRUN_MOTION=off draws the poses
+// themselves. Needs the Window's context to be
 // current; the GL names stay inside its .cpp files.
 #pragma once
 

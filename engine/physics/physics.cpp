@@ -629,6 +629,10 @@ void PhysicsWorld::Impl::Place(Slot& s, const Pose& pose, Vector3 scale, bool mo
 }
 
 void PhysicsWorld::Impl::AfterStep() {
+    // A window draws the bodies between their last two steps: it hears which moved, and from where.
+    const Engine* e = engine ? engine : Engine::Current();
+    MotionBook* motion = e && e->motion().wanted() ? &e->motion() : nullptr;
+    if (motion) motion->BeginStep();
     // Only what the step's sync watched can be in the world: a dormant actor has nothing there.
     for (Actor* a : watched) {
         for (const auto& s : a->slots)
@@ -642,7 +646,11 @@ void PhysicsWorld::Impl::AfterStep() {
         const btTransform& bt = a->body->getWorldTransform();
         t.setPosition(FromBt(bt.getOrigin()));
         t.setRotation(FromBt(bt.getRotation()));
+        const Pose before = a->written;
         a->written = PoseOf(*a->object);  // as the transform reads it back, so round-off is no move
+        if (motion)
+            motion->NoteStep(*a->object, {before.position, before.rotation},
+                             {a->written.position, a->written.rotation});
     }
 }
 

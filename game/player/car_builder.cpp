@@ -10,7 +10,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/visual_effects.h"
 #include "game/player/cam_controller.h"
+#include "game/player/car_look.h"
+#include "game/player/crash_beat.h"
 #include "game/player/object_shake.h"
 #include "game/player/player_control.h"
 #include "game/player/virtual_finger.h"
@@ -163,6 +166,11 @@ CarRefs BuildCarAndRig(engine::Engine& engine, const engine::MaterialRef& player
     auto* box = car->AddComponent<engine::BoxCollider>();
     box->center = kCarColliderCenter;
     box->size = kCarColliderSize;
+    if (engine::VisualEffects::enabled()) {
+        // Only seen: a window's car leans and crashes with a beat; headless nothing of them exists.
+        car->AddComponent<CarLook>();
+        car->AddComponent<CrashBeat>();
+    }
 
     Blast(engine, &car->transform());
     CrashMarker(engine, &car->transform());

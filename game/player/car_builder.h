@@ -13,7 +13,9 @@
 //   "PlayerHolder"     the car's parent during play (detached at the finish).
 //     "Player"         tagged "Player": PlayerControl (CamParent = the rig),
 //                      a dynamic RigidBody without gravity that never turns,
-//                      a solid BoxCollider; children in the order the car's
+//                      a solid BoxCollider, and in a window (where the
+//                      visual effects are on) CarLook and CrashBeat, which
+//                      only change what is drawn; children in the order the car's
 //                      code reads them:
 //       "Blast"        ParticleSystem, inactive until a crash.
 //       "CrashMarker"  a red marker above the car, inactive until a crash.

@@ -1,9 +1,11 @@
 #include "game/player/virtual_finger.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/assert.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/system/input.h"
 #include "engine/render/camera.h"
 #include "game/ui/popup.h"
@@ -17,6 +19,14 @@ using engine::Input;
 using engine::Vector3;
 
 float RigZ(const PlayerControl& car) { return car.CamParent ? car.CamParent->transform().position().z : 0.0f; }
+
+// One axis of the eased input after a frame that may ease it by `step`: from rest when let go or turned the
+// other way, back at once to a smaller input, up toward a larger one by at most `step`.
+float EaseToward(float eased, float input, float step) {
+    if (input == 0.0f || eased * input < 0.0f) return 0.0f;
+    if (std::fabs(input) <= std::fabs(eased)) return input;
+    return input > 0.0f ? std::min(eased + step, input) : std::max(eased - step, input);
+}
 
 engine::Vector2 ScreenOf(const engine::Camera& camera, Vector3 world) {
     const Vector3 p = camera.WorldToScreenPoint(world);
@@ -71,6 +81,7 @@ void VirtualFinger::Press(const PlayerControl& car) {
     down_ = true;
     latched_ = false;
     pushed_ = {};
+    eased_ = {};
 }
 
 void VirtualFinger::Move(const PlayerControl& car, engine::Vector2 axis) {
@@ -83,14 +94,16 @@ void VirtualFinger::Move(const PlayerControl& car, engine::Vector2 axis) {
     // so the car slows to a stop at the window's edges. When an axis is let go
     // the finger stops on the car that way, and rests there on the glass (in
     // the rig's frame).
+    const float step = easeSeconds > 0.0f ? engine::Time::deltaTime() / easeSeconds : 1.0f;
+    eased_ = {EaseToward(eased_.x, axis.x, step), EaseToward(eased_.y, axis.y, step)};
     const Vector3 p = car.transform().position();
     const float rigZ = RigZ(car);
     if (axis.x != 0.0f)
-        at_.x = p.x + axis.x * acrossSpeed / 3.0f;
+        at_.x = p.x + eased_.x * acrossSpeed / 3.0f;
     else if (pushed_.x != 0.0f)
         at_.x = p.x;
     if (axis.y != 0.0f)
-        at_.z = std::clamp(p.z - rigZ + axis.y * alongSpeed / 2.0f, car.minBallCamDistance, car.maxBallCamDistance);
+        at_.z = std::clamp(p.z - rigZ + eased_.y * alongSpeed / 2.0f, car.minBallCamDistance, car.maxBallCamDistance);
     else if (pushed_.y != 0.0f)
         at_.z = p.z - rigZ;
     pushed_ = axis;

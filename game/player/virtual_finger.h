@@ -13,7 +13,11 @@
 // follows the car rather than running on, so a bound reached does not wind
 // it up, and along the road it stays inside the forward window. On the
 // other axis it rests where the car stopped, riding on with the camera as a
-// finger on the glass does. A real finger on the screen wins: the
+// finger on the glass does. The lead eases in: from nothing when an axis is
+// pushed (or turned the other way) to the input's full lead over
+// `easeSeconds`, so a tap nudges the car and a hold brings it to the tuned
+// speed in about a fifth of a second; easing back (a stick let partly go)
+// is at once. A real finger on the screen wins: the
 // virtual one stays off it, and gives way as soon as the pointer is taken.
 //
 // Its events are queued during Update and latched by the next frame, as the
@@ -36,6 +40,7 @@ public:
     // road in about half a second; so does the car at these speeds.
     float acrossSpeed = 16.0f;
     float alongSpeed = 16.0f;
+    float easeSeconds = 0.2f;  // from rest to the full lead of a held key or a stick pushed all the way
     engine::Handle<RunState> run;       // handed by the scene builder, as is the pause popup
     engine::Handle<Popup> pausePanel;
 
@@ -54,6 +59,7 @@ private:
     bool latched_ = false;      // its press has reached a frame
     engine::Vector3 at_{};      // the finger on the drag plane: x world, y world, z from the rig
     engine::Vector2 pushed_{};  // the axis the previous move followed
+    engine::Vector2 eased_{};   // the share of the full lead the finger keeps now, each axis -1 to 1
 };
 
 }  // namespace zestrun

@@ -19,6 +19,7 @@
 #include "game/flow/hud_script.h"
 #include "game/flow/links.h"
 #include "game/flow/menus.h"
+#include "game/player/crash_beat.h"
 #include "game/player/player_control.h"
 #include "game/state/coins_manager.h"
 #include "game/state/player_data_manager.h"
@@ -307,6 +308,7 @@ engine::GameObject* SmallPopups(UiKit& ui, engine::GameObject* canvas, Menus& me
 engine::GameObject* GameOverPopup(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& h,
                                   engine::Handle<PlayerControl> car, HudScript* hud) {
     engine::GameObject* over = ui.PopupPanel(canvas, "GameOverPanel", {"ContinueBtn", "Card"});
+    over->GetComponent<engine::Image>()->color = CrashBeat::kBackdrop;  // the wreck shows through
     engine::Button* cont = ui.IconButton(over, "ContinueBtn", engine::icons::kPlay, "CONTINUE", kCenter, {0, 480},
                                          {680, 190}, UiStyle::kGood, [car] {
                                              if (car) car->OnContinue();

@@ -110,12 +110,12 @@ TEST_F(KeySteeringTest, EachInputMovesTheCarAsADragThatWayWould) {
     }
 }
 
-TEST_F(KeySteeringTest, TheCarAnswersAtTheTunedSpeedWithinAFewFrames) {
+TEST_F(KeySteeringTest, AHeldKeyEasesTheCarToTheTunedSpeedInAFifthOfASecond) {
     const auto* finger = Car().GetComponent<VirtualFinger>();
     struct Push {
         const char* what;
         engine::Key key;
-        float vx, vz;  // the velocity expected a few frames in
+        float vx, vz;  // the tuned velocity
     };
     const Push pushes[] = {{"Right", engine::Key::Right, finger->acrossSpeed, 0.0f},
                            {"Left", engine::Key::Left, -finger->acrossSpeed, 0.0f},
@@ -123,13 +123,31 @@ TEST_F(KeySteeringTest, TheCarAnswersAtTheTunedSpeedWithinAFewFrames) {
     for (const Push& p : pushes) {
         SCOPED_TRACE(p.what);
         Input().SetKeyHeld(p.key, true);
-        Do("frames 6");  // the press reaches a physics step, then the speed builds in two
+        // The press reaches a physics step, then the lead grows: a few frames in, the car is on its way, not
+        // yet at speed.
+        Do("frames 6");
+        const Vector3 early = Car().GetComponent<engine::RigidBody>()->velocity();
+        const float top = std::fabs(p.vx) + std::fabs(p.vz);
+        const float share = (std::fabs(early.x) + std::fabs(early.z)) / top;
+        EXPECT_GT(share, 0.05f);
+        EXPECT_LT(share, 0.6f);
+        // Past the ease (0.2 s) and a few frames more: at the tuned speed.
+        Do("frames 14");
         const Vector3 v = Car().GetComponent<engine::RigidBody>()->velocity();
         EXPECT_NEAR(v.x, p.vx, 0.5f);
         EXPECT_NEAR(v.z, p.vz, 1.5f);  // along, the rig's pull adds a little
         Input().SetKeyHeld(p.key, false);
         Do("wait 0.3");
     }
+}
+
+TEST_F(KeySteeringTest, ATapNudgesTheCar) {
+    const float before = CarPosition().x;
+    Do("hold Right 0.05");
+    Do("wait 0.3");
+    const float nudged = CarPosition().x - before;
+    EXPECT_GT(nudged, 0.02f) << "a tap moves the car";
+    EXPECT_LT(nudged, 0.5f) << "but only a little: a third of a lane at most";
 }
 
 TEST_F(KeySteeringTest, TheRulesOfTheDragStillHold) {

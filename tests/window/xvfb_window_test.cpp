@@ -143,10 +143,14 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     EXPECT_GT(popup.Share(0.2, 0.45, 0.8, 0.5, White), 0.6) << "the panel";
     EXPECT_LT(popup.Share(0.3, 0.85, 0.7, 0.95, road), 0.1) << "the road below it is dimmed";
 
-    // After the crash: the game-over popup, its panel and the amber REPLAY button, over the dimmed road.
+    // After the crash: the game-over popup, its panel and the amber REPLAY button, over the road, which is
+    // dimmed less than under other popups so that the wreck shows through: darker than lit, not gone.
     EXPECT_GT(gameOver.Share(0.2, 0.48, 0.8, 0.52, White), 0.6) << "the panel";
     EXPECT_GT(gameOver.Share(0.3, 0.54, 0.7, 0.61, Amber), 0.4) << "the REPLAY button";
-    EXPECT_LT(gameOver.Share(0.3, 0.85, 0.7, 0.95, road), 0.1) << "the road below it is dimmed";
+    const PixelTest dimmedRoad = [shown = Lit(roadColour, 0.3), lit = Lit(roadColour, 0.85)](int r, int g, int b) {
+        return shown(r, g, b) && !lit(r, g, b);
+    };
+    EXPECT_GT(gameOver.Share(0.3, 0.85, 0.7, 0.95, dimmedRoad), 0.6) << "the road below it is dimmed, yet shows";
 }
 
 // Sharing on a desktop: the window's own chooser under the game's title, over the start menu, with the text to
