@@ -7,8 +7,13 @@
 #include "engine/audio/clip_baker.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/web_page.h"
+#include "engine/web/web_store.h"
+#else
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
+#endif
 #include "game/audio/sound_bank.h"
 #include "game/flow/game_run.h"
 #include "game/scene/game_scene.h"
@@ -38,6 +43,12 @@ bool Application::Start(std::string& error) {
         return false;
     }
     if (!engine::EnsureDataDir(dataDir_, error)) return false;
+    // Held from here until the application ends: a restart closes the store, but no other game may take the
+    // folder in the meantime.
+    if (!dataDirLock_ || dataDirLock_->dir() != dataDir_) {
+        dataDirLock_.reset();
+        if (!(dataDirLock_ = engine::DataDirLock::Take(dataDir_, error, kDataFolder, kGameName))) return false;
+    }
     if (!LoadGameAssets(assets_, assetsFolder_, options_.settings, error)) {
         startExitCode_ = kExitBadFile;
         return false;
@@ -45,8 +56,12 @@ bool Application::Start(std::string& error) {
     startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<engine::KeyValueStore> store = engine::WebStore::Open(kDataFolder);  // the page's localStorage
+#else
     std::unique_ptr<engine::SqliteStore> store =
         engine::SqliteStore::Open(engine::StoreFile(dataDir_, kDataFolder), error, kGameName);
+#endif
     if (!store) return false;
 
     // Seeded once per process: a restart goes on with the same sequence, so

@@ -18,7 +18,10 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_baker.h"
 #include "engine/core/engine.h"
+#include "engine/desktop/data_dir.h"
 #include "engine/physics/physics.h"
+#include "engine/system/input.h"
+#include "engine/system/os_services.h"
 #include "engine/render/screen.h"
 #include "engine/services/services.h"
 #include "engine/system/input.h"
@@ -73,7 +76,8 @@ public:
 private:
     Options options_;
     std::filesystem::path dataDir_;
-    std::filesystem::path assetsFolder_;  // found at the first start
+    std::unique_ptr<engine::DataDirLock> dataDirLock_;  // taken at the first start, held across restarts
+    std::filesystem::path assetsFolder_;                // found at the first start
     GameAssets assets_;
     std::unique_ptr<engine::ClipBaker> clipBaker_;  // the start-up clips, made beside the first frames
     engine::OsBackend* osBackend_ = nullptr;

@@ -35,10 +35,12 @@ int ConsoleLoop::Run(std::istream& in, std::ostream& out, const std::function<bo
     std::vector<std::string> words;
     std::string error;
     auto stopped = [&] { return console_.quitRequested() || engine::OsServices::quitRequested() || (stop && stop()); };
-    while (!stopped() && std::getline(in, line)) {
-        if (engine::Console::Split(line, words, error) && words.empty()) continue;  // blank or comment
-        const engine::ConsoleReply reply =
-            app_.running() ? console_.Execute(line) : engine::ConsoleReply::Fail("the game is not running");
+    bool tooLong = false;
+    while (!stopped() && engine::Console::ReadLine(in, line, tooLong)) {
+        if (!tooLong && engine::Console::Split(line, words, error) && words.empty()) continue;  // blank or comment
+        const engine::ConsoleReply reply = !app_.running() ? engine::ConsoleReply::Fail("the game is not running")
+                                           : tooLong       ? engine::Console::LineTooLong()
+                                                           : console_.Execute(line);
         allOk = allOk && reply.ok;
         out << reply.ToLine() << std::endl;
     }

@@ -1,9 +1,11 @@
-// ShareChooser: the share sheet of the desktop, drawn in the game's window.
+// ShareChooser: the share sheet of a desktop (and of a browser without one of
+// its own), drawn in the game's window.
 //
 // A phone answers a share with its chooser of apps under the title the game
 // gives. A desktop has no apps to hand a text to, so this chooser, under the
 // same title, shows the text and offers what a desktop can do with it: copy
-// it to the clipboard. It opens over every other screen as soon as the game
+// it to the clipboard. The platform's backend keeps the request for it
+// (engine::PendingShares). It opens over every other screen as soon as the game
 // asks to share, takes every tap while open, and closes with "Copy",
 // "Cancel" or the back key (which then never reaches the game).
 #pragma once
@@ -13,15 +15,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
-#include "engine/desktop/desktop_os.h"
 #include "engine/system/input.h"
+#include "engine/system/os_services.h"
 
 namespace zestrun {
 
 class ShareChooser final {
 public:
     using Copy = std::function<bool(const std::string&)>;  // true when the clipboard took the text
-    ShareChooser(engine::DesktopOs& os, Copy copy) : os_(os), copy_(std::move(copy)) {}
+    ShareChooser(engine::PendingShares& os, Copy copy) : os_(os), copy_(std::move(copy)) {}
 
     // Before each frame of the game, after the window's events are queued.
     void Update(engine::Engine& engine, engine::InputSystem* input);
@@ -33,7 +35,7 @@ private:
     void Open(engine::Engine& engine, const engine::ShareRequest& request);
     void Close(engine::Engine& engine);
 
-    engine::DesktopOs& os_;
+    engine::PendingShares& os_;
     Copy copy_;
     engine::Handle<engine::GameObject> root_;
     bool closeRequested_ = false;

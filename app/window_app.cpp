@@ -13,6 +13,7 @@
 #include "app/game_identity.h"
 #include "app/icon_verb.h"
 #include "app/share_chooser.h"
+#include "app/view_verbs.h"
 #include "engine/core/log.h"
 #include "engine/desktop/desktop_os.h"
 #include "engine/gl/renderer.h"
@@ -100,12 +101,6 @@ private:
 // The window's own verbs, beside the console every driver shares.
 void AddWindowVerbs(engine::Console& console, Application& app, WindowLoop& loop, engine::Window& window,
                     const engine::Renderer& renderer, const std::function<void()>& fixedFrame, int fps) {
-    console.Add("drawstats", "drawstats", [&renderer](const engine::ConsoleArgs& a) {
-        if (!a.empty()) return engine::ConsoleReply::Fail("usage: drawstats");
-        const engine::FrameStats& s = renderer.stats();
-        return engine::ConsoleReply::Value(
-            {{"meshInstances", s.meshInstances}, {"drawCalls", s.drawCalls}, {"texts", s.texts}});
-    });
     console.Add("shot", "shot FILE", [&loop](const engine::ConsoleArgs& a) {
         if (a.size() != 1) return engine::ConsoleReply::Fail("usage: shot FILE");
         std::string error;
@@ -123,21 +118,7 @@ void AddWindowVerbs(engine::Console& console, Application& app, WindowLoop& loop
         const engine::Vector2 d = window.drawableSize();
         return engine::ConsoleReply::Value({d.x, d.y});
     });
-    // A control's rectangle on screen, [left, top, right, bottom] in pixels from the top-left, and the screen size.
-    console.Add("bounds", "bounds NAME", [&app](const engine::ConsoleArgs& a) {
-        if (a.size() != 1) return engine::ConsoleReply::Fail("usage: bounds NAME");
-        const engine::GameObject* object = app.engine().FindIncludingInactive(a[0]);
-        if (!object) return engine::ConsoleReply::Fail("no object named '" + a[0] + "'");
-        const engine::Rect r = engine::WorldRectOf(*object);
-        const engine::Canvas* canvas = engine::CanvasOf(*object);
-        if (!canvas) return engine::ConsoleReply::Fail("'" + a[0] + "' is not on a canvas");
-        const engine::Vector2 p = canvas->CanvasToScreen({r.x, r.y});
-        const engine::Vector2 q = canvas->CanvasToScreen({r.x + r.width, r.y + r.height});
-        const engine::Vector2 screen = engine::Canvas::screenSize();
-        return engine::ConsoleReply::Value(
-            {{"rect", {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}},
-             {"screen", {screen.x, screen.y}}});
-    });
+    AddViewVerbs(console, app, renderer);
     AddIconVerb(console, app, fixedFrame);
 }
 

@@ -157,7 +157,8 @@ void BM_LevelFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     std::unique_ptr<Game> game = LevelRun(state, level);
     if (!game) return;
-    const int blocks = zestrun::RoadManager::instance ? zestrun::RoadManager::instance->noOfRoads() : 0;
+    const zestrun::RoadManager* road = game->app().engine().FindObjectOfType<zestrun::RoadManager>();
+    const int blocks = road ? road->noOfRoads() : 0;
     const engine::PhysicsWorld* world = engine::PhysicsWorld::current();
     const double bodies = world ? world->bodyCount() : 0;
     const double colliders = world ? world->colliderCount() : 0;

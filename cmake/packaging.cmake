@@ -26,6 +26,8 @@ foreach(size ${ZESTRUN_ICON_SIZES})
 endforeach()
 install(FILES ${packaging}/${ZESTRUN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${ZESTRUN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The licences: the game's (MIT) and those of the fonts the browser build bundles, as Debian lays them out.
+install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zestrun)
 
 # The manual page carries the version and is installed compressed, as Debian's are (-n: no time stamp).
 configure_file(${packaging}/zestrun.6.in ${CMAKE_BINARY_DIR}/zestrun.6 @ONLY)
@@ -40,7 +42,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zestrun)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Zestrun")
-set(CPACK_PACKAGE_CONTACT "Zestrun developers <developers@zestrun.example.com>")
+set(CPACK_PACKAGE_CONTACT "${ZESTRUN_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-finger 3D driving game")
 set(CPACK_PACKAGE_DESCRIPTION "Drag the car along the road with one finger or the mouse: bump the obstacles that
 wear your car's colour, avoid the others, collect coins and buy new cars with them.")

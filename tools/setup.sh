@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core libgles-dev libegl-dev
   fonts-league-spartan fonts-material-design-icons-iconfont
-  xvfb xdotool imagemagick
+  xvfb xdotool x11-utils imagemagick sox
   libcurl4-openssl-dev libcpp-httplib-dev
   desktop-file-utils appstream dpkg-dev
 )

@@ -4,7 +4,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's OpenAL has no extensions: no effect sends, no loopback device (OpenLoopback fails there).
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +28,7 @@ constexpr float kMaxPitch = 16.0f;
 constexpr double kLongestRender = 1.0;  // seconds: a longer frame renders this much, the rest is skipped
 // No source feeds an effect slot, so no voice needs a send: OpenAL Soft keeps room for each of its 256 voices'
 // sends (0.8 MB at its default of 2).
-constexpr ALCint kAuxiliarySends = 0;
+[[maybe_unused]] constexpr ALCint kAuxiliarySends = 0;  // unused in the browser, which has no sends
 
 // The largest magnitude among the samples (a NaN counts as silence), in
 // four running maxima so that the compiler can keep them in one register.
@@ -96,7 +101,11 @@ struct AudioSystem::Backend {
     bool OpenDevice() {
         device = alcOpenDevice(nullptr);
         if (!device) return false;
+#ifdef __EMSCRIPTEN__
+        const ALCint* attributes = nullptr;  // the browser refuses a context with any attribute it does not know
+#else
         const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
+#endif
         if (UseContext(alcCreateContext(device, attributes))) {
             output = AudioOutput::Device;
             const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
@@ -109,6 +118,9 @@ struct AudioSystem::Backend {
     }
 
     bool OpenLoopback() {
+#ifdef __EMSCRIPTEN__
+        return false;
+#else
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
         auto open =
             reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -141,6 +153,7 @@ struct AudioSystem::Backend {
         alcCloseDevice(device);
         device = nullptr;
         return false;
+#endif
     }
 
     void Close() {

@@ -4,6 +4,11 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+ClipBaker::ClipBaker(std::vector<AudioClipRef> clips) : clips_(std::move(clips)) {}
+
+ClipBaker::~ClipBaker() = default;
+#else
 ClipBaker::ClipBaker(std::vector<AudioClipRef> clips)
     : clips_(std::move(clips)), worker_([this] {
           for (const AudioClipRef& clip : clips_) {
@@ -17,5 +22,6 @@ ClipBaker::~ClipBaker() {
     stop_.store(true, std::memory_order_relaxed);
     worker_.join();
 }
+#endif
 
 }  // namespace engine

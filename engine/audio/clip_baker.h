@@ -9,6 +9,9 @@
 // and the length. A first use that comes while the worker is still making
 // that clip waits for it; a clip is never made twice.
 //
+// The browser runs no threads: there the baker makes nothing ahead, and each
+// clip is made at its first use, on the main loop.
+//
 // The destructor waits for the worker, which stops after the clip it is
 // making: a baker never outlives its owner.
 #pragma once
@@ -34,7 +37,9 @@ private:
     std::vector<AudioClipRef> clips_;  // read by the worker only, until it is joined
     std::atomic<bool> stop_{false};    // relaxed: it only cuts the work short
     std::atomic<bool> done_{false};    // release/acquire: the samples are made before it reads true
-    std::thread worker_;               // last: it starts once the rest is in place
+#ifndef __EMSCRIPTEN__
+    std::thread worker_;  // last: it starts once the rest is in place
+#endif
 };
 
 }  // namespace engine

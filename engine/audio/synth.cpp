@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <utility>
 
 namespace engine::synth {
 namespace {
@@ -242,20 +244,26 @@ void Note(Track& track, double start, double hold, double hz, const Voice& v) {
 // exp(-t / seconds) one sample further on: decays are stepped by multiplication, not recomputed.
 double DecayStep(double seconds, int rate) { return std::exp(-1.0 / (seconds * rate)); }
 
-void Kick(Track& track, double at, float gain) {
+// A drum with a pitch: a sine falling from `low + sweep` Hz to `low`, fading out over `length`.
+void PitchedDrum(Track& track, double at, float gain, double low, double sweepHz, double sweepDecay, double ampDecay,
+                 double length) {
     const int rate = track.rate();
-    const auto frames = static_cast<std::int64_t>(0.4 * rate);
-    const double sweepStep = DecayStep(0.035, rate), ampStep = DecayStep(0.11, rate);
+    const auto frames = static_cast<std::int64_t>(length * rate);
+    const double sweepStep = DecayStep(sweepDecay, rate), ampStep = DecayStep(ampDecay, rate);
     double phase = 0.0, sweep = 1.0, amp = 1.0;
     std::int64_t i = 0;
     track.Mix(track.FrameAt(at), frames, [&]() -> float {
         const double t = static_cast<double>(i++) / rate;
-        phase += (48.0 + 90.0 * sweep) / rate;  // the pitch drops from 138 Hz to 48 Hz
-        const double level = std::min(1.0, t / 0.002) * amp * (1.0 - t / 0.4);
+        phase += (low + sweepHz * sweep) / rate;
+        const double level = std::min(1.0, t / 0.002) * amp * (1.0 - t / length);
         sweep *= sweepStep;
         amp *= ampStep;
         return static_cast<float>(gain * level * SineAt(phase));
     });
+}
+
+void Kick(Track& track, double at, float gain) {
+    PitchedDrum(track, at, gain, 48.0, 90.0, 0.035, 0.11, 0.4);  // the pitch drops from 138 Hz to 48 Hz
 }
 
 void Snare(Track& track, double at, float gain, std::uint32_t seed) {
@@ -310,6 +318,15 @@ void Shaker(Track& track, double at, float gain, std::uint32_t seed) {
     NoiseHit(track, at, gain, seed, 4000.0f, 11000.0f, 0.012, 0.03, 0.12, 1);
 }
 
+void Cymbal(Track& track, double at, float gain, std::uint32_t seed) {
+    NoiseHit(track, at, gain, seed, 4500.0f, 15000.0f, 0.002, 0.45, 1.4, 2);
+    NoiseHit(track, at, 0.6f * gain, seed + 1, 2500.0f, 6000.0f, 0.001, 0.06, 0.3, 1);  // the stick's splash
+}
+
+void Tom(Track& track, double at, float gain, double hz) {
+    PitchedDrum(track, at, gain, hz, 0.4 * hz, 0.05, 0.12, 0.35);
+}
+
 void LowPass(Track& track, float hz) {
     OnePole f;
     f.Set(hz, track.rate());
@@ -320,6 +337,12 @@ void HighPass(Track& track, float hz) {
     OnePole f;
     f.Set(hz, track.rate());
     RunAround(track, [&f](float x) { return f.HighPass(x); });
+}
+
+void Brighten(Track& track, float hz, float gain) {
+    OnePole f;
+    f.Set(hz, track.rate());
+    RunAround(track, [&f, gain](float x) { return x + gain * f.HighPass(x); });
 }
 
 void Echo(Track& track, double delaySeconds, float feedback, float mix) {
@@ -337,6 +360,53 @@ void Echo(Track& track, double delaySeconds, float feedback, float mix) {
         for (std::size_t i = d; i < n; ++i) echo[i] = s[i - d] + feedback * echo[i - d];
     }
     for (std::size_t i = 0; i < n; ++i) s[i] += mix * echo[i];
+}
+
+void Limit(Track& track, float ceiling, double releaseSeconds) {
+    std::vector<float>& s = track.samples();
+    const std::size_t n = s.size();
+    if (n == 0 || ceiling <= 0.0f) return;
+    const auto ahead = static_cast<std::size_t>(std::max(1.0, 0.0015 * track.rate()));
+    // Around a loop the samples past the end are those of its start; a one-shot ends in silence.
+    const bool loop = track.loop();
+    const auto need = [&](std::size_t i) {
+        if (i >= n && !loop) return 1.0f;
+        return std::min(1.0f, ceiling / std::max(1e-9f, std::fabs(s[i % n])));
+    };
+    // held[i]: the smallest gain needed from i to i + 2 x ahead (a sliding minimum), so that the gain
+    // is down before each peak comes.
+    std::vector<float> held(n);
+    std::deque<std::pair<std::size_t, float>> window;  // increasing gains, oldest first
+    for (std::size_t j = 0; j < n + 2 * ahead; ++j) {
+        const float g = need(j);
+        while (!window.empty() && window.back().second >= g) window.pop_back();
+        window.emplace_back(j, g);
+        if (j < 2 * ahead) continue;
+        const std::size_t i = j - 2 * ahead;
+        while (window.front().first < i) window.pop_front();
+        held[i] = window.front().second;
+    }
+    // Down at once, back slowly; then the mean of the last `ahead` gains, a dip without a corner that
+    // is still down at the peak (every gain in the mean covers it).
+    const float recover = static_cast<float>(1.0 - std::exp(-1.0 / (releaseSeconds * track.rate())));
+    float g = 1.0f;
+    if (loop)  // once around first, for the gain the wrap starts with
+        for (std::size_t i = 0; i < n; ++i) g = std::min(held[i], g + recover * (1.0f - g));
+    std::vector<float>& gain = held;  // in place: each gain needs only its own held value
+    for (std::size_t i = 0; i < n; ++i) gain[i] = g = std::min(held[i], g + recover * (1.0f - g));
+    double sum = 0.0;
+    for (std::size_t k = 1; k < ahead; ++k) sum += loop ? gain[n - k] : 1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += gain[i];
+        const float mean = static_cast<float>(sum / static_cast<double>(ahead));
+        sum -= i + 1 >= ahead ? gain[i + 1 - ahead] : (loop ? gain[n + i + 1 - ahead] : 1.0);
+        s[i] = std::clamp(s[i] * mean, -ceiling, ceiling);
+    }
+}
+
+void Saturate(std::vector<float>& samples, float drive) {
+    if (drive <= 0.0f) return;
+    for (float& x : samples) x = std::tanh(drive * x) / drive;
 }
 
 float Peak(const std::vector<float>& samples) {

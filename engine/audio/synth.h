@@ -131,11 +131,20 @@ void Kick(Track& track, double at, float gain);
 void Snare(Track& track, double at, float gain, std::uint32_t seed);
 void HiHat(Track& track, double at, float gain, bool open, std::uint32_t seed);
 void Shaker(Track& track, double at, float gain, std::uint32_t seed);
+void Cymbal(Track& track, double at, float gain, std::uint32_t seed);  // a crash cymbal, ringing a second
+void Tom(Track& track, double at, float gain, double hz);              // a tom of a fill, tuned to `hz`
 
 // Whole-track effects; on a loop they run around the wrap.
 void LowPass(Track& track, float hz);
 void HighPass(Track& track, float hz);
+// A high shelf: what lies above `hz` lifted by `gain` (0.8 is about +5 dB), for presence.
+void Brighten(Track& track, float hz, float gain);
 void Echo(Track& track, double delaySeconds, float feedback, float mix);
+// A peak limiter: the gain dips ahead of every peak above `ceiling` (looking 1.5 ms ahead, recovering
+// over `releaseSeconds`), so nothing passes the ceiling and the sound is not clipped.
+void Limit(Track& track, float ceiling, double releaseSeconds = 0.08);
+// Soft saturation: tanh of `drive` times the sample, scaled back so a small signal keeps its level.
+void Saturate(std::vector<float>& samples, float drive);
 
 // Levels.
 float Peak(const std::vector<float>& samples);

@@ -1,6 +1,8 @@
 #include "engine/desktop/data_dir.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,5 +74,27 @@ bool EnsureDataDir(const fs::path& dir, std::string& error) {
 }
 
 fs::path StoreFile(const fs::path& dataDir, std::string_view name) { return dataDir / (std::string(name) + ".db"); }
+
+std::unique_ptr<DataDirLock> DataDirLock::Take(const fs::path& dir, std::string& error, std::string_view name,
+                                               std::string_view game) {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open the data folder " + dir.string() + " (" + std::strerror(errno) + "): make it readable, " +
+                kElsewhere;
+        return nullptr;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        close(fd);
+        error = why == EWOULDBLOCK ? StoreFile(dir, name).string() + " is in use by another " + std::string(game) +
+                                         " process: quit the other instance of the game (or wait for it to exit), "
+                                         "then start again"
+                                   : "cannot lock the data folder " + dir.string() + " (" + std::strerror(why) + ")";
+        return nullptr;
+    }
+    return std::unique_ptr<DataDirLock>(new DataDirLock(dir, fd));
+}
+
+DataDirLock::~DataDirLock() { close(fd_); }
 
 }  // namespace engine

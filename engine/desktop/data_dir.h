@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,28 @@ bool EnsureDataDir(const std::filesystem::path& dir, std::string& error);
 
 // The database file inside a data folder: dataDir / "NAME.db".
 std::filesystem::path StoreFile(const std::filesystem::path& dataDir, std::string_view name);
+
+// The data folder held by one game: an exclusive flock() on the folder itself,
+// taken at once or not at all, so that of two games started on one folder at
+// the same moment exactly one runs. The application holds it for its whole
+// life, across restarts, which close and reopen the store inside it.
+class DataDirLock final {
+public:
+    // The lock, or nullptr and a one-line `error` ("DIR/NAME.db is in use by another GAME process ...", as the
+    // store says it).
+    static std::unique_ptr<DataDirLock> Take(const std::filesystem::path& dir, std::string& error,
+                                             std::string_view name, std::string_view game);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    DataDirLock(std::filesystem::path dir, int fd) : dir_(std::move(dir)), fd_(fd) {}
+
+    std::filesystem::path dir_;
+    int fd_ = -1;
+};
 
 }  // namespace engine

@@ -21,7 +21,7 @@
 
 namespace engine {
 
-class DesktopOs final : public OsBackend {
+class DesktopOs final : public OsBackend, public PendingShares {
 public:
     DesktopOs() = default;
     ~DesktopOs() override;
@@ -42,8 +42,8 @@ public:
     // The link a store app link maps to; nullopt (with a log line) when it cannot open here.
     std::optional<std::string> DesktopLinkFor(const std::string& url) const;
 
-    const ShareRequest* pendingShare() const { return pendingShare_ ? &*pendingShare_ : nullptr; }
-    void ClearPendingShare() { pendingShare_.reset(); }  // the chooser was closed
+    const ShareRequest* pendingShare() const override { return pendingShare_ ? &*pendingShare_ : nullptr; }
+    void ClearPendingShare() override { pendingShare_.reset(); }  // the chooser was closed
     bool quitRequested() const { return quitRequested_; }
 
     // Blocks until every opener started so far has ended (tests, shutdown).

@@ -1,6 +1,9 @@
 #include "engine/desktop/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +23,7 @@ constexpr std::string_view kTag = "STORE";
 // Long enough to ride over a lock held for an instant, short enough that a
 // second instance of the game fails at once with a clear error, not a hang.
 constexpr int kBusyTimeoutMs = 250;
+constexpr int kLockPollMs = 5;
 
 // The value column has no declared type (no affinity): SQLite keeps each value
 // in the type it was bound with, and never converts "12" to 12 or 2.0 to 2.
@@ -128,34 +132,17 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 }  // namespace
 
-// One lookup with the select statement, reset when the Row goes out of scope.
-class SqliteStore::Row {
-public:
-    Row(const SqliteStore& store, std::string_view key) : stmt_(store.select_) {
-        int rc = BindText(stmt_, 1, key);
-        if (rc == SQLITE_OK) rc = sqlite3_step(stmt_);
-        found_ = rc == SQLITE_ROW;
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            LogError(kTag, "could not read \"" + std::string(key) + "\" from " + store.file_.string() + ": " +
-                               Detail(store.db_, rc));
-        }
-    }
-    ~Row() { sqlite3_reset(stmt_); }
-    Row(const Row&) = delete;
-    Row& operator=(const Row&) = delete;
-
-    explicit operator bool() const { return found_; }
-    int Type() const { return sqlite3_column_type(stmt_, 0); }
-    sqlite3_stmt* Statement() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-    bool found_ = false;
-};
-
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file, std::string& error,
                                                std::string_view game) {
     const std::string path = file.string();
+    // Before SQLite opens it: a pipe or a device is no database, and SQLite would only say "disk I/O error".
+    std::error_code ec;
+    if (const auto status = std::filesystem::status(file, ec); std::filesystem::exists(status) &&
+                                                               !std::filesystem::is_regular_file(status) &&
+                                                               !std::filesystem::is_directory(status)) {
+        error = path + " is not a regular file: move it aside, then start again to create a new database";
+        return nullptr;
+    }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
@@ -173,6 +160,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         error = path + " is read-only: make the file and its folder writable, or choose another data folder";
         return nullptr;
     }
+
+    if (!store->Lock(error, game)) return nullptr;
 
     // Exclusive locking must be set before the first access in WAL mode: the
     // connection then keeps the WAL index in its own memory (no -shm file) and
@@ -211,7 +200,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         error = DescribeOpenFailure(db, rc, path, game);
         return nullptr;
     }
-    if (!store->Prepare(error)) return nullptr;
+    if (!store->Check(error, game) || !store->Prepare(error)) return nullptr;
 
     Log(kTag, "opened " + path);
     return store;
@@ -226,6 +215,59 @@ SqliteStore::~SqliteStore() {
     if (sqlite3_close(db_) != SQLITE_OK) {
         LogError(kTag, "could not close " + file_.string() + ": " + sqlite3_errmsg(db_));
     }
+    if (lockFd_ >= 0) close(lockFd_);  // after SQLite: closing any descriptor of the file drops its POSIX locks
+}
+
+bool SqliteStore::Lock(std::string& error, std::string_view game) {
+    // SQLite's own exclusive mode takes a shared lock at the first read and
+    // upgrades it at the first write: two games opening at the same moment
+    // both hold the shared one, wait for each other and both give up. One
+    // flock taken before SQLite reads anything lets exactly one through.
+    const std::string path = file_.string();
+    lockFd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat info {};
+    if (lockFd_ < 0 || fstat(lockFd_, &info) != 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = path + " is not a regular file: move it aside, then start again to create a new database";
+        return false;
+    }
+    // Like SQLite's busy timeout: a game that is just closing lets go within it.
+    for (int waited = 0;; waited += kLockPollMs) {
+        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK) {
+            error = "cannot lock " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (waited >= kBusyTimeoutMs) {
+            error = DescribeOpenFailure(db_, SQLITE_BUSY, path, game);
+            return false;
+        }
+        usleep(kLockPollMs * 1000);
+    }
+}
+
+bool SqliteStore::Check(std::string& error, std::string_view game) {
+    // Every page once, before anything is written: a damaged file is left as
+    // it is, rather than read as "no record" and written over. A few pages
+    // cost well under a millisecond.
+    std::string verdict;
+    const int rc = Run(db_, "PRAGMA quick_check(1)", &verdict);
+    if (rc != SQLITE_OK) {
+        error = DescribeOpenFailure(db_, rc, file_.string(), game);
+        return false;
+    }
+    if (verdict != "ok") {
+        // The check's report runs over several lines; the error is one.
+        for (char& c : verdict)
+            if (c == '\n') c = ' ';
+        error = file_.string() + " is damaged (" + verdict +
+                "): it is left as it is; move it aside, then start again to create a new one";
+        return false;
+    }
+    return true;
 }
 
 bool SqliteStore::Prepare(std::string& error) {
@@ -241,86 +283,108 @@ bool SqliteStore::Prepare(std::string& error) {
     return true;
 }
 
-bool SqliteStore::HasKey(std::string_view key) const { return static_cast<bool>(Row(*this, key)); }
-
-int SqliteStore::GetInt(std::string_view key, int fallback) const {
-    const Row row(*this, key);
-    if (!row || row.Type() != SQLITE_INTEGER) return fallback;
-    const sqlite3_int64 value = sqlite3_column_int64(row.Statement(), 0);
-    if (value < INT_MIN || value > INT_MAX) return fallback;  // only another program could have written it
-    return static_cast<int>(value);
-}
-
-float SqliteStore::GetFloat(std::string_view key, float fallback) const {
-    const Row row(*this, key);
-    if (!row || row.Type() != SQLITE_FLOAT) return fallback;
-    // The double was widened from a float, so narrowing gives back the same float.
-    return static_cast<float>(sqlite3_column_double(row.Statement(), 0));
-}
-
-std::string SqliteStore::GetString(std::string_view key, std::string_view fallback) const {
-    const Row row(*this, key);
-    // A BLOB is text as far as the caller can tell: the same bytes.
-    if (!row || (row.Type() != SQLITE_TEXT && row.Type() != SQLITE_BLOB)) return std::string(fallback);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.Statement(), 0));
-    if (text == nullptr) return std::string(fallback);  // out of memory
-    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row.Statement(), 0)));
-}
-
-std::optional<StoredValue> SqliteStore::Raw(std::string_view key) const {
-    const Row row(*this, key);
-    if (!row) return std::nullopt;
-    sqlite3_stmt* stmt = row.Statement();
-    switch (row.Type()) {
-        case SQLITE_INTEGER:
-            return StoredValue(std::int64_t{sqlite3_column_int64(stmt, 0)});
-        case SQLITE_FLOAT:
-            return StoredValue(sqlite3_column_double(stmt, 0));
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            if (text == nullptr) return std::nullopt;
-            return StoredValue(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
-        }
-        default: {
-            // A BLOB (or a NULL another program wrote despite the table's rule): never written through this
-            // interface, but it is what the key holds, so it is handed back as its bytes, not as no value at
-            // all, which would let the next write replace it unread.
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-            return StoredValue(
-                std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0))));
+StoreRead SqliteStore::Read(std::string_view key) const {
+    StoreRead read;
+    int rc = BindText(select_, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        read.status = StoreRead::Status::Found;
+        switch (sqlite3_column_type(select_, 0)) {
+            case SQLITE_INTEGER:
+                read.value = std::int64_t{sqlite3_column_int64(select_, 0)};
+                break;
+            case SQLITE_FLOAT:
+                read.value = sqlite3_column_double(select_, 0);
+                break;
+            default: {
+                // TEXT, or a BLOB (or a NULL another program wrote despite the table's rule): never written
+                // through this interface as such, but it is what the key holds, so it is handed back as its
+                // bytes, not as no value at all, which would let the next write replace it unread.
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select_, 0));
+                const int size = sqlite3_column_bytes(select_, 0);
+                if (bytes == nullptr && size > 0) {
+                    rc = SQLITE_NOMEM;
+                    break;
+                }
+                read.value = std::string(bytes ? bytes : "", static_cast<std::size_t>(size));
+            }
         }
     }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        read = {StoreRead::Status::Failed,
+                {},
+                "could not read \"" + std::string(key) + "\" from " + file_.string() + ": " + Detail(db_, rc)};
+        LogError(kTag, read.error);
+    }
+    sqlite3_reset(select_);
+    return read;
 }
 
-void SqliteStore::SetInt(std::string_view key, int value) {
-    Upsert(key, sqlite3_bind_int64(upsert_, 2, value), "SetInt");
+bool SqliteStore::SetInt(std::string_view key, int value) {
+    return Upsert(key, sqlite3_bind_int64(upsert_, 2, value), "SetInt");
 }
 
-void SqliteStore::SetFloat(std::string_view key, float value) {
+bool SqliteStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
         // SQLite would turn NaN into NULL; refuse it rather than lose the key.
         LogError(kTag, "could not save \"" + std::string(key) + "\" (SetFloat): NaN cannot be stored; the key keeps " +
                            "its previous value");
-        return;
+        return false;
     }
-    Upsert(key, sqlite3_bind_double(upsert_, 2, static_cast<double>(value)), "SetFloat");
+    return Upsert(key, sqlite3_bind_double(upsert_, 2, static_cast<double>(value)), "SetFloat");
 }
 
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-    Upsert(key, BindText(upsert_, 2, value), "SetString");
+bool SqliteStore::SetString(std::string_view key, std::string_view value) {
+    return Upsert(key, BindText(upsert_, 2, value), "SetString");
 }
 
-void SqliteStore::Upsert(std::string_view key, int bindRc, const char* setter) {
-    // Autocommit: the step is its own transaction, committed when it returns.
+bool SqliteStore::Upsert(std::string_view key, int bindRc, const char* setter) {
+    // Outside a batch the step is its own transaction, committed when it returns.
+    if (batchDepth_ > 0) {
+        ++batchWrites_;
+        if (batchFailed_) {
+            sqlite3_clear_bindings(upsert_);
+            return false;  // the batch rolls back anyway; its first failure has been logged
+        }
+    }
     int rc = bindRc;
     if (rc == SQLITE_OK) rc = BindText(upsert_, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) {
-        // SQLite has rolled the statement back: the key keeps its previous value.
-        LogError(kTag, "could not save \"" + std::string(key) + "\" (" + setter + ") to " + file_.string() + ": " +
-                           Detail(db_, rc) + "; the key keeps its previous value" + WriteHint(rc));
-    }
     sqlite3_reset(upsert_);
+    if (rc == SQLITE_DONE) return true;
+    // SQLite has rolled the statement back: the key keeps its previous value.
+    LogError(kTag, "could not save \"" + std::string(key) + "\" (" + setter + ") to " + file_.string() + ": " +
+                       Detail(db_, rc) + "; the key keeps its previous value" +
+                       (batchDepth_ > 0 ? ", and so do the other keys written with it" : "") + WriteHint(rc));
+    batchFailed_ = batchDepth_ > 0;
+    return false;
+}
+
+void SqliteStore::BeginBatch() {
+    if (batchDepth_++ > 0) return;
+    batchWrites_ = 0;
+    // IMMEDIATE: the write lock now, so no write of the batch meets a busy file half-way. The store holds the
+    // file exclusively, so this cannot wait; should it fail, the first write of the batch fails and says why.
+    const int rc = Run(db_, "BEGIN IMMEDIATE");
+    batchFailed_ = rc != SQLITE_OK;
+    if (batchFailed_)
+        LogError(kTag, "could not begin a transaction in " + file_.string() + ": " + Detail(db_, rc) +
+                           "; the writes made with it are not stored" + WriteHint(rc));
+}
+
+bool SqliteStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return !batchFailed_;
+    int rc = SQLITE_OK;
+    if (!batchFailed_ && (rc = Run(db_, "COMMIT")) != SQLITE_OK) {
+        LogError(kTag, "could not commit " + std::to_string(batchWrites_) + " writes to " + file_.string() + ": " +
+                           Detail(db_, rc) + "; every key keeps its previous value" + WriteHint(rc));
+        batchFailed_ = true;
+    }
+    // A full disk or an I/O error may already have rolled the transaction back.
+    if (batchFailed_ && sqlite3_get_autocommit(db_) == 0) Run(db_, "ROLLBACK");
+    const bool stored = !batchFailed_;
+    batchFailed_ = false;
+    return stored;
 }
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <filesystem>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +89,19 @@ void main() {
 }
 )";
 
+#ifdef __EMSCRIPTEN__
+// The page bundles its fonts in /fonts (tools/web_fonts.sh): a browser has no fontconfig.
+std::string FindFont(const char* pattern, std::string_view family) {
+    const std::string_view p(pattern);
+    const char* file = p == "DejaVu Sans"           ? "/fonts/DejaVuSans.ttf"
+                       : p == "DejaVu Sans:bold"    ? "/fonts/DejaVuSans-Bold.ttf"
+                       : p == "League Spartan:bold" ? "/fonts/LeagueSpartan-Bold.otf"
+                       : p == "Material Icons"      ? "/fonts/MaterialIcons-Regular.ttf"
+                                                    : nullptr;
+    std::error_code ec;
+    return file && std::filesystem::exists(file, ec) ? file : std::string();
+}
+#else
 // The file of the font fontconfig picks for `pattern`, when its family is `family`: fontconfig always
 // answers with some font, and a stand-in of another family is not the face asked for.
 std::string FindFont(const char* pattern, std::string_view family) {
@@ -106,6 +123,7 @@ std::string FindFont(const char* pattern, std::string_view family) {
     FcPatternDestroy(p);
     return file;
 }
+#endif
 
 // The eight directions an outline is drawn in, unit length.
 constexpr float kOutlineDirections[8][2] = {{1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
@@ -182,7 +200,9 @@ bool UiPainter::Init(std::string& error) {
         error = std::string("SDL2_ttf could not start: ") + TTF_GetError();
         return false;
     }
+#ifndef __EMSCRIPTEN__
     FcInit();
+#endif
     fontFiles_[kPlain] = FindFont("DejaVu Sans", "DejaVu Sans");
     if (fontFiles_[kPlain].empty()) {
         error = "no font: fontconfig found no match for DejaVu Sans (install fonts-dejavu-core)";

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <memory>
 
+#ifndef __EMSCRIPTEN__  // the browser fetches with its own fetch (web_fetch.h); only IsWebAddress is built there
 #include "engine/net/curl_library.h"
+#endif
 #include "engine/system/os_services.h"
 
 namespace engine {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 constexpr long kMaxRedirects = 5;
@@ -81,12 +84,14 @@ CURLcode Perform(const CurlLibrary& curl, CURL* easy, const std::atomic<bool>* c
 }
 
 }  // namespace
+#endif
 
 bool IsWebAddress(std::string_view url) {
     const std::string scheme = OsServices::SchemeOf(url);
     return (scheme == "http" || scheme == "https") && OsServices::IsAllowedUrl(url);
 }
 
+#ifndef __EMSCRIPTEN__
 HttpGetResult HttpGet(const HttpGetRequest& request) {
     if (!IsWebAddress(request.url)) return Fail("the address is not an http or https link");
     if (!(request.timeoutSeconds > 0.0)) return Fail("the timeout must be more than 0 seconds");
@@ -145,5 +150,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
     result.body = std::move(sink.body);
     return result;
 }
+
+#endif
 
 }  // namespace engine

@@ -7,15 +7,17 @@
 namespace engine {
 
 PictureDownload::PictureDownload(PictureRequest request) : url_(request.url) {
-    job_.Start([request = std::move(request)](const std::atomic<bool>& cancel) {
+    const int maxSide = request.maxSide;
+    job_.Start({request.url, request.timeoutSeconds, request.maxBytes}, [maxSide](HttpGetResult got) {
         Outcome outcome;
-        const HttpGetResult got = HttpGet({request.url, request.timeoutSeconds, request.maxBytes, &cancel});
         if (!got.ok)
             outcome.error = got.error;
-        else if (!DecodePicture(got.body, request.maxSide, outcome.picture, outcome.error) && outcome.error.empty())
+        else if (!DecodePicture(got.body, maxSide, outcome.picture, outcome.error) && outcome.error.empty())
             outcome.error = "not a picture";
-        // SDL keeps its error text per thread; this thread ends here, so free it.
+#ifndef __EMSCRIPTEN__
+        // SDL keeps its error text per thread; this worker thread ends here, so free it.
         SDL_TLSCleanup();
+#endif
         return outcome;
     });
 }

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/net/background_job.h"
+#include "engine/net/http_job.h"
 #include "engine/render/picture_decode.h"
 
 namespace engine {
@@ -50,7 +50,7 @@ private:
     bool done_ = false;
     DecodedPicture picture_;
     std::string error_;
-    BackgroundJob<Outcome> job_;
+    HttpJob<Outcome> job_;
 };
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/system/json_text.h"
 #include "engine/net/http_get.h"
+#include "engine/system/json_text.h"
 #include "engine/system/os_services.h"
 
 namespace engine {
@@ -77,7 +77,8 @@ std::string_view NameOf(ConfigRequestStatus status) {
 
 bool ParseConfigDocument(std::string_view text, Json& out, std::string& error) {
     Json parsed;
-    if (std::string why; !ParseJsonText(text, parsed, why)) {
+    std::vector<std::string> duplicates;
+    if (std::string why; !ParseJsonText(text, parsed, why, kJsonMaxDepth, &duplicates)) {
         error = "the answer is " + why;
         return false;
     }
@@ -85,6 +86,9 @@ bool ParseConfigDocument(std::string_view text, Json& out, std::string& error) {
         error = std::string("the answer is ") + TypeName(parsed) + ", not a JSON object of values by key";
         return false;
     }
+    // Not ours to refuse: the service's document keeps its last value for a key given twice, and says so.
+    for (const std::string& key : duplicates)
+        LogWarning(kTag, "the answer gives the key " + LogSafe(key, 80) + " more than once; the last one is used");
     out = std::move(parsed);
     return true;
 }
@@ -147,13 +151,11 @@ bool RemoteConfig::FetchConfigs() {
         return true;
     }
     Log(kTag, "fetching the configuration from " + LogSafe(options_.address, 96));
-    const RemoteConfigOptions options = options_;
-    job_.Start([options](const std::atomic<bool>& cancel) { return Fetch(options, cancel); });
+    job_.Start({options_.address, options_.timeoutSeconds, options_.maxBytes}, Read);
     return true;
 }
 
-RemoteConfig::Fetched RemoteConfig::Fetch(const RemoteConfigOptions& options, const std::atomic<bool>& cancel) {
-    HttpGetResult got = HttpGet({options.address, options.timeoutSeconds, options.maxBytes, &cancel});
+RemoteConfig::Fetched RemoteConfig::Read(HttpGetResult got) {
     Fetched fetched;
     if (!got.ok) {
         fetched.error = std::move(got.error);
@@ -215,6 +217,11 @@ void RemoteConfig::StoreCache(const std::string& body) const {
     // Written beside it and renamed over it: a crash mid-write leaves the old cache whole.
     fs::path temporary = options_.cacheFile;
     temporary += ".new";
+    for (const fs::path& file : {temporary, options_.cacheFile})
+        if (const std::string why = NotWritableFile(file); !why.empty()) {
+            LogWarning(kTag, "cannot write the configuration cache " + file.string() + ": " + why);
+            return;
+        }
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << body;

@@ -36,7 +36,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/net/background_job.h"
+#include "engine/net/http_job.h"
 
 namespace engine {
 
@@ -111,7 +111,7 @@ private:
         std::string body;  // as it came, for the cache
         std::string error;
     };
-    static Fetched Fetch(const RemoteConfigOptions& options, const std::atomic<bool>& cancel);
+    static Fetched Read(HttpGetResult got);  // the answer of the GET, checked as a configuration document
     void LoadCache();
     void StoreCache(const std::string& body) const;
     void Finish(Fetched fetched);
@@ -123,7 +123,7 @@ private:
     std::string error_;
     bool finishNextFrame_ = false;  // a fetch that failed before it began, delivered like any other
     Fetched early_;
-    BackgroundJob<Fetched> job_;
+    HttpJob<Fetched> job_;
 };
 
 // The cache file inside a data folder: dataDir / "remote_config.json".

@@ -49,6 +49,35 @@ SDL_Surface* Load(PictureFormat format, SDL_RWops* source) {
     return surface;
 }
 
+// The scans of a JPEG: its start-of-scan markers. In the coded data a 0xFF byte
+// is always followed by 0x00 or a restart marker, so FF DA is never data.
+long long JpegScans(std::string_view bytes) {
+    long long scans = 0;
+    for (std::size_t at = bytes.find('\xff'); at != std::string_view::npos && at + 1 < bytes.size();
+         at = bytes.find('\xff', at + 1))
+        scans += bytes[at + 1] == '\xda';
+    return scans;
+}
+
+// Why the header's size is more than these bytes can hold or a decoder should spend; empty when fine.
+std::string TooCostly(const PictureHeader& header, std::string_view bytes) {
+    const long long pixels = static_cast<long long>(header.width) * header.height;
+    if (header.format == PictureFormat::Jpeg) {
+        const long long scans = JpegScans(bytes);
+        if (scans > 0 && pixels > kMaxPixelScans / scans)
+            return "the picture is " + SizeText(header.width, header.height) + " in " + std::to_string(scans) +
+                   " scans; pictures are at most " + std::to_string(kMaxPixelScans) + " pixels times scans";
+    }
+    if (header.format == PictureFormat::Qoi) {
+        constexpr long long kFraming = 14 + 8;  // the header and the end marker
+        const long long data = static_cast<long long>(bytes.size()) - kFraming;
+        if (data <= 0 || pixels > data * kQoiPixelsPerByte)
+            return "the picture claims " + SizeText(header.width, header.height) + " in " +
+                   std::to_string(bytes.size()) + " bytes, more than they can hold";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool DecodePicture(std::string_view bytes, int maxSide, DecodedPicture& out, std::string& error) {
@@ -62,6 +91,10 @@ bool DecodePicture(std::string_view bytes, int maxSide, DecodedPicture& out, std
     if (!ReadPictureHeader(bytes, header, error)) return false;
     if (header.width > maxSide || header.height > maxSide) {
         error = "the picture is " + SizeText(header.width, header.height) + "; " + limit;
+        return false;
+    }
+    if (std::string why = TooCostly(header, bytes); !why.empty()) {
+        error = std::move(why);
         return false;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/system/json_text.h"
 
 namespace engine {
 namespace {
@@ -27,10 +28,10 @@ bool EndsWithNewline(const std::filesystem::path& file) {
 
 AnalyticsLog::AnalyticsLog(const std::filesystem::path& file) {
     if (file.empty()) return;
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
+    // Before anything opens it: even the read of its last byte would wait forever on a FIFO.
+    if (const std::string why = NotWritableFile(file); !why.empty()) {
         LogWarning("ANALYTICS",
-                   "cannot write events to '" + file.string() + "': it is a folder; events are kept in memory only");
+                   "cannot write events to '" + file.string() + "': " + why + "; events are kept in memory only");
         return;
     }
     const bool complete = EndsWithNewline(file);

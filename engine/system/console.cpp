@@ -118,7 +118,37 @@ ConsoleReply Console::Get(const ConsoleArgs& args) const {
     return ConsoleReply::Value(std::move(*value));
 }
 
+bool Console::ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) in.setstate(std::ios::failbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (tooLong) continue;
+        if (line.size() == kMaxLineBytes) {
+            tooLong = true;
+            line.clear();
+            line.shrink_to_fit();
+            continue;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+ConsoleReply Console::LineTooLong() {
+    return ConsoleReply::Fail("the line is longer than " + std::to_string(kMaxLineBytes) + " bytes; it was not run");
+}
+
 ConsoleReply Console::Execute(std::string_view line) {
+    if (line.size() > kMaxLineBytes) return LineTooLong();
     std::vector<std::string> words;
     std::string error;
     if (!Split(line, words, error)) return ConsoleReply::Fail(error);

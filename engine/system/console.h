@@ -12,7 +12,9 @@
 // frame and where its clock is.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <istream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -62,6 +64,8 @@ public:
     static constexpr long long kMaxFrames = 1000000;  // frames N
     static constexpr double kMaxSeconds = 3600.0;     // wait S and until S, in game seconds
     static constexpr double kMaxDragSeconds = 60.0;   // drag ... S
+    // The longest command line: a longer one is refused whole, unread and unechoed.
+    static constexpr std::size_t kMaxLineBytes = 65536;
 
     struct Host {
         std::function<void()> runFrame;    // one frame of the fixed frame time
@@ -81,6 +85,12 @@ public:
 
     // Splits a command line into words; false with an error on an open quote.
     static bool Split(std::string_view line, std::vector<std::string>& words, std::string& error);
+
+    // One line of `in` (without its newline); false at the end of the input. A
+    // line longer than kMaxLineBytes is read to its end but not kept: `line`
+    // is then empty and `tooLong` true, so a 100 MB line costs no memory.
+    static bool ReadLine(std::istream& in, std::string& line, bool& tooLong);
+    static ConsoleReply LineTooLong();  // the answer to such a line
 
     // Reads a number argument, or explains what was wrong.
     static bool ParseNumber(const std::string& text, double& out);

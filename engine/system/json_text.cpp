@@ -1,9 +1,13 @@
 #include "engine/system/json_text.h"
 
 #include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -60,6 +64,55 @@ std::string Reason(const Json::exception& e) {
     return message;
 }
 
+// Watches the parser's events for a key met twice in one object.
+class KeyWatch {
+public:
+    explicit KeyWatch(std::vector<std::string>* found) : found_(found) {}
+
+    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                objects_.push_back({});
+                break;
+            case Json::parse_event_t::object_end:
+                if (!objects_.empty()) objects_.pop_back();
+                break;
+            case Json::parse_event_t::key:
+                if (!objects_.empty()) {
+                    Object& object = objects_.back();
+                    object.key = parsed.get<std::string>();
+                    if (!object.keys.insert(object.key).second) Found();
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    // The first duplicate, as a reason; empty when none.
+    const std::string& first() const { return first_; }
+
+private:
+    struct Object {
+        std::set<std::string> keys;
+        std::string key;  // the one being read: the name of the object or list under it
+    };
+
+    void Found() {
+        std::string where = Json(objects_.back().key).dump(-1, ' ', false, Json::error_handler_t::replace);
+        for (std::size_t i = objects_.size() - 1; i-- > 0;)
+            where += (i + 2 == objects_.size() ? " in " : " > ") +
+                     Json(objects_[i].key).dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (first_.empty()) first_ = "the key " + where;
+        if (found_) found_->push_back(where);
+    }
+
+    std::vector<Object> objects_;
+    std::vector<std::string>* found_ = nullptr;
+    std::string first_;
+};
+
 }  // namespace
 
 TextFile ReadTextFile(const fs::path& file, std::uintmax_t maxBytes) {
@@ -92,13 +145,33 @@ TextFile ReadTextFile(const fs::path& file, std::uintmax_t maxBytes) {
     return result;
 }
 
-bool ParseJsonText(std::string_view text, Json& out, std::string& error, int maxDepth) {
+std::string NotWritableFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return {};
+    if (fs::is_directory(status)) return "it is a folder";
+    return "it is not a regular file (a pipe, a device or a socket)";
+}
+
+bool ParseJsonText(std::string_view text, Json& out, std::string& error, int maxDepth,
+                   std::vector<std::string>* duplicates) {
     if (const std::size_t deep = TooDeep(text, maxDepth); deep != std::string_view::npos) {
         error = "not valid JSON: nested deeper than " + std::to_string(maxDepth) + " levels at " + Place(text, deep);
         return false;
     }
+    // The parser ends the text at a NUL, whatever follows: "{...}\0garbage" would read as whole.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = "not valid JSON: a NUL byte at " + Place(text, nul);
+        return false;
+    }
     try {
-        out = Json::parse(text.begin(), text.end());
+        KeyWatch watch(duplicates);
+        Json parsed = Json::parse(text.begin(), text.end(), std::ref(watch));
+        if (!duplicates && !watch.first().empty()) {
+            error = "not valid JSON: " + watch.first() + " appears twice in one object; keep one of them";
+            return false;
+        }
+        out = std::move(parsed);
         return true;
     } catch (const Json::exception& e) {
         // A syntax error (parse_error) or a number too large for a double (out_of_range).
@@ -121,6 +194,24 @@ bool ByteValue(const Json& value, std::uint8_t& out) {
                                    : value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 255)
         return false;
     out = static_cast<std::uint8_t>(value.get<std::int64_t>());
+    return true;
+}
+
+bool FloatValue(const Json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+bool IntValue(const Json& value, int& out) {
+    if (!value.is_number_integer()) return false;
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                          : value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX;
+    if (!fits) return false;
+    out = static_cast<int>(value.get<std::int64_t>());
     return true;
 }
 

@@ -15,11 +15,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // Deeper than any file of the game by far (they nest five levels at most).
 inline constexpr int kJsonMaxDepth = 64;
+
+// Why `file` may not be opened for writing, or empty when it may: it must be
+// absent or a regular file. A FIFO would hang the open until a reader comes
+// (forever, silently), a device would swallow or spill the bytes.
+std::string NotWritableFile(const std::filesystem::path& file);
 
 // An asset file of the game (roads, cars, themes, the initial record) is a few
 // kilobytes; anything past this is not one.
@@ -54,7 +60,10 @@ bool LoadAssetFile(const std::filesystem::path& file, T& out, std::string& error
 //   not valid JSON: number overflow parsing '1e999'
 //   not valid JSON: nested deeper than 64 levels at line 1, column 65
 // `out` is left alone on failure.
-bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth = kJsonMaxDepth);
+// With `duplicates` given, a key met twice is not an error: each is listed there ("\"key\" in \"outer\"")
+// and the last value is kept, for a reader that warns instead (the remote document).
+bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error, int maxDepth = kJsonMaxDepth,
+                   std::vector<std::string>* duplicates = nullptr);
 
 // The text member `key` of `object` into `out`; `out` is left alone when the
 // member is absent. False when it is present but not a text (where
@@ -63,5 +72,11 @@ bool OptionalText(const nlohmann::json& object, const char* key, std::string& ou
 
 // A whole number from 0 to 255 (a colour component); a huge one does not wrap into range.
 bool ByteValue(const nlohmann::json& value, std::uint8_t& out);
+
+// A number that is finite as a 32-bit float (so 1e39 is refused, not read as infinity).
+bool FloatValue(const nlohmann::json& value, float& out);
+
+// A whole number that fits a 32-bit int (4294967400 is refused, not wrapped).
+bool IntValue(const nlohmann::json& value, int& out);
 
 }  // namespace engine

@@ -16,20 +16,14 @@ namespace engine {
 
 class MemoryStore final : public KeyValueStore {
 public:
-    bool HasKey(std::string_view key) const override;
-    int GetInt(std::string_view key, int fallback = 0) const override;
-    float GetFloat(std::string_view key, float fallback = 0.0f) const override;
-    std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
+    StoreRead Read(std::string_view key) const override;
 
-    void SetInt(std::string_view key, int value) override;
-    void SetFloat(std::string_view key, float value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-
-    std::optional<StoredValue> Raw(std::string_view key) const override;
+    bool SetInt(std::string_view key, int value) override;
+    bool SetFloat(std::string_view key, float value) override;
+    bool SetString(std::string_view key, std::string_view value) override;
 
 private:
-    const StoredValue* Find(std::string_view key) const;  // nullptr when absent
-    void Put(std::string_view key, StoredValue value);
+    bool Put(std::string_view key, StoredValue value);
 
     std::map<std::string, StoredValue, std::less<>> values_;  // less<>: look up by string_view without a copy
 };

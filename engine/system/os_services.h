@@ -43,6 +43,15 @@ public:
     virtual void Quit() = 0;
 };
 
+// A platform without a share sheet of its own (a desktop, a browser without navigator.share) keeps the request
+// here for the game's own chooser (app/share_chooser.h), which shows it and clears it when closed.
+class PendingShares {
+public:
+    virtual ~PendingShares() = default;
+    virtual const ShareRequest* pendingShare() const = 0;  // null when none waits
+    virtual void ClearPendingShare() = 0;
+};
+
 // One run's operating-system state, reached through OsServices.
 struct OsState {
     static constexpr std::size_t kRecordLimit = 1000;  // links kept for TakeOpenedUrls; older ones are dropped

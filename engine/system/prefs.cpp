@@ -25,6 +25,19 @@ KeyValueStore* Prefs::store() {
     return engine ? engine->services().store : nullptr;
 }
 
+Prefs::Batch::Batch() : store_(store()) {
+    if (store_) store_->BeginBatch();
+}
+
+Prefs::Batch::~Batch() {
+    if (store_) store_->EndBatch();
+}
+
+StoreRead Prefs::Read(std::string_view key) {
+    const KeyValueStore* s = store();
+    return s ? s->Read(key) : StoreRead{};
+}
+
 bool Prefs::HasKey(std::string_view key) {
     const KeyValueStore* s = store();
     return s && s->HasKey(key);
@@ -42,14 +55,17 @@ std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
     return s ? s->GetString(key, fallback) : std::string(fallback);
 }
 
-void Prefs::SetInt(std::string_view key, int value) {
-    if (KeyValueStore* s = Writable()) s->SetInt(key, value);
+bool Prefs::SetInt(std::string_view key, int value) {
+    KeyValueStore* s = Writable();
+    return s && s->SetInt(key, value);
 }
-void Prefs::SetFloat(std::string_view key, float value) {
-    if (KeyValueStore* s = Writable()) s->SetFloat(key, value);
+bool Prefs::SetFloat(std::string_view key, float value) {
+    KeyValueStore* s = Writable();
+    return s && s->SetFloat(key, value);
 }
-void Prefs::SetString(std::string_view key, std::string_view value) {
-    if (KeyValueStore* s = Writable()) s->SetString(key, value);
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+    KeyValueStore* s = Writable();
+    return s && s->SetString(key, value);
 }
 
 }  // namespace engine

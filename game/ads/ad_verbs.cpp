@@ -3,12 +3,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/ads/ad_events.h"
 #include "engine/ads/ad_screen.h"
-#include "engine/system/ad_settings.h"
 #include "engine/ads/audience_network.h"
 #include "engine/ads/chartboost.h"
+#include "engine/core/engine.h"
+#include "engine/system/ad_settings.h"
 #include "game/ads/chartboost_controller.h"
 #include "game/ads/facebook_ads.h"
 
@@ -25,6 +25,26 @@ const char* KindName(AdKind kind) { return kind == AdKind::RewardedVideo ? "rewa
 double Seconds(double due) { return std::round(std::max(0.0, due - engine::ads::AdClockNow()) * 1000.0) / 1000.0; }
 
 // Which field of the controller holds an ad object, if any.
+// The kept controllers of the running scene: the first, in scene order, of their kind.
+FacebookAds* LiveFacebookAds() {
+    engine::Engine* live = engine::Engine::Current();
+    return live ? live->FindObjectOfType<FacebookAds>() : nullptr;
+}
+ChartBoostController* LiveChartBoost() {
+    engine::Engine* live = engine::Engine::Current();
+    return live ? live->FindObjectOfType<ChartBoostController>() : nullptr;
+}
+
+// A field of a live controller; absent when there is none.
+template <class T, class Read>
+engine::ConsoleField LiveField(T* (*live)(), Read read) {
+    return [live, read]() -> std::optional<Json> {
+        T* t = live();
+        if (!t) return std::nullopt;
+        return Json(read(*t));
+    };
+}
+
 std::string SlotOf(const FacebookAds& fb, const engine::ads::AudienceAd& ad) {
     if (fb.interstitialAd.get() == &ad) return "interstitial";
     if (fb.rewardedVideoAdDefault.get() == &ad) return "Default";
@@ -35,7 +55,7 @@ std::string SlotOf(const FacebookAds& fb, const engine::ads::AudienceAd& ad) {
 
 Json Pending() {
     Json pending = Json::array();
-    const FacebookAds* fb = FacebookAds::instance.get();
+    const FacebookAds* fb = LiveFacebookAds();
     if (engine::Engine* engine = engine::Engine::Current())
         for (const engine::ads::AudienceHost* host : engine->FindObjectsOfType<engine::ads::AudienceHost>())
             for (const auto& ad : host->ads())
@@ -56,14 +76,14 @@ Json Pending() {
 
 Json State() {
     Json j;
-    if (const FacebookAds* fb = FacebookAds::instance.get())
+    if (const FacebookAds* fb = LiveFacebookAds())
         j["FacebookAds"] = Json{{"isIntersialLoaded", fb->isIntersialLoaded},
                                 {"isLoadedDefault", fb->isLoadedDefault},
                                 {"isLoadedSkip", fb->isLoadedSkip},
                                 {"isLoaded2x", fb->isLoaded2x}};
     else
         j["FacebookAds"] = nullptr;
-    if (const ChartBoostController* cb = ChartBoostController::instance.get()) {
+    if (const ChartBoostController* cb = LiveChartBoost()) {
         const auto location = engine::ads::CBLocation::Default;
         j["ChartBoostController"] = Json{{"RewardIndex", cb->RewardIndex},
                                          {"hasRewardedVideo", engine::ads::Chartboost::hasRewardedVideo(location)},
@@ -125,14 +145,12 @@ void AddAdVerbs(engine::Console& console) {
     console.Add("ad", "ad watch|close|unvalidated|destroyed", Finish);
     using F = FacebookAds;
     console.AddField("FacebookAds.isIntersialLoaded",
-                     engine::FieldOf(F::instance, [](F& f) { return f.isIntersialLoaded; }));
-    console.AddField("FacebookAds.isLoadedDefault",
-                     engine::FieldOf(F::instance, [](F& f) { return f.isLoadedDefault; }));
-    console.AddField("FacebookAds.isLoadedSkip", engine::FieldOf(F::instance, [](F& f) { return f.isLoadedSkip; }));
-    console.AddField("FacebookAds.isLoaded2x", engine::FieldOf(F::instance, [](F& f) { return f.isLoaded2x; }));
+                     LiveField(LiveFacebookAds, [](F& f) { return f.isIntersialLoaded; }));
+    console.AddField("FacebookAds.isLoadedDefault", LiveField(LiveFacebookAds, [](F& f) { return f.isLoadedDefault; }));
+    console.AddField("FacebookAds.isLoadedSkip", LiveField(LiveFacebookAds, [](F& f) { return f.isLoadedSkip; }));
+    console.AddField("FacebookAds.isLoaded2x", LiveField(LiveFacebookAds, [](F& f) { return f.isLoaded2x; }));
     using C = ChartBoostController;
-    console.AddField("ChartBoostController.RewardIndex",
-                     engine::FieldOf(C::instance, [](C& c) { return c.RewardIndex; }));
+    console.AddField("ChartBoostController.RewardIndex", LiveField(LiveChartBoost, [](C& c) { return c.RewardIndex; }));
 }
 
 }  // namespace zestrun

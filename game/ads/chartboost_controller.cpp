@@ -29,14 +29,13 @@ auto On(ChartBoostController* controller, F f) {
 
 }  // namespace
 
-engine::Handle<ChartBoostController> ChartBoostController::instance;
-
 void ChartBoostController::Awake() {
-    if (instance) {
+    // The first scene's controller is kept for every later one: the copy a later load brings goes at once, with
+    // the object it sits on. The kept one comes first in scene order.
+    if (gameObject()->engine().FindObjectOfType<ChartBoostController>() != this) {
         engine::Destroy(gameObject());
         return;
     }
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
 }
 

@@ -10,9 +10,9 @@
 // No operation of the game calls it: its public operations are there for
 // scene controls and the console.
 //
-// The first controller becomes the single instance and survives every scene
-// load; a later scene's copy removes its own object as it wakes, before the
-// other components of that object (FacebookAds) are created.
+// The first controller is kept and survives every scene load; a later
+// scene's copy removes its own object as it wakes, and the other components
+// of that object (FacebookAds) never wake.
 #pragma once
 
 #include <string>
@@ -26,8 +26,6 @@ namespace zestrun {
 
 class ChartBoostController final : public engine::Cloneable<ChartBoostController, engine::Behaviour> {
 public:
-    static engine::Handle<ChartBoostController> instance;  // the single controller, kept across loads
-
     int RewardIndex = 0;                     // the reward of the next completed video (see above)
     engine::Handle<AdRewardTarget> rewards;  // the scene's rewards, handed over at every scene build
 

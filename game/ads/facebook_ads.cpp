@@ -32,7 +32,6 @@ auto While(FacebookAds* controller, F f) {
 
 }  // namespace
 
-engine::Handle<FacebookAds> FacebookAds::instance;
 
 // ---------------------------------------------------------------------------
 // Lifecycle

@@ -28,8 +28,6 @@ namespace zestrun {
 
 class FacebookAds final : public engine::Cloneable<FacebookAds, engine::Behaviour> {
 public:
-    static engine::Handle<FacebookAds> instance;  // the newest controller always registers
-
     bool isIntersialLoaded = false;  // the current interstitial loaded and has not been shown since
     bool isLoadedDefault = false;    // the same for the Default slot
     bool isLoadedSkip = false;       // the same for the SkipLevel slot (the continue video)
@@ -47,7 +45,6 @@ public:
     // A copy shares no ad object with its original.
     FacebookAds(const FacebookAds& o) : Cloneable(o), rewardId(o.rewardId), insterialID(o.insterialID) {}
 
-    void Awake() override { instance = this; }
     void Start() override;
     void OnDestroy() override;
 

@@ -32,19 +32,18 @@ bool ReadVector(const Json& j, const char* key, const std::string& where, Vector
     if (!v.is_array() || v.size() != 3) return Fail(error, where, std::string("\"") + key + "\" must be [x, y, z]");
     float xyz[3];
     for (std::size_t i = 0; i < 3; ++i) {
-        if (!v[i].is_number() || !std::isfinite(v[i].get<double>()))
+        if (!engine::FloatValue(v[i], xyz[i]))
             return Fail(error, where, std::string("\"") + key + "\" must hold three numbers");
-        xyz[i] = v[i].get<float>();
     }
     out = {xyz[0], xyz[1], xyz[2]};
     return true;
 }
 
 bool ReadPositive(const Json& j, const char* key, const std::string& where, float& out, std::string& error) {
-    if (!j.contains(key) || !j[key].is_number() || !(j[key].get<double>() > 0.0) ||
-        !std::isfinite(j[key].get<double>()))
+    float value = 0.0f;
+    if (!j.contains(key) || !engine::FloatValue(j[key], value) || !(value > 0.0f))
         return Fail(error, where, std::string("\"") + key + "\" must be a number above 0");
-    out = j[key].get<float>();
+    out = value;
     return true;
 }
 
@@ -94,6 +93,10 @@ bool ReadCar(const Json& j, const std::string& where, const CarModels& models, C
         return Fail(error, at, "\"animation\" must be \"bob\" or \"wheels\"");
     if (!j.contains("body") || !j["body"].is_array() || j["body"].empty())
         return Fail(error, at, "\"body\" must list the car's parts");
+    if (j["body"].size() > kMaxCarParts)
+        return Fail(error, at,
+                    "\"body\" lists " + std::to_string(j["body"].size()) + " parts; a car has at most " +
+                        std::to_string(kMaxCarParts));
     for (std::size_t i = 0; i < j["body"].size(); ++i) {
         CarPart part;
         if (!ReadPart(j["body"][i], at + " part " + std::to_string(i), models, part, error)) return false;
@@ -105,6 +108,10 @@ bool ReadCar(const Json& j, const std::string& where, const CarModels& models, C
         !ReadPositive(w, "width", at + " wheels", car.wheelWidth, error))
         return false;
     if (!w.contains("at") || !w["at"].is_array()) return Fail(error, at + " wheels", "\"at\" must list wheel centres");
+    if (w["at"].size() > kMaxCarWheels)
+        return Fail(error, at + " wheels",
+                    "\"at\" lists " + std::to_string(w["at"].size()) + " wheels; a car has at most " +
+                        std::to_string(kMaxCarWheels));
     for (std::size_t i = 0; i < w["at"].size(); ++i) {
         Json holder = {{"at", w["at"][i]}};
         Vector3 centre;
@@ -204,6 +211,10 @@ bool ParseCarModels(const std::string& text, const std::string& origin, CarModel
             return Fail(error, origin, std::string("\"materials\" needs \"") + needed + "\" for the wheels");
     if (!j.contains("cars") || !j["cars"].is_array() || j["cars"].empty())
         return Fail(error, origin, "\"cars\" must list the cars");
+    if (j["cars"].size() > kMaxCarModels)
+        return Fail(error, origin,
+                    "\"cars\" lists " + std::to_string(j["cars"].size()) + " cars; the shop holds at most " +
+                        std::to_string(kMaxCarModels));
     for (std::size_t i = 0; i < j["cars"].size(); ++i) {
         CarModel car;
         if (!ReadCar(j["cars"][i], origin + " car " + std::to_string(i), models, car, error)) return false;

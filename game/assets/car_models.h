@@ -28,6 +28,12 @@ namespace zestrun {
 inline constexpr const char* kCarModelsFile = "cars.json";
 inline constexpr const char* kPaint = "paint";  // the material name that means the player material
 
+// Bounds of the file, far above the shipped cars (at most 16 parts and 3 wheels each): every part is an
+// object drawn in the shop's preview and on the road.
+inline constexpr std::size_t kMaxCarModels = 64;  // cars in "cars"
+inline constexpr std::size_t kMaxCarParts = 64;   // parts in a car's "body"
+inline constexpr std::size_t kMaxCarWheels = 16;  // centres in a car's "wheels" "at"
+
 struct CarPart {
     std::string name;
     engine::MeshKind shape = engine::MeshKind::Box;

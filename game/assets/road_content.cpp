@@ -45,10 +45,9 @@ public:
 
     bool Number(const Json& j, const char* key, const std::string& where, float& out, bool required) {
         if (!j.contains(key)) return required ? Fail(where, std::string("\"") + key + "\" is missing") : true;
-        const Json& v = j[key];
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            return Fail(where, std::string("\"") + key + "\" must be a number");
-        out = v.get<float>();
+        // A number past the float range (1e39) would become infinity: a level that never ends.
+        if (!engine::FloatValue(j[key], out))
+            return Fail(where, std::string("\"") + key + "\" must be a number within the range of a 32-bit float");
         return true;
     }
 
@@ -60,10 +59,8 @@ public:
     }
 
     bool Count(const Json& j, const char* key, const std::string& where, int& out) {
-        if (!j.contains(key) || !j[key].is_number_integer() || j[key].get<long long>() < 1 ||
-            j[key].get<long long>() > 200)
+        if (!j.contains(key) || !engine::IntValue(j[key], out) || out < 1 || out > 200)
             return Fail(where, std::string("\"") + key + "\" must be a whole number from 1 to 200");
-        out = j[key].get<int>();
         return true;
     }
 
@@ -79,9 +76,8 @@ public:
         if (!j.contains(key) || !j[key].is_array() || j[key].size() != 2 || !j[key][0].is_number() ||
             !j[key][1].is_number())
             return Fail(where, std::string("\"") + key + "\" must be [x, z]");
-        x = j[key][0].get<float>();
-        z = j[key][1].get<float>();
-        if (!std::isfinite(x) || !std::isfinite(z)) return Fail(where, std::string("\"") + key + "\" must be finite");
+        if (!engine::FloatValue(j[key][0], x) || !engine::FloatValue(j[key][1], z))
+            return Fail(where, std::string("\"") + key + "\" must be finite");
         if (!onRoad) return true;
         const float half = content_.roadWidth / 2;
         if (std::fabs(x) > half)
@@ -103,13 +99,14 @@ public:
             const Json* v = j.contains("size") ? &j["size"] : nullptr;
             if (!v || !v->is_array() || v->size() != 2 || !PositiveAt(*v, 0) || !PositiveAt(*v, 1))
                 return Fail(where, "a cylinder's \"size\" is [diameter, height], both above 0");
-            s.size = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[0].get<float>()};
+            s.size = {Float((*v)[0]), Float((*v)[1]), Float((*v)[0])};
         } else if (kind == "sphere") {
             s.kind = ShapeKind::Sphere;
             const Json* v = j.contains("size") ? &j["size"] : nullptr;
-            if (!v || !v->is_number() || !(v->get<float>() > 0.0f))
+            float diameter = 0.0f;
+            if (!v || !engine::FloatValue(*v, diameter) || !(diameter > 0.0f))
                 return Fail(where, "a sphere's \"size\" is its diameter, above 0");
-            s.size = engine::Vector3::one() * v->get<float>();
+            s.size = engine::Vector3::one() * diameter;
         } else {
             return Fail(where, "unknown shape \"" + kind + "\"; use box, cylinder or sphere");
         }
@@ -136,9 +133,8 @@ public:
             if (!j.contains("xs") || !j["xs"].is_array() || j["xs"].empty())
                 return Fail(where, "a row needs \"xs\", a list of x positions");
             for (const Json& x : j["xs"]) {
-                if (!x.is_number()) return Fail(where, "\"xs\" must hold numbers");
                 ObstacleShape one = s;
-                one.at.x = x.get<float>();
+                if (!engine::FloatValue(x, one.at.x)) return Fail(where, "\"xs\" must hold numbers");
                 one.at.z = z;
                 if (!CheckPlace(one, where, onRoad)) return false;
                 out.push_back(one);
@@ -188,6 +184,7 @@ public:
         }
         if (!j.contains("items") || !j["items"].is_array() || j["items"].empty())
             return Fail(where, "a moving group needs \"items\", its obstacles");
+        if (j["items"].size() > kMaxBlockItems) return TooMany(where, "items", j["items"].size(), kMaxBlockItems);
         for (std::size_t i = 0; i < j["items"].size(); ++i) {
             const std::string at = where + " items[" + std::to_string(i) + "]";
             if (!j["items"][i].is_object()) return Fail(at, "an item must be an object");
@@ -235,11 +232,13 @@ public:
         if (!j.contains("continue") || !j["continue"].is_array() || j["continue"].empty() || j["continue"].size() > 2)
             return Fail(at, "\"continue\" must list one or two z positions of continue points");
         for (const Json& z : j["continue"]) {
-            if (!z.is_number() || z.get<float>() < 0.0f || z.get<float>() >= content_.lengthOfRoad)
+            float at_z = 0.0f;
+            if (!engine::FloatValue(z, at_z) || at_z < 0.0f || at_z >= content_.lengthOfRoad)
                 return Fail(at, "a continue point's z must be a number from 0 to below the block's length");
-            b.continues.push_back(z.get<float>());
+            b.continues.push_back(at_z);
         }
         if (!j.contains("items") || !j["items"].is_array()) return Fail(at, "\"items\" must be a list");
+        if (j["items"].size() > kMaxBlockItems) return TooMany(at, "items", j["items"].size(), kMaxBlockItems);
         for (std::size_t i = 0; i < j["items"].size(); ++i) {
             const Json& item = j["items"][i];
             const std::string here = at + " items[" + std::to_string(i) + "]";
@@ -258,8 +257,18 @@ public:
                 return Fail(here, "unknown kind \"" + kind +
                                       "\"; use box, cylinder, sphere, row, stack, slide, swing, turn, coins or arc");
             }
+            // Counted as they grow, so that a row of 200 in each of 64 items stops at the first too many.
+            std::size_t obstacles = b.shapes.size();
+            for (const ObstacleGroup& g : b.groups) obstacles += g.shapes.size();
+            if (obstacles > kMaxBlockObstacles) return TooMany(here, "obstacles", obstacles, kMaxBlockObstacles);
+            if (b.coins.size() > kMaxBlockCoins) return TooMany(here, "coins", b.coins.size(), kMaxBlockCoins);
         }
         return true;
+    }
+
+    bool TooMany(const std::string& where, const char* what, std::size_t count, std::size_t most) {
+        return Fail(where, std::to_string(count) + " " + what + ", more than the " + std::to_string(most) +
+                               " a block may hold");
     }
 
     static std::string Text(float v) {
@@ -270,13 +279,21 @@ public:
     }
 
 private:
-    static bool PositiveAt(const Json& a, std::size_t i) { return a[i].is_number() && a[i].get<float>() > 0.0f; }
+    static bool PositiveAt(const Json& a, std::size_t i) {
+        float v = 0.0f;
+        return engine::FloatValue(a[i], v) && v > 0.0f;
+    }
+    static float Float(const Json& v) {  // after PositiveAt
+        float out = 0.0f;
+        engine::FloatValue(v, out);
+        return out;
+    }
 
     bool Size3(const Json& j, const std::string& where, engine::Vector3& size) {
         const Json* v = j.contains("size") ? &j["size"] : nullptr;
         if (!v || !v->is_array() || v->size() != 3 || !PositiveAt(*v, 0) || !PositiveAt(*v, 1) || !PositiveAt(*v, 2))
             return Fail(where, "a box's \"size\" is [width, height, depth], all above 0");
-        size = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+        size = {Float((*v)[0]), Float((*v)[1]), Float((*v)[2])};
         return true;
     }
 
@@ -320,6 +337,9 @@ bool ParseRoadContent(const std::string& text, const std::string& origin, RoadCo
     for (const char* list : {"roads", "bonus"}) {
         if (!j.contains(list) || !j[list].is_array() || j[list].empty())
             return in.Fail(origin, std::string("\"") + list + "\" must be a list of blocks, not empty");
+        if (j[list].size() > kMaxBlocks)
+            return in.Fail(origin, std::string("\"") + list + "\" lists " + std::to_string(j[list].size()) +
+                                       " blocks; at most " + std::to_string(kMaxBlocks));
         const bool bonus = std::string(list) == "bonus";
         std::vector<BlockContent>& blocks = bonus ? content.bonus : content.roads;
         for (std::size_t i = 0; i < j[list].size(); ++i) {

@@ -46,6 +46,14 @@ namespace zestrun {
 
 inline constexpr const char* kRoadContentFile = "roads.json";  // in the assets folder
 
+// Bounds of the file, far above the shipped blocks (at most 6 items, 14 obstacles and 30 coins in one).
+// The solver's cost grows with the square of the obstacles in reach: 1,000 copies of one cylinder in a
+// block cost 1.4 GB and seconds before the first frame, 2,000 crash it.
+inline constexpr std::size_t kMaxBlocks = 256;         // in "roads", and in "bonus"
+inline constexpr std::size_t kMaxBlockItems = 64;      // entries of a block's "items" (and of a group's)
+inline constexpr std::size_t kMaxBlockObstacles = 64;  // obstacles of a block once rows, stacks and groups count
+inline constexpr std::size_t kMaxBlockCoins = 256;     // coins of a block
+
 enum class ShapeKind { Box, Cylinder, Sphere };
 enum class Surface { Bump, Crash };  // bump: drawn in the player material; crash: in the obstacle material
 enum class Motion { None, Slide, Swing, Turn };

@@ -25,12 +25,13 @@ public:
     float Number(const Json& j, const char* key, const std::string& where, float fallback, float low, float high) {
         if (!j.contains(key)) return fallback;
         const Json& v = j[key];
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < low || v.get<double>() > high) {
+        float out = 0.0f;
+        if (!engine::FloatValue(v, out) || out < low || out > high) {
             Bad(where, std::string("\"") + key + "\" must be a number from " + Text(low) + " to " + Text(high) +
                            ", not " + v.dump());
             return fallback;
         }
-        return v.get<float>();
+        return out;
     }
 
     bool Flag(const Json& j, const char* key, const std::string& where) {
@@ -46,29 +47,30 @@ public:
                            float low) {
         if (!j.contains(key)) return fallback;
         const Json& v = j[key];
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number() ||
-            !std::isfinite(v[0].get<double>()) || !std::isfinite(v[1].get<double>()) ||
-            !std::isfinite(v[2].get<double>()) || v[0].get<float>() < low || v[1].get<float>() < low ||
-            v[2].get<float>() < low) {
+        float xyz[3] = {};
+        bool good = v.is_array() && v.size() == 3;
+        for (std::size_t i = 0; good && i < 3; ++i) good = engine::FloatValue(v[i], xyz[i]) && !(xyz[i] < low);
+        if (!good) {
             Bad(where, std::string("\"") + key + "\" must be three numbers" +
                            (low > -1e8f ? " above " + Text(low) : std::string()) + ", not " + v.dump());
             return fallback;
         }
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return {xyz[0], xyz[1], xyz[2]};
     }
 
     engine::Color Colour(const Json& j, const char* key, const std::string& where, engine::Color fallback) {
         if (!j.contains(key)) return fallback;
         const Json& v = j[key];
+        // Whatever its width: 4294967400 is refused, not wrapped to 104.
+        std::uint8_t rgb[3] = {};
         bool good = v.is_array() && v.size() == 3;
-        for (std::size_t i = 0; good && i < 3; ++i)
-            good = v[i].is_number_integer() && v[i].get<int>() >= 0 && v[i].get<int>() <= 255;
+        for (std::size_t i = 0; good && i < 3; ++i) good = engine::ByteValue(v[i], rgb[i]);
         if (!good) {
             Bad(where, std::string("\"") + key + "\" must be [red, green, blue], whole numbers from 0 to 255, not " +
                            v.dump());
             return fallback;
         }
-        return engine::Color::FromBytes(v[0].get<std::uint8_t>(), v[1].get<std::uint8_t>(), v[2].get<std::uint8_t>());
+        return engine::Color::FromBytes(rgb[0], rgb[1], rgb[2]);
     }
 
     static std::string Text(float v) {
@@ -124,16 +126,20 @@ void ReadProp(Checker& in, const Json& j, const std::string& where, Prop& prop) 
     prop.radius = in.Number(j, "radius", at, 1.0f, 0.05f, 50.0f);
     if (j.contains("scale")) {
         const Json& s = j["scale"];
-        if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number() || !(s[0].get<float>() > 0.0f) ||
-            s[1].get<float>() < s[0].get<float>() || s[1].get<float>() > 20.0f)
+        float low = 0.0f, high = 0.0f;
+        if (!s.is_array() || s.size() != 2 || !engine::FloatValue(s[0], low) || !engine::FloatValue(s[1], high) ||
+            !(low > 0.0f) || high < low || high > 20.0f)
             in.Bad(at, "\"scale\" must be [smallest, largest], above 0 and at most 20, not " + s.dump());
         else
-            prop.minScale = s[0].get<float>(), prop.maxScale = s[1].get<float>();
+            prop.minScale = low, prop.maxScale = high;
     }
     prop.far = in.Flag(j, "far", at);
     prop.flat = in.Flag(j, "flat", at);
     if (!j.contains("parts") || !j["parts"].is_array() || j["parts"].empty())
         return in.Bad(at, "\"parts\" must be a list of shapes, not empty");
+    if (j["parts"].size() > kMaxPropParts)
+        return in.Bad(at, "\"parts\" lists " + std::to_string(j["parts"].size()) + " shapes; a prop has at most " +
+                              std::to_string(kMaxPropParts));
     for (std::size_t i = 0; i < j["parts"].size(); ++i) {
         PropPart part;
         ReadPart(in, j["parts"][i], at + " parts[" + std::to_string(i) + "]", part);
@@ -199,7 +205,10 @@ bool ParseScenery(const std::string& text, const std::string& origin, SceneryCon
             content.groundAmount = in.Number(j["ground"], "amount", "ground", content.groundAmount, 0.0f, 1.0f);
         }
     }
-    if (!j.contains("props") || !j["props"].is_array() || j["props"].empty()) {
+    if (j.contains("props") && j["props"].is_array() && j["props"].size() > kMaxProps) {
+        in.Bad("top",
+               "\"props\" lists " + std::to_string(j["props"].size()) + " props; at most " + std::to_string(kMaxProps));
+    } else if (!j.contains("props") || !j["props"].is_array() || j["props"].empty()) {
         in.Bad("top", "\"props\" must be a list of props, not empty");
     } else {
         for (std::size_t i = 0; i < j["props"].size(); ++i) {

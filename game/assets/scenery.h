@@ -36,6 +36,11 @@ namespace zestrun {
 
 inline constexpr const char* kSceneryFile = "scenery.json";  // in the assets folder
 
+// Bounds of the file, far above the shipped props (6 props of at most 3 parts): props stand in view by
+// the hundred, so every part counts many times over.
+inline constexpr std::size_t kMaxProps = 64;      // in "props"
+inline constexpr std::size_t kMaxPropParts = 16;  // in a prop's "parts"
+
 enum class ThemeColour { Sky, Player, Obstacle, Road };
 
 struct PropPart {

@@ -1,14 +1,22 @@
 // The seven tracks of the music rotation, composed in code.
 //
-// Each is eight bars in its own key, tempo, instruments and groove, made
-// into a Track that wraps (the last notes' tails and the echoes ring on into
-// the first bar), so every track loops without a seam.
+// Every track is a piece of sixteen bars in one form: an intro (bars 1-4,
+// the groove without the tune), the tune (5-8), a bridge on other chords
+// with a tune of its own (9-12) and the tune again, an octave up with a
+// harmony and a fill into the loop (13-16). The keys are the neighbours of C
+// (C, A minor, E minor, F, G, D minor), so one track after another never
+// jars. Each is made into a Track that wraps (tails and echoes ring on into
+// the first bar), so it loops without a seam, and is mastered to the same
+// integrated loudness.
 #include <array>
 #include <cmath>
-#include <functional>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "engine/audio/loudness.h"
 #include "engine/audio/synth.h"
+#include "game/audio/instruments.h"
 #include "game/audio/sound_bank.h"
 
 namespace zestrun {
@@ -19,345 +27,434 @@ using engine::synth::NoteHz;
 using engine::synth::Track;
 using engine::synth::Voice;
 using engine::synth::Wave;
+using namespace instruments;
 
-struct Chord {
-    int root = 60;                          // MIDI note of the root
-    std::array<int, 4> tones{0, 4, 7, -1};  // semitones above the root; -1: none
+constexpr int kBars = 16;
+constexpr double kMusicLoudness = -16.0;  // LUFS, integrated, every track alike
+constexpr float kMusicCeiling = 0.72f;    // -2.9 dBFS: under -1 dBTP between the samples too
+
+// A key: a tonic and the seven steps of its scale. Degrees count scale steps from the tonic (7 is the
+// octave, negative below), so a tune written in degrees stays in the key.
+struct Key {
+    int tonic = 60;  // MIDI
+    std::array<int, 7> steps{0, 2, 4, 5, 7, 9, 11};
+    int Note(int degree) const {
+        const int octave = degree >= 0 ? degree / 7 : -((6 - degree) / 7);
+        return tonic + 12 * octave + steps[static_cast<std::size_t>(degree - 7 * octave)];
+    }
 };
-constexpr std::array<int, 4> kMajor{0, 4, 7, -1};
-constexpr std::array<int, 4> kMinor{0, 3, 7, -1};
-constexpr std::array<int, 4> kMajor7{0, 4, 7, 11};
-constexpr std::array<int, 4> kMinor7{0, 3, 7, 10};
-constexpr std::array<int, 4> kDominant7{0, 4, 7, 10};
+constexpr std::array<int, 7> kMajor{0, 2, 4, 5, 7, 9, 11};
+constexpr std::array<int, 7> kMinor{0, 2, 3, 5, 7, 8, 10};
 
-// One track being written: its tempo and where a beat falls.
+// One note of a tune: when (in beats from the phrase's start), how long, which degree.
+struct Step {
+    double beat;
+    double beats;
+    int degree;
+};
+using Tune = std::vector<Step>;  // four bars
+
+// What a track is made of; the arrangement is common to all.
+struct Piece {
+    Key key;
+    double bpm = 120;
+    std::array<int, 4> verse{0, 4, 5, 3};   // chord roots (degrees) of the four bars, played four times
+    std::array<int, 4> bridge{3, 4, 2, 5};  // and of the bridge
+    bool sevenths = false;
+    Tune tune, bridgeTune;
+    // Sixteen steps a bar: 'x' a hit, 'X' an accent, 'o' open (hats), '.' nothing.
+    std::string_view kick, snare, hats, bridgeKick, bridgeSnare;
+    bool shaker = false;    // the hats played as a shaker
+    std::string_view bass;  // eight steps a bar: 'R' root, 'O' its octave, '5' the fifth, '.' rest
+    std::string_view arp;   // sixteen steps a bar: chord tone 0-3 ('3' the root an octave up), '.' rest
+    std::string_view comp;  // sixteen steps a bar: the chord struck, '.' rest
+    Voice lead, pad, bassVoice, arpVoice, compVoice;
+    double swing = 0.0;  // the off-beat eighths late by this share of an eighth
+    float echoBeats = 0.75f, echoMix = 0.15f;
+};
+
+// The track being written: beats to seconds, and the piece's chords.
 class Song final {
 public:
-    Song(Track& track, double bpm) : track_(track), beat_(60.0 / bpm) {}
-    double At(int bar, double beat) const { return (bar * 4 + beat) * beat_; }
+    Song(Track& track, const Piece& piece) : track_(track), piece_(piece), beat_(60.0 / piece.bpm) {}
+    double At(int bar, double beat) const {
+        const double whole = std::floor(beat * 2.0);
+        const double swung = whole + (static_cast<int>(whole) % 2 ? piece_.swing : 0.0) + (beat * 2.0 - whole);
+        return (bar * 4 + swung * 0.5) * beat_;
+    }
     double Beats(double n) const { return n * beat_; }
     Track& track() { return track_; }
-
+    bool Bridge(int bar) const { return bar >= 8 && bar < 12; }
+    int Root(int bar) const { return (Bridge(bar) ? piece_.bridge : piece_.verse)[static_cast<std::size_t>(bar % 4)]; }
+    // The chord of the bar, as MIDI notes from `octave` octaves over the key's tonic.
+    std::vector<int> Chord(int bar, int octave) const {
+        std::vector<int> notes;
+        const int root = Root(bar);
+        for (int k = 0; k < (piece_.sevenths ? 4 : 3); ++k)
+            notes.push_back(piece_.key.Note(root + 2 * k) + 12 * octave);
+        return notes;
+    }
     void Play(int bar, double beat, double beats, int note, const Voice& v) {
         engine::synth::Note(track_, At(bar, beat), Beats(beats), NoteHz(note), v);
-    }
-    // The chord's tones from `octaveShift` octaves off its root, spread by `strum` seconds low to high.
-    void PlayChord(int bar, double beat, double beats, const Chord& c, const Voice& v, int octaveShift = 0,
-                   double strum = 0.0) {
-        int k = 0;
-        for (const int tone : c.tones)
-            if (tone >= 0)
-                engine::synth::Note(track_, At(bar, beat) + strum * k++, Beats(beats),
-                                    NoteHz(c.root + 12 * octaveShift + tone), v);
     }
 
 private:
     Track& track_;
+    const Piece& piece_;
     double beat_ = 0.5;
 };
 
-// Makes a track of `bars` bars: `write` lays the notes, then the common finish.
-std::vector<float> Compose(int rate, std::size_t frames, double bpm, float echoBeats, float echoMix,
-                           const std::function<void(Song&)>& write) {
+std::uint32_t Seed(int bar, int step, int part) { return static_cast<std::uint32_t>(1 + bar * 64 + step * 4 + part); }
+
+void Drums(Song& s, const Piece& p, int bar, float level) {
+    const bool bridge = s.Bridge(bar);
+    const std::string_view kick = bridge && !p.bridgeKick.empty() ? p.bridgeKick : p.kick;
+    const std::string_view snare = bridge && !p.bridgeSnare.empty() ? p.bridgeSnare : p.snare;
+    const bool intro = bar < 4;
+    for (int x = 0; x < 16; ++x) {
+        const double beat = x * 0.25;
+        const auto at = static_cast<std::size_t>(x);
+        if (at < kick.size() && kick[at] != '.') engine::synth::Kick(s.track(), s.At(bar, beat), level * 0.6f);
+        if (!intro && at < snare.size() && snare[at] != '.')
+            engine::synth::Snare(s.track(), s.At(bar, beat), level * (snare[at] == 'X' ? 0.3f : 0.16f),
+                                 Seed(bar, x, 1));
+        if (at < p.hats.size() && p.hats[at] != '.') {
+            const float g = level * (p.hats[at] == 'X' ? 0.12f : 0.075f);
+            if (p.shaker)
+                engine::synth::Shaker(s.track(), s.At(bar, beat), g * 1.2f, Seed(bar, x, 2));
+            else
+                engine::synth::HiHat(s.track(), s.At(bar, beat), g, p.hats[at] == 'o', Seed(bar, x, 2));
+        }
+    }
+    if (bar == 4 || bar == 8 || bar == 12)
+        engine::synth::Cymbal(s.track(), s.At(bar, 0), level * 0.12f, Seed(bar, 0, 3));
+    if (bar == 7 || bar == 15) {  // a fill into the next part: toms down, then the snare
+        const std::array<double, 4> toms{196.0, 165.0, 131.0, 98.0};
+        for (int k = 0; k < 4; ++k)
+            engine::synth::Tom(s.track(), s.At(bar, 3.0 + 0.25 * k), level * 0.35f, toms[static_cast<std::size_t>(k)]);
+    }
+}
+
+void Bass(Song& s, const Piece& p, int bar) {
+    const std::vector<int> chord = s.Chord(bar, p.key.tonic < 57 ? -1 : -2);  // the root between 36 and 47
+    for (int e = 0; e < 8; ++e) {
+        const char c = e < static_cast<int>(p.bass.size()) ? p.bass[static_cast<std::size_t>(e)] : '.';
+        if (c == '.') continue;
+        int length = 1;  // held through the rests that follow
+        while (e + length < 8 && p.bass[static_cast<std::size_t>(e + length)] == '.') ++length;
+        const int note = c == 'O' ? chord[0] + 12 : c == '5' ? chord[2] : chord[0];
+        s.Play(bar, e * 0.5, 0.5 * length - 0.1, note, p.bassVoice);
+    }
+}
+
+void Harmony(Song& s, const Piece& p, int bar) {
+    const std::vector<int> chord = s.Chord(bar, 0);
+    if (p.pad.gain > 0.0f)
+        for (const int n : chord) s.Play(bar, 0, 3.9, n, p.pad);
+    for (int x = 0; x < 16 && x < static_cast<int>(p.arp.size()); ++x) {
+        const char c = p.arp[static_cast<std::size_t>(x)];
+        if (c < '0' || c > '3') continue;
+        const int k = c - '0';
+        const int note = k == 3 ? chord[0] + 12 : chord[static_cast<std::size_t>(k)];
+        s.Play(bar, x * 0.25, 0.2, note + 12, p.arpVoice);
+    }
+    for (int x = 0; x < 16 && x < static_cast<int>(p.comp.size()); ++x)
+        if (p.comp[static_cast<std::size_t>(x)] != '.' && p.compVoice.gain > 0.0f)
+            for (const int n : chord) s.Play(bar, x * 0.25, 0.35, n, p.compVoice);
+}
+
+// A four-bar tune from `bar` on; `octave` lifts it, `harmony` adds a voice a third (two degrees) under.
+void Melody(Song& s, const Piece& p, const Tune& tune, int bar, int octave, bool harmony) {
+    Voice under = p.lead;
+    under.gain *= 0.45f;
+    for (const Step& n : tune) {
+        const int b = bar + static_cast<int>(n.beat / 4.0);
+        const double beat = std::fmod(n.beat, 4.0);
+        s.Play(b, beat, n.beats, p.key.Note(n.degree) + 12 + 12 * octave, p.lead);
+        if (harmony) s.Play(b, beat, n.beats, p.key.Note(n.degree - 2) + 12 + 12 * octave, under);
+    }
+}
+
+// The form, common to every piece.
+void Arrange(Song& s, const Piece& p) {
+    for (int bar = 0; bar < kBars; ++bar) {
+        Drums(s, p, bar, bar < 4 ? 0.8f : 1.0f);
+        Bass(s, p, bar);
+        Harmony(s, p, bar);
+    }
+    Melody(s, p, p.tune, 4, 0, false);
+    Melody(s, p, p.bridgeTune, 8, 0, false);
+    Melody(s, p, p.tune, 12, 1, true);
+}
+
+// Mastering: every track at the same integrated loudness, its peaks held under the ceiling.
+std::vector<float> Master(Track& track) {
+    std::vector<float>& s = track.samples();
+    for (int pass = 0; pass < 2; ++pass) {  // the limiter takes a little loudness: a second pass makes it up
+        const double level = engine::IntegratedLoudness(s, track.rate());
+        if (level <= -100.0) break;
+        engine::synth::Scale(s, static_cast<float>(std::pow(10.0, (kMusicLoudness - level) / 20.0)));
+        engine::synth::Limit(track, kMusicCeiling);
+    }
+    // Bright hats can still overshoot between the samples: what is left over the ceiling is scaled away.
+    const float truePeak = engine::TruePeak(s);
+    if (truePeak > kPeakCeiling) engine::synth::Scale(s, kPeakCeiling / truePeak);
+    return track.Take();
+}
+
+std::vector<float> Compose(int rate, std::size_t frames, const Piece& piece) {
     Track track(rate, frames, true);
-    Song song(track, bpm);
-    write(song);
-    if (echoMix > 0.0f) engine::synth::Echo(track, song.Beats(echoBeats), 0.35f, echoMix);
+    Song song(track, piece);
+    Arrange(song, piece);
+    if (piece.echoMix > 0.0f) engine::synth::Echo(track, song.Beats(piece.echoBeats), 0.35f, piece.echoMix);
     engine::synth::HighPass(track, 30.0f);
-    std::vector<float> out = track.Take();
-    BalanceTo(out, rate, kHeardChannel, kChannelGain, engine::LoudnessOf::Whole);
-    return out;
+    engine::synth::Brighten(track, 2500.0f, 1.6f);  // presence: the hats, the tune's edge
+    engine::synth::LowPass(track, 15000.0f);        // but no fizz to peak between the samples
+    return Master(track);
 }
 
-Voice Pluck(float gain, float cutoff) {
-    Voice v;
-    v.wave = Wave::Saw;
-    v.gain = gain;
-    v.envelope = Envelope{0.003f, 0.22f, 0.0f, 0.12f};
-    v.cutoff = cutoff;
-    v.cutoffBoost = cutoff * 2.5f;
-    v.resonance = 0.2f;
-    return v;
+// ---------------------------------------------------------------------------
+// The pieces
+
+// 1. Sunny: C major, 118 bpm; plucked arpeggios over a straight beat, a sung tune.
+Piece Sunny() {
+    Piece p;
+    p.key = {60, kMajor};
+    p.bpm = 118;
+    p.verse = {0, 4, 5, 3};   // C G Am F
+    p.bridge = {3, 4, 2, 5};  // F G Em Am
+    p.tune = {{0, 1, 2},      {1, 0.5, 1}, {1.5, 0.5, 0}, {2, 1, 1}, {3, 1, 4}, {4, 1.5, 4},
+              {5.5, 0.5, 3},  {6, 1, 1},   {7, 1, -1},    {8, 1, 0}, {9, 1, 2}, {10, 1.5, 5},
+              {11.5, 0.5, 4}, {12, 2, 3},  {14, 1, 2},    {15, 1, 1}};
+    p.bridgeTune = {{0, 1.5, 5}, {1.5, 0.5, 4}, {2, 2, 3},  {4, 1, 4},  {5, 1, 6},  {6, 2, 4},
+                    {8, 1, 2},   {9, 1, 4},     {10, 1, 6}, {11, 1, 7}, {12, 3, 5}, {15, 1, 4}};
+    p.kick = "x.......x.x.....";
+    p.snare = "....x.......x...";
+    p.hats = "x.x.x.x.x.x.x.xo";
+    p.bass = "R.RR5.O.";
+    p.arp = "0.1.2.1.0.1.2.3.";
+    p.lead = Lead(Wave::Triangle, 0.11f, 0.0f);
+    p.lead.detuneCents = 6.0f;
+    p.pad = Pad(0.022f, 1400.0f);
+    p.bassVoice = BassVoice(Wave::Saw, 0.12f, 420.0f);
+    p.arpVoice = Pluck(0.06f, 1500.0f);
+    p.compVoice = Silent();
+    p.echoBeats = 0.75f;
+    p.echoMix = 0.18f;
+    return p;
 }
 
-Voice Pad(float gain, float cutoff) {
-    Voice v;
-    v.wave = Wave::Saw;
-    v.gain = gain;
-    v.envelope = Envelope{0.35f, 0.6f, 0.75f, 0.6f};
-    v.detuneCents = 9.0f;
-    v.cutoff = cutoff;
-    return v;
+// 2. Night Road: A minor, 96 bpm; a wide pad, a deep bass, bells through a long echo.
+Piece NightRoad() {
+    Piece p;
+    p.key = {57, kMinor};
+    p.bpm = 96;
+    p.verse = {0, 5, 2, 6};   // Am F C G
+    p.bridge = {3, 0, 5, 4};  // Dm Am F Em
+    p.tune = {{0, 2, 4},     {2, 1, 2},  {3, 1, 4},  {4, 3, 5},  {7, 1, 4},  {8, 1.5, 2},
+              {9.5, 0.5, 1}, {10, 2, 0}, {12, 1, 1}, {13, 1, 2}, {14, 2, -1}};
+    p.bridgeTune = {{0, 1, 3}, {1, 1, 5}, {2, 2, 7},  {4, 2, 4},  {6, 2, 2},
+                    {8, 1, 5}, {9, 1, 4}, {10, 2, 2}, {12, 3, 1}, {15, 1, 4}};
+    p.kick = "x.........x.....";
+    p.snare = "........X.......";
+    p.hats = "..x...x...x...xx";
+    p.shaker = true;
+    p.bridgeKick = "x.......x.......";
+    p.bass = "R.......";
+    p.arp = "0.2.3.2.1.2.3.2.";
+    p.lead = Lead(Wave::Triangle, 0.12f, 0.0f);
+    p.lead.detuneCents = 7.0f;
+    p.lead.envelope = Envelope{0.03f, 0.4f, 0.6f, 0.3f};
+    p.pad = Pad(0.03f, 1000.0f);
+    p.bassVoice = BassVoice(Wave::Sine, 0.22f, 0.0f);
+    p.bassVoice.octaveMix = 0.0f;
+    p.bassVoice.envelope = Envelope{0.02f, 0.5f, 0.8f, 0.3f};
+    p.arpVoice = Bell(0.06f, 0.35f);
+    p.compVoice = Silent();
+    p.echoBeats = 0.75f;
+    p.echoMix = 0.3f;
+    return p;
 }
 
-Voice Bass(Wave wave, float gain, float cutoff) {
-    Voice v;
-    v.wave = wave;
-    v.gain = gain;
-    v.envelope = Envelope{0.004f, 0.18f, 0.7f, 0.05f};
-    v.cutoff = cutoff;
-    v.cutoffBoost = cutoff;
-    v.octaveMix = 0.4f;
-    return v;
-}
-
-Voice Bell(float gain, float decay) {
-    Voice v;
-    v.gain = gain;
-    v.envelope = Envelope{0.002f, decay, 0.0f, 0.1f};
-    return v;
-}
-
-Voice Lead(Wave wave, float gain, float cutoff) {
-    Voice v;
-    v.wave = wave;
-    v.gain = gain;
-    v.pulseWidth = 0.35f;
-    v.envelope = Envelope{0.012f, 0.25f, 0.7f, 0.1f};
-    v.cutoff = cutoff;
-    v.vibratoHz = 5.2f;
-    v.vibratoCents = 12.0f;
-    return v;
-}
-
-// The bars' chords: a four-bar progression played twice.
-const Chord& Of(const std::array<Chord, 4>& progression, int bar) {
-    return progression[static_cast<std::size_t>(bar % 4)];
-}
-
-// 1. Sunny: C major, 118 bpm; plucked arpeggios over a straight beat, a tune in the second half.
-std::vector<float> Sunny(int rate, std::size_t frames) {
-    const std::array<Chord, 4> p{{{60, kMajor}, {55, kMajor}, {57, kMinor}, {53, kMajor}}};  // C G Am F
-    return Compose(rate, frames, 118, 0.75f, 0.18f, [&](Song& s) {
-        const Voice pluck = Pluck(0.09f, 900.0f), pad = Pad(0.025f, 1200.0f), bass = Bass(Wave::Saw, 0.13f, 380.0f);
-        const std::array<int, 8> arp{0, 2, 1, 2, 0, 2, 1, 3};  // chord tone by eighth
-        const std::array<int, 16> tune{76, -1, 74, 72, 74, -1, 79, -1, 76, -1, 72, -1, 74, 72, 69, -1};
-        for (int bar = 0; bar < 8; ++bar) {
-            const Chord& c = Of(p, bar);
-            s.PlayChord(bar, 0, 3.8, c, pad);
-            for (int e = 0; e < 8; ++e) {
-                const int k = arp[static_cast<std::size_t>(e)];
-                const int note = c.root + 12 + (k == 3 ? 12 : c.tones[static_cast<std::size_t>(k)]);
-                s.Play(bar, e * 0.5, 0.3, note, pluck);
-                s.Play(bar, e * 0.5, 0.35, c.root - 24 + (e % 4 == 3 ? 12 : 0), bass);
-                engine::synth::HiHat(s.track(), s.At(bar, e * 0.5), e % 2 ? 0.05f : 0.08f, false, 100 + bar * 8 + e);
-            }
-            for (int b = 0; b < 4; ++b) {
-                if (b % 2 == 0)
-                    engine::synth::Kick(s.track(), s.At(bar, b), 0.55f);
-                else
-                    engine::synth::Snare(s.track(), s.At(bar, b), 0.22f, 200 + bar * 4 + b);
-            }
-            if (bar >= 4)
-                for (int q = 0; q < 4; ++q) {
-                    const int note = tune[static_cast<std::size_t>((bar - 4) * 4 + q)];
-                    if (note > 0) s.Play(bar, q, 0.8, note, Lead(Wave::Triangle, 0.07f, 0.0f));
-                }
-        }
-    });
-}
-
-// 2. Night Road: A minor, 96 bpm; a wide pad, a deep bass, a bell pattern through an echo.
-std::vector<float> NightRoad(int rate, std::size_t frames) {
-    const std::array<Chord, 4> p{{{57, kMinor}, {53, kMajor}, {60, kMajor}, {55, kMajor}}};  // Am F C G
-    return Compose(rate, frames, 96, 0.75f, 0.32f, [&](Song& s) {
-        const Voice pad = Pad(0.035f, 900.0f), bell = Bell(0.07f, 0.35f);
-        Voice sub = Bass(Wave::Sine, 0.2f, 0.0f);
-        sub.octaveMix = 0.0f;
-        sub.envelope = Envelope{0.02f, 0.5f, 0.8f, 0.3f};
-        const std::array<int, 8> pattern{0, 7, 12, 15, 12, 7, 3, 7};  // from the root, minor-leaning
-        for (int bar = 0; bar < 8; ++bar) {
-            const Chord& c = Of(p, bar);
-            s.PlayChord(bar, 0, 3.9, c, pad, 0, 0.02);
-            s.Play(bar, 0, 3.6, c.root - 24, sub);
-            for (int e = 0; e < 8; ++e) {
-                int step = pattern[static_cast<std::size_t>(e)];
-                if (c.tones[1] == 4 && step % 12 == 3) step += 1;  // a major chord's third
-                if (e % 3 != 2 || bar % 2) s.Play(bar, e * 0.5, 0.2, c.root + 12 + step, bell);
-                engine::synth::Shaker(s.track(), s.At(bar, e * 0.5 + 0.25), 0.05f, 300 + bar * 8 + e);
-            }
-            engine::synth::Kick(s.track(), s.At(bar, 0), 0.45f);
-            engine::synth::Kick(s.track(), s.At(bar, 2.5), 0.3f);
-            engine::synth::Snare(s.track(), s.At(bar, 2), 0.1f, 400 + bar);
-        }
-    });
-}
-
-// 3. Neon: E minor, 126 bpm; four to the floor, a resonant octave bass and a square riff.
-std::vector<float> Neon(int rate, std::size_t frames) {
-    const std::array<Chord, 4> p{{{52, kMinor}, {52, kMinor}, {48, kMajor}, {50, kMajor}}};  // Em Em C D
-    return Compose(rate, frames, 126, 0.5f, 0.2f, [&](Song& s) {
-        Voice bass = Bass(Wave::Saw, 0.12f, 300.0f);
-        bass.resonance = 0.55f;
-        bass.cutoffBoost = 1400.0f;
-        bass.octaveMix = 0.2f;
-        const Voice lead = Lead(Wave::Square, 0.05f, 2200.0f), pad = Pad(0.02f, 1500.0f);
-        const std::array<int, 8> riff{64, 67, 71, 67, 74, 71, 67, 66};
-        for (int bar = 0; bar < 8; ++bar) {
-            const Chord& c = Of(p, bar);
-            if (bar % 2 == 1) s.PlayChord(bar, 0, 3.8, c, pad, 1);
-            for (int e = 0; e < 8; ++e) {
-                s.Play(bar, e * 0.5, 0.3, c.root - 12 + (e % 2 ? 12 : 0), bass);
-                engine::synth::HiHat(s.track(), s.At(bar, e * 0.5 + 0.25), 0.05f, e % 2 == 1, 500 + bar * 8 + e);
-                if (bar >= 2 && (bar < 6 || e < 6)) {
-                    const int shift = c.root - 52;
-                    s.Play(bar, e * 0.5, 0.35, riff[static_cast<std::size_t>(e)] + (shift > 0 ? -4 : shift), lead);
-                }
-            }
-            for (int b = 0; b < 4; ++b) engine::synth::Kick(s.track(), s.At(bar, b), 0.55f);
-            engine::synth::Snare(s.track(), s.At(bar, 1), 0.16f, 600 + bar);
-            engine::synth::Snare(s.track(), s.At(bar, 3), 0.16f, 700 + bar);
-        }
-    });
+// 3. Neon: E minor, 124 bpm; four to the floor, a resonant octave bass and a square riff.
+Piece Neon() {
+    Piece p;
+    p.key = {52, kMinor};
+    p.bpm = 124;
+    p.verse = {0, 0, 5, 6};   // Em Em C D
+    p.bridge = {3, 5, 2, 6};  // Am C G D
+    p.tune = {{0, 0.5, 7},   {0.5, 0.5, 9}, {1, 1, 11}, {2, 0.5, 9},  {2.5, 1.5, 7},  {4, 0.5, 7},
+              {4.5, 0.5, 9}, {5, 1, 11},    {6, 2, 12}, {8, 0.5, 12}, {8.5, 0.5, 11}, {9, 1, 9},
+              {10, 2, 7},    {12, 1, 8},    {13, 1, 9}, {14, 2, 6}};
+    p.bridgeTune = {{0, 2, 9},  {2, 2, 11}, {4, 2, 12}, {6, 2, 11}, {8, 1, 9},
+                    {9, 1, 11}, {10, 2, 9}, {12, 2, 8}, {14, 2, 6}};
+    p.kick = "x...x...x...x...";
+    p.snare = "....x.......x...";
+    p.hats = "..x...x...x...x.";
+    p.bridgeSnare = "....x.......x.xx";
+    p.bass = "RORORORO";
+    p.arp = "";
+    p.comp = "..x...x...x...x.";
+    p.lead = Lead(Wave::Square, 0.05f, 2600.0f);
+    p.lead.octaveMix = 0.0f;
+    p.pad = Pad(0.018f, 1800.0f);
+    p.bassVoice = BassVoice(Wave::Saw, 0.11f, 320.0f);
+    p.bassVoice.resonance = 0.55f;
+    p.bassVoice.cutoffBoost = 1400.0f;
+    p.bassVoice.octaveMix = 0.2f;
+    p.compVoice = Pluck(0.03f, 2200.0f);
+    p.echoBeats = 0.5f;
+    p.echoMix = 0.2f;
+    return p;
 }
 
 // 4. Breeze: F major, 90 bpm; strummed chords, shaker sixteenths and a whistled tune.
-std::vector<float> Breeze(int rate, std::size_t frames) {
-    const std::array<Chord, 4> p{{{53, kMajor}, {57, kMinor}, {58, kMajor}, {60, kMajor}}};  // F Am Bb C
-    return Compose(rate, frames, 90, 1.0f, 0.15f, [&](Song& s) {
-        Voice strum;
-        strum.wave = Wave::Triangle;
-        strum.gain = 0.07f;
-        strum.envelope = Envelope{0.003f, 0.5f, 0.0f, 0.15f};
-        Voice whistle = Lead(Wave::Sine, 0.08f, 0.0f);
-        whistle.vibratoCents = 20.0f;
-        whistle.slideSemitones = -1.0f;
-        whistle.slideSeconds = 0.06f;
-        const Voice bass = Bass(Wave::Triangle, 0.2f, 0.0f);
-        const std::array<double, 5> strums{0.0, 1.0, 1.5, 2.5, 3.0};
-        const std::array<int, 16> tune{69, 72, -1, 77, 76, -1, 72, -1, 74, 70, -1, 69, 67, -1, 72, -1};
-        for (int bar = 0; bar < 8; ++bar) {
-            const Chord& c = Of(p, bar);
-            for (const double at : strums) s.PlayChord(bar, at, 0.4, c, strum, 0, 0.012);
-            s.Play(bar, 0, 1.4, c.root - 12, bass);
-            s.Play(bar, 2, 1.4, c.root - 12 + 7, bass);
-            for (int x = 0; x < 16; ++x)
-                engine::synth::Shaker(s.track(), s.At(bar, x * 0.25), x % 4 == 2 ? 0.07f : 0.035f, 800 + bar * 16 + x);
-            engine::synth::Kick(s.track(), s.At(bar, 0), 0.35f);
-            engine::synth::Kick(s.track(), s.At(bar, 2), 0.25f);
-            if (bar % 4 >= 2 || bar >= 4)
-                for (int h = 0; h < 2; ++h) {
-                    const int note = tune[static_cast<std::size_t>((bar % 8) * 2 + h) % tune.size()];
-                    if (note > 0) s.Play(bar, h * 2.0, 1.5, note, whistle);
-                }
-        }
-    });
+Piece Breeze() {
+    Piece p;
+    p.key = {53, kMajor};
+    p.bpm = 90;
+    p.verse = {0, 2, 3, 4};   // F Am Bb C
+    p.bridge = {5, 3, 0, 4};  // Dm Bb F C
+    p.tune = {{0, 1.5, 2}, {1.5, 0.5, 4}, {2, 2, 7},  {4, 1, 6},  {5, 1, 4},  {6, 2, 2},
+              {8, 1.5, 3}, {9.5, 0.5, 2}, {10, 2, 1}, {12, 1, 4}, {13, 1, 2}, {14, 2, 1}};
+    p.bridgeTune = {{0, 2, 5}, {2, 1, 6}, {3, 1, 7}, {4, 3, 6}, {8, 1, 4}, {9, 1, 5}, {10, 2, 4}, {12, 4, 4}};
+    p.kick = "x.......x.......";
+    p.snare = "........x.......";
+    p.hats = "x.xxX.xxx.xxX.xx";
+    p.shaker = true;
+    p.bass = "R...5...";
+    p.comp = "x...x.x...x.x...";
+    p.lead = Lead(Wave::Sine, 0.13f, 0.0f);
+    p.lead.vibratoCents = 20.0f;
+    p.lead.slideSemitones = -1.0f;
+    p.lead.slideSeconds = 0.06f;
+    p.pad = Silent();
+    p.bassVoice = BassVoice(Wave::Triangle, 0.22f, 0.0f);
+    p.compVoice.wave = Wave::Triangle;
+    p.compVoice.gain = 0.06f;
+    p.compVoice.envelope = Envelope{0.003f, 0.5f, 0.0f, 0.15f};
+    p.echoBeats = 1.0f;
+    p.echoMix = 0.15f;
+    return p;
 }
 
-// 5. Rally: D major, 138 bpm; driving eighths, brass stabs on the off-beats.
-std::vector<float> Rally(int rate, std::size_t frames) {
-    const std::array<Chord, 4> p{{{62, kMajor}, {55, kMajor}, {62, kMajor}, {57, kMajor}}};  // D G D A
-    return Compose(rate, frames, 138, 0.5f, 0.12f, [&](Song& s) {
-        const Voice bass = Bass(Wave::Saw, 0.12f, 450.0f);
-        Voice brass = Pluck(0.05f, 1400.0f);
-        brass.envelope = Envelope{0.015f, 0.12f, 0.5f, 0.08f};
-        brass.detuneCents = 10.0f;
-        for (int bar = 0; bar < 8; ++bar) {
-            const Chord& c = Of(p, bar);
-            for (int e = 0; e < 8; ++e) {
-                s.Play(bar, e * 0.5, 0.35, c.root - 24 + (e == 6 ? 7 : 0), bass);
-                if (e % 2 == 1) s.PlayChord(bar, e * 0.5, 0.2, c, brass);
-            }
-            for (int x = 0; x < 16; ++x)
-                engine::synth::HiHat(s.track(), s.At(bar, x * 0.25), x % 2 ? 0.03f : 0.06f, false, 900 + bar * 16 + x);
-            engine::synth::Kick(s.track(), s.At(bar, 0), 0.55f);
-            engine::synth::Kick(s.track(), s.At(bar, 2), 0.5f);
-            if (bar % 2) engine::synth::Kick(s.track(), s.At(bar, 2.5), 0.4f);
-            engine::synth::Snare(s.track(), s.At(bar, 1), 0.22f, 1000 + bar);
-            engine::synth::Snare(s.track(), s.At(bar, 3), 0.22f, 1100 + bar);
-            if (bar == 7)
-                for (int f = 0; f < 4; ++f)
-                    engine::synth::Snare(s.track(), s.At(bar, 3 + f * 0.25), 0.08f + 0.03f * f, 1200 + f);
-        }
-    });
+// 5. Rally: G major, 126 bpm; driving eighths, brass stabs on the off-beats.
+Piece Rally() {
+    Piece p;
+    p.key = {55, kMajor};
+    p.bpm = 126;
+    p.verse = {0, 3, 0, 4};   // G C G D
+    p.bridge = {5, 3, 1, 4};  // Em C Am D
+    p.tune = {{0, 0.5, 4}, {0.5, 0.5, 4}, {1, 1, 5}, {2, 2, 4},  {4, 0.5, 3}, {4.5, 0.5, 3}, {5, 1, 2},  {6, 2, 3},
+              {8, 0.5, 4}, {8.5, 0.5, 4}, {9, 1, 7}, {10, 1, 6}, {11, 1, 4},  {12, 1, 5},    {13, 1, 3}, {14, 2, 1}};
+    p.bridgeTune = {{0, 1, 2}, {1, 1, 4}, {2, 2, 7},  {4, 2, 5}, {6, 2, 4},
+                    {8, 1, 3}, {9, 1, 5}, {10, 2, 7}, {12, 4, 8}};
+    p.kick = "x.......x.x.....";
+    p.snare = "....X.......X...";
+    p.hats = "x.xxX.xxx.xxX.xx";
+    p.bridgeKick = "x...x...x...x...";
+    p.bass = "RRRRRR5R";
+    p.comp = "..x...x...x...x.";
+    p.lead = Lead(Wave::Saw, 0.06f, 2400.0f);
+    p.lead.detuneCents = 10.0f;
+    p.pad = Silent();
+    p.bassVoice = BassVoice(Wave::Saw, 0.11f, 480.0f);
+    p.compVoice = Pluck(0.045f, 1600.0f);
+    p.compVoice.envelope = Envelope{0.015f, 0.12f, 0.5f, 0.08f};
+    p.compVoice.detuneCents = 10.0f;
+    p.echoBeats = 0.5f;
+    p.echoMix = 0.1f;
+    return p;
 }
 
-// 6. Dusk: G major sevenths, 84 bpm, swung; an electric piano, a walking bass and brushes.
-std::vector<float> Dusk(int rate, std::size_t frames) {
-    const std::array<Chord, 4> p{{{55, kMajor7}, {52, kMinor7}, {57, kMinor7}, {50, kDominant7}}};  // Gmaj7 Em7 Am7 D7
-    return Compose(rate, frames, 84, 0.66f, 0.14f, [&](Song& s) {
-        const Voice keys = Bell(0.05f, 0.9f);
-        Voice tine = Bell(0.015f, 0.25f);
-        const Voice bass = Bass(Wave::Triangle, 0.2f, 0.0f);
-        const std::array<int, 4> walk{0, 7, 12, 10};
-        for (int bar = 0; bar < 8; ++bar) {
-            const Chord& c = Of(p, bar);
-            const Chord& next = Of(p, bar + 1);
-            for (const double at : {0.0, 1.66, 2.66}) {
-                s.PlayChord(bar, at, 0.8, c, keys, 0, 0.008);
-                for (const int tone : c.tones)
-                    if (tone >= 0)
-                        engine::synth::Note(s.track(), s.At(bar, at), s.Beats(0.1), NoteHz(c.root + tone + 12), tine);
-            }
-            for (int q = 0; q < 4; ++q) {
-                const int note =
-                    q == 3 ? next.root - 25 : c.root - 24 + walk[static_cast<std::size_t>(q)];  // a step into the next
-                s.Play(bar, q, 0.8, note, bass);
-                engine::synth::Shaker(s.track(), s.At(bar, q), 0.05f, 1300 + bar * 8 + q);
-                engine::synth::Shaker(s.track(), s.At(bar, q + 0.66), 0.03f, 1400 + bar * 8 + q);
-            }
-            engine::synth::Kick(s.track(), s.At(bar, 0), 0.3f);
-            engine::synth::Snare(s.track(), s.At(bar, 3.66), 0.05f, 1500 + bar);
-        }
-    });
+// 6. Dusk: C major sevenths, 84 bpm, swung; an electric piano, a walking bass and brushes.
+Piece Dusk() {
+    Piece p;
+    p.key = {60, kMajor};
+    p.bpm = 84;
+    p.verse = {0, 5, 1, 4};   // Cmaj7 Am7 Dm7 G7
+    p.bridge = {3, 2, 1, 4};  // Fmaj7 Em7 Dm7 G7
+    p.sevenths = true;
+    p.swing = 0.33;
+    p.tune = {{0, 1.5, 4}, {1.5, 0.5, 6}, {2, 2, 7},  {4, 1, 5},  {5, 1, 4},  {6, 2, 2},
+              {8, 1.5, 3}, {9.5, 0.5, 4}, {10, 2, 5}, {12, 1, 6}, {13, 1, 4}, {14, 2, 3}};
+    p.bridgeTune = {{0, 2, 5}, {2, 1, 7}, {3, 1, 9}, {4, 3, 8}, {8, 1, 6}, {9, 1, 5}, {10, 2, 3}, {12, 4, 4}};
+    p.kick = "x.........x.....";
+    p.snare = "....x.......x...";
+    p.hats = "x..xx..xx..xx..x";
+    p.shaker = true;
+    p.bass = "R.5.O.5.";
+    p.comp = "x.....x...x.....";
+    p.lead = Bell(0.1f, 0.9f);
+    p.lead.envelope.sustain = 0.3f;
+    p.pad = Silent();
+    p.bassVoice = BassVoice(Wave::Triangle, 0.22f, 0.0f);
+    p.compVoice = Bell(0.045f, 0.9f);
+    p.echoBeats = 0.66f;
+    p.echoMix = 0.14f;
+    return p;
 }
 
-// 7. Arcade: B-flat major, 132 bpm; chiptune pulse arpeggios, a triangle bass and noise drums.
-std::vector<float> Arcade(int rate, std::size_t frames) {
-    const std::array<Chord, 4> p{{{58, kMajor}, {55, kMinor}, {51, kMajor}, {53, kMajor}}};  // Bb Gm Eb F
-    return Compose(rate, frames, 132, 0.0f, 0.0f, [&](Song& s) {
-        Voice chip;
-        chip.wave = Wave::Square;
-        chip.pulseWidth = 0.25f;
-        chip.gain = 0.035f;
-        chip.envelope = Envelope{0.002f, 0.08f, 0.6f, 0.03f};
-        Voice tri;
-        tri.wave = Wave::Triangle;
-        tri.gain = 0.2f;
-        tri.envelope = Envelope{0.002f, 0.1f, 0.9f, 0.02f};
-        Voice melody = chip;
-        melody.pulseWidth = 0.5f;
-        melody.gain = 0.04f;
-        melody.vibratoHz = 6.0f;
-        melody.vibratoCents = 10.0f;
-        const std::array<int, 8> tune{70, 74, 77, 75, 74, 72, 70, 65};
-        for (int bar = 0; bar < 8; ++bar) {
-            const Chord& c = Of(p, bar);
-            for (int x = 0; x < 16; ++x) {
-                const int tone = c.tones[static_cast<std::size_t>(x % 3)] + (x % 6 >= 3 ? 12 : 0);
-                s.Play(bar, x * 0.25, 0.18, c.root + tone, chip);
-                if (x % 2 == 0) engine::synth::HiHat(s.track(), s.At(bar, x * 0.25), 0.04f, false, 1600 + bar * 16 + x);
-            }
-            for (int e = 0; e < 8; ++e) s.Play(bar, e * 0.5, 0.3, c.root - 24 + (e % 2 ? 12 : 0), tri);
-            engine::synth::Kick(s.track(), s.At(bar, 0), 0.45f);
-            engine::synth::Kick(s.track(), s.At(bar, 2), 0.45f);
-            engine::synth::Snare(s.track(), s.At(bar, 1), 0.15f, 1700 + bar);
-            engine::synth::Snare(s.track(), s.At(bar, 3), 0.15f, 1800 + bar);
-            if (bar >= 4) s.Play(bar, 0, 3.5, tune[static_cast<std::size_t>(bar - 4) * 2 + (bar % 2)], melody);
-        }
-    });
+// 7. Arcade: D minor, 120 bpm; chiptune pulse arpeggios, a triangle bass and noise drums.
+Piece Arcade() {
+    Piece p;
+    p.key = {62, kMinor};
+    p.bpm = 120;
+    p.verse = {0, 5, 2, 6};   // Dm Bb F C
+    p.bridge = {3, 4, 5, 6};  // Gm Am Bb C
+    p.tune = {{0, 0.5, 0},   {0.5, 0.5, 2}, {1, 0.5, 4}, {1.5, 0.5, 7}, {2, 1, 6},     {3, 1, 4},
+              {4, 1, 5},     {5, 1, 4},     {6, 2, 2},   {8, 0.5, 2},   {8.5, 0.5, 4}, {9, 0.5, 6},
+              {9.5, 0.5, 9}, {10, 1, 8},    {11, 1, 6},  {12, 2, 7},    {14, 2, 6}};
+    p.bridgeTune = {{0, 1, 3}, {1, 1, 5}, {2, 2, 7},  {4, 1, 4},  {5, 1, 6},  {6, 2, 8},
+                    {8, 1, 5}, {9, 1, 7}, {10, 2, 9}, {12, 2, 8}, {14, 1, 7}, {15, 1, 6}};
+    p.kick = "x.......x.......";
+    p.snare = "....x.......x...";
+    p.hats = "x.x.x.x.x.x.x.x.";
+    p.bass = "RORORORO";
+    p.arp = "0120120120120123";
+    p.lead.wave = Wave::Square;
+    p.lead.pulseWidth = 0.5f;
+    p.lead.gain = 0.05f;
+    p.lead.envelope = Envelope{0.002f, 0.08f, 0.7f, 0.03f};
+    p.lead.vibratoHz = 6.0f;
+    p.lead.vibratoCents = 10.0f;
+    p.pad = Silent();
+    p.bassVoice.wave = Wave::Triangle;
+    p.bassVoice.gain = 0.2f;
+    p.bassVoice.envelope = Envelope{0.002f, 0.1f, 0.9f, 0.02f};
+    p.arpVoice.wave = Wave::Square;
+    p.arpVoice.pulseWidth = 0.25f;
+    p.arpVoice.gain = 0.03f;
+    p.arpVoice.envelope = Envelope{0.002f, 0.08f, 0.6f, 0.03f};
+    p.compVoice = Silent();
+    p.echoMix = 0.0f;
+    return p;
 }
 
 struct TrackDefinition {
     const char* name;
-    double bpm;
-    std::vector<float> (*make)(int, std::size_t);
+    Piece (*piece)();
 };
 
-constexpr std::array<TrackDefinition, 7> kTracks{{{"Music1 Sunny", 118, Sunny},
-                                                  {"Music2 Night Road", 96, NightRoad},
-                                                  {"Music3 Neon", 126, Neon},
-                                                  {"Music4 Breeze", 90, Breeze},
-                                                  {"Music5 Rally", 138, Rally},
-                                                  {"Music6 Dusk", 84, Dusk},
-                                                  {"Music7 Arcade", 132, Arcade}}};
+constexpr std::array<TrackDefinition, 7> kTracks{{{"Music1 Sunny", Sunny},
+                                                  {"Music2 Night Road", NightRoad},
+                                                  {"Music3 Neon", Neon},
+                                                  {"Music4 Breeze", Breeze},
+                                                  {"Music5 Rally", Rally},
+                                                  {"Music6 Dusk", Dusk},
+                                                  {"Music7 Arcade", Arcade}}};
 
 }  // namespace
 
 const std::vector<engine::AudioClipRef>& MusicLoops() {
     static const std::vector<engine::AudioClipRef> loops = [] {
         std::vector<engine::AudioClipRef> made;
-        for (const TrackDefinition& t : kTracks) made.push_back(engine::MakeClip(t.name, 8 * 4 * 60.0 / t.bpm, t.make));
+        for (const TrackDefinition& t : kTracks) {
+            const double seconds = kBars * 4 * 60.0 / t.piece().bpm;
+            made.push_back(engine::MakeClip(t.name, seconds, [make = t.piece](int rate, std::size_t frames) {
+                return Compose(rate, frames, make());
+            }));
+        }
         return made;
     }();
     return loops;

@@ -6,11 +6,12 @@
 // track when it first plays; a run with no sound makes none). Clips are made
 // once per process and shared.
 //
-// Levels are balanced as heard, at the gains the sound manager plays them
-// with: effects at SoundVolume x 0.5 (the crash at half that again), the
-// music channel at SoundVolume x 0.5. Each clip is scaled to a loudness
-// target for its use, never above kPeakCeiling, so two sounds at once do
-// not clip either.
+// Levels are set as heard, at the gains the sound manager plays them with:
+// effects at SoundVolume x 0.5 (the crash at half that again), the music
+// channel at SoundVolume x 0.5. The music tracks are mastered to -16 LUFS
+// integrated; the effects sit above them, the crash and the finish loudest,
+// the click and the engine's bed under them. No clip peaks above
+// kPeakCeiling, so two sounds at once do not clip either.
 #pragma once
 
 #include <vector>
@@ -22,22 +23,26 @@ namespace zestrun {
 
 inline constexpr float kPeakCeiling = 0.89f;  // -1 dB of full scale
 
-// Loudness (engine::Loudness, dB) of each kind of clip as heard at SoundVolume 1.
-inline constexpr double kHeardEffect = -21.0;   // bump, crash, finish, coin: the loudest 100 ms
-inline constexpr double kHeardClick = -26.0;    // the button click, under the effects
-inline constexpr double kHeardChannel = -25.0;  // engine loop and music, the whole loop: a bed under the effects
+// Loudness (engine::Loudness, dB) of each clip as heard at SoundVolume 1: the loudest 100 ms of an effect,
+// the whole loop of the engine. The music tracks at -16 LUFS are heard at about -22 on this scale.
+inline constexpr double kHeardCrash = -14.0;  // as loud as its peaks allow: it plays at a quarter
+inline constexpr double kHeardFinish = -16.5;
+inline constexpr double kHeardCoin = -20.0;
+inline constexpr double kHeardBump = -20.0;
+inline constexpr double kHeardClick = -25.0;   // under the effects
+inline constexpr double kHeardEngine = -25.0;  // a bed under the music and the effects
 
 // The gains the sound manager plays each kind at, per unit of SoundVolume.
 inline constexpr double kEffectGain = 0.5;
 inline constexpr double kCrashGain = 0.25;
 inline constexpr double kChannelGain = 0.5;
 
-engine::AudioClipRef BumpSound();         // a soft rubbery thud
-engine::AudioClipRef CrashSound();        // impact, crunch and falling debris
-engine::AudioClipRef FinishSound();       // a short brass fanfare
-engine::AudioClipRef CoinSound();         // a two-note chime
-engine::AudioClipRef ButtonClickSound();  // a soft tick
-engine::AudioClipRef EngineLoop();        // a two-second idle that revs up with the pitch
+engine::AudioClipRef BumpSound();         // a soft rubbery thud with a knock
+engine::AudioClipRef CrashSound();        // a low thump, the crunch of metal, glass and falling debris
+engine::AudioClipRef FinishSound();       // a brass fanfare with a timpani and a cymbal
+engine::AudioClipRef CoinSound();         // a bright two-note chime (played higher along a streak)
+engine::AudioClipRef ButtonClickSound();  // a soft tick (played at slightly varied pitches)
+engine::AudioClipRef EngineLoop();        // a two-second idle: firing pulses, exhaust and rasp
 
 // Scales `samples` to be heard at `heard` when played at `gain`, the peak never above kPeakCeiling.
 void BalanceTo(std::vector<float>& samples, int sampleRate, double heard, double gain, engine::LoudnessOf which);
@@ -46,8 +51,8 @@ void BalanceTo(std::vector<float>& samples, int sampleRate, double heard, double
 const std::vector<engine::AudioClipRef>& MusicLoops();
 
 // What the game plays from its first frame on, in the order it first needs them: the engine loop, the
-// click, the four effects. They are made at start-up on a worker thread; a music track is made when it
-// is first played (tens of milliseconds each).
+// click, the four effects, the two stings. They are made at start-up on a worker thread; a music track
+// is made ahead of NEXT TRACK (see SoundManager::PrepareNextTrack), or when it is first played.
 std::vector<engine::AudioClipRef> StartUpClips();
 
 // WorldMusic of the sound manager: 0 bump, 1 crash, 2 finish, 3 coin, 4 to 10 the music, 11 the engine loop.

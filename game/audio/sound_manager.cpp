@@ -1,7 +1,12 @@
 #include "game/audio/sound_manager.h"
 
+#include <array>
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/system/prefs.h"
 #include "game/state/player_data_manager.h"
 
@@ -11,6 +16,15 @@ namespace {
 constexpr float kChannelAtVolumeChange = 0.3f;
 constexpr float kChannelAtPlay = 0.5f;
 constexpr float kEffectAtVolume = 0.5f;
+constexpr float kStreakGap = 0.9f;                                               // seconds between coins of a streak
+constexpr std::array<int, 8> kStreakSteps{0, 2, 4, 5, 7, 9, 11, 12};             // up the major scale, then held
+constexpr std::array<float, 5> kClickPitches{1.0f, 1.06f, 1.02f, 1.09f, 1.04f};  // never lower: never cut
+
+// Whether anything is mixed: a run without sound (the demo) makes no samples ahead.
+bool Mixed() {
+    const engine::AudioSystem* system = engine::AudioSystem::Current();
+    return system && system->output() != engine::AudioOutput::None;
+}
 
 engine::AudioSource* Channel() {
     SoundManager* sound = SoundManager::instance.get();
@@ -30,6 +44,7 @@ float SoundManager::volume() {
 }
 
 void SoundManager::setVolume(float value) {
+    const RecordChange change;  // the record's volume and its copy under "SoundVolume" together
     engine::Prefs::SetFloat("SoundVolume", value);
     if (PlayerDataManager* data = PlayerDataManager::Instance.get()) {
         data->_PlayerData.SoundVolume = value;
@@ -53,12 +68,14 @@ void SoundManager::Awake() {
     instance = this;
     engine::DontDestroyOnLoad(gameObject());
     if (!musicSource) musicSource = GetComponent<engine::AudioSource>();
+    if (!stingSource) stingSource = gameObject()->AddComponent<engine::AudioSource>();
     SetMuteMusic(isMusicOn);
 }
 
 void SoundManager::OnLaterSceneCreated() {
     engine::AudioSource* channel = musicSource.get();
     if (channel && channel->isPlaying() && channel->volume < volume() * kChannelAtVolumeChange) channel->Stop();
+    if (engine::AudioSource* sting = stingSource.get()) sting->Stop();  // the run it closed is gone
 }
 
 void SoundManager::Update() {
@@ -77,6 +94,7 @@ void SoundManager::PlayMusic(const engine::AudioClipRef& clip, bool once) {
     channel->clip = clip;
     channel->volume = volume() * kChannelAtPlay;
     channel->loop = !once;
+    instance->ApplyPitch();
     channel->Play();
 }
 
@@ -102,10 +120,23 @@ void SoundManager::PlayNextMusic() {
     // The next track, wrapped into the rotation. A stored index may be anything (negative, past the table,
     // the largest integer): the sum is taken in 64 bits and its remainder toward minus infinity, so it
     // always lands inside the rotation. Only the wrapped index is stored.
+    // The track plays from the wrapped index itself, never from a read-back: a save that failed (a full
+    // disk) would read back the old stored value, which may lie anywhere.
     const long long next = static_cast<long long>(BGMusicIndex()) + 1;
-    setBGMusicIndex(static_cast<int>(((next % rotation) + rotation) % rotation));
+    const int track = static_cast<int>(((next % rotation) + rotation) % rotation);
+    setBGMusicIndex(track);
     StopMusic();
-    PlayMusic(WorldMusic[kFirstTrack + static_cast<std::size_t>(BGMusicIndex())], false);
+    PlayMusic(WorldMusic[kFirstTrack + static_cast<std::size_t>(track)], false);
+    PrepareNextTrack();
+}
+
+void SoundManager::PrepareNextTrack() {
+    const int rotation = static_cast<int>(WorldMusic.size()) - static_cast<int>(kFirstTrack);
+    if (rotation <= 0 || !Mixed() || (baker_ && !baker_->done())) return;
+    const long long next = (static_cast<long long>(BGMusicIndex()) + 1) % rotation;
+    const engine::AudioClipRef& clip = WorldMusic[kFirstTrack + static_cast<std::size_t>((next + rotation) % rotation)];
+    if (clip && clip->samples && !clip->samples->made())
+        baker_ = std::make_shared<engine::ClipBaker>(std::vector{clip});
 }
 
 void SoundManager::PlayWorldBackGroundMusic(int index) {
@@ -118,7 +149,24 @@ void SoundManager::PlayWorldBackGroundMusic(int index) {
         return;
     }
     channel->clip = sound->WorldMusic[static_cast<std::size_t>(index)];
+    sound->ApplyPitch();
     channel->Play();
+}
+
+void SoundManager::SetEnginePitch(float pitch) {
+    SoundManager* sound = instance.get();
+    if (!sound) return;
+    sound->enginePitch_ = pitch;
+    sound->ApplyPitch();
+}
+
+bool SoundManager::CarriesEngine() const {
+    const engine::AudioSource* channel = musicSource.get();
+    return channel && channel->clip && WorldMusic.size() > kEngineClip && channel->clip == WorldMusic[kEngineClip];
+}
+
+void SoundManager::ApplyPitch() {
+    if (engine::AudioSource* channel = musicSource.get()) channel->pitch = CarriesEngine() ? enginePitch_ : 1.0f;
 }
 
 void SoundManager::SetMuteMusic(bool on) {
@@ -143,8 +191,35 @@ void SoundManager::playSound(const engine::AudioClipRef& clip, float vol) {
     auto* source = host->gameObject()->AddComponent<engine::AudioSource>();
     source->clip = clip;
     source->volume = vol * kEffectAtVolume;
+    source->pitch = host->PitchOf(clip);
     source->Play();
     host->StartRoutine(host->RemoveAudioSource(source, clip->length));
+}
+
+float SoundManager::PitchOf(const engine::AudioClipRef& clip) {
+    if (clip == btnSound) return kClickPitches[clicks_++ % kClickPitches.size()];
+    if (WorldMusic.size() <= 3 || clip != WorldMusic[3]) return 1.0f;
+    const float now = engine::Time::time();
+    streak_ = now - lastCoinAt_ <= kStreakGap ? streak_ + 1 : 0;
+    lastCoinAt_ = now;
+    const int step = kStreakSteps[static_cast<std::size_t>(std::min<int>(streak_, kStreakSteps.size() - 1))];
+    return std::exp2(static_cast<float>(step) / 12.0f);
+}
+
+void SoundManager::PlaySting(Sting sting) {
+    SoundManager* sound = instance.get();
+    engine::AudioSource* channel = sound ? sound->stingSource.get() : nullptr;
+    if (!channel || !sound->isSoundOn) return;
+    channel->Stop();
+    channel->clip = StingClip(sting);
+    channel->volume = volume() * kEffectAtVolume;
+    channel->loop = false;
+    channel->Play();
+}
+
+engine::Routine SoundManager::StingLater(Sting sting, float delay, std::function<bool()> stillDue) {
+    co_await engine::WaitForSeconds{delay};
+    if (!stillDue || stillDue()) PlaySting(sting);
 }
 
 engine::Routine SoundManager::RemoveAudioSource(engine::Handle<engine::AudioSource> audioSource, float delayTime) {
@@ -155,7 +230,7 @@ engine::Routine SoundManager::RemoveAudioSource(engine::Handle<engine::AudioSour
 std::vector<engine::AudioSource*> SoundManager::Effects() const {
     std::vector<engine::AudioSource*> effects;
     for (engine::AudioSource* source : gameObject()->GetComponents<engine::AudioSource>())
-        if (source != musicSource.get()) effects.push_back(source);
+        if (source != musicSource.get() && source != stingSource.get()) effects.push_back(source);
     return effects;
 }
 

@@ -45,8 +45,8 @@ constexpr float kSteerGain = 3.0f;      // the car's sideways speed per unit of 
 constexpr float kForwardGain = 2.0f;    // its forward speed per unit of drag along z
 constexpr float kStepSeconds = 0.05f;   // the look-ahead runs in steps of this (lanes::kSteps of them)
 
-int Balance() {
-    const CoinsManager* wallet = CoinsManager::instance.get();
+int Balance(const engine::Engine& engine) {
+    const CoinsManager* wallet = engine.FindObjectOfType<CoinsManager>();
     return wallet ? wallet->GetAvailableCoins() : 0;
 }
 
@@ -198,7 +198,7 @@ void Autoplay::EndRun(bool finished) {
     phase_ = Phase::Ended;
     if (mode_ == AutoplayMode::Run || mode_ == AutoplayMode::Crash) done_ = true;
     if (onRunEnded)
-        onRunEnded({levelAtStart_, finished, std::max(0, Balance() - coinsAtStart_), engine_.clock().time - runStart_});
+        onRunEnded({levelAtStart_, finished, std::max(0, Balance(engine_) - coinsAtStart_), engine_.clock().time - runStart_});
     levelAtStart_ = 0;  // the next run's start is still to be seen
 }
 
@@ -358,7 +358,7 @@ void Autoplay::BeginFrame() {
                 phase_ = Phase::Driving;
                 if (levelAtStart_ == 0) {  // a run someone else started: the bot drives it from here
                     runStart_ = engine_.clock().time;
-                    coinsAtStart_ = Balance();
+                    coinsAtStart_ = Balance(engine_);
                     levelAtStart_ = game->progress->CurrentLevelNumber();
                 }
                 return;
@@ -370,7 +370,7 @@ void Autoplay::BeginFrame() {
                 TapIfReady("Play")) {
                 playTappedOn_ = game;
                 runStart_ = engine_.clock().time;
-                coinsAtStart_ = Balance();
+                coinsAtStart_ = Balance(engine_);
                 levelAtStart_ = game->progress->CurrentLevelNumber();
             }
             return;

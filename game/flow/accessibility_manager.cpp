@@ -1,6 +1,7 @@
 #include "game/flow/accessibility_manager.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/system/accessibility.h"
 #include "engine/system/prefs.h"
@@ -28,15 +29,10 @@ bool Flip(std::string_view key, engine::Button* toggle) {
 
 }  // namespace
 
-engine::Handle<AccessibilityManager> AccessibilityManager::instance;
-
 bool AccessibilityManager::isColourBlindOn() { return Stored(kColourBlindKey); }
 bool AccessibilityManager::isReducedMotionOn() { return Stored(kReducedMotionKey); }
 
-void AccessibilityManager::Awake() {
-    instance = this;
-    Apply();
-}
+void AccessibilityManager::Awake() { Apply(); }
 
 void AccessibilityManager::Start() {
     Apply();  // again: the scene sets the material after creating the manager
@@ -45,7 +41,9 @@ void AccessibilityManager::Start() {
 }
 
 void AccessibilityManager::OnDestroy() {
-    if (instance.get() != this) return;  // a newer manager has taken over
+    // A newer scene's manager has taken over: the settings stay as it applied them.
+    for (const AccessibilityManager* other : gameObject()->engine().FindObjectsOfType<AccessibilityManager>())
+        if (other != this) return;
     engine::Accessibility::setColourBlind(false);
     engine::Accessibility::setReducedMotion(false);
 }

@@ -29,7 +29,6 @@ public:
     static constexpr std::string_view kReducedMotionKey = "ReducedMotion";
     static constexpr float kKnobTravel = 35.0f;
 
-    static engine::Handle<AccessibilityManager> instance;
     engine::Handle<engine::Button> ColourBlindToggle;    // first child: the knob
     engine::Handle<engine::Button> ReducedMotionToggle;  // first child: the knob
     engine::MaterialRef PlayerMaterial;                  // the car's and the bumpable blocks' material
@@ -37,7 +36,7 @@ public:
     static bool isColourBlindOn();  // the stored setting
     static bool isReducedMotionOn();
 
-    void Awake() override;      // registers; the stored settings reach the engine and the material
+    void Awake() override;      // the stored settings reach the engine and the material
     void Start() override;      // places the knobs
     void OnDestroy() override;  // the engine's answers go back to off with the game that set them
     void ToggleColourBlind();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
@@ -14,8 +15,12 @@
 
 namespace zestrun {
 
+bool AdRewards::Wired() const {
+    return ZESTRUN_ASSERT(menus && game, "the rewards are not wired: AddGameParts (game/flow/game_parts.h) hands them");
+}
+
 void AdRewards::OfferDouble() {
-    const FacebookAds* ads = FacebookAds::instance.get();
+    if (!Wired()) return;
     if (menus->x2Button) menus->x2Button->SetActive(ads && ads->isLoaded2x);
 }
 
@@ -24,23 +29,27 @@ void AdRewards::PayLevelReward() {
 }
 
 void AdRewards::On2XCoinsClicked() {
-    if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowRewardedVideo("LevelComplete");
+    if (ads) ads->ShowRewardedVideo("LevelComplete");
 }
 
 void AdRewards::ShowAdfor25Coins() {
     LogEvent("Clicked for 25Coins with Ad");
-    if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowRewardedVideo("Default");
+    if (ads) ads->ShowRewardedVideo("Default");
 }
 
 void AdRewards::GrantTwentyFiveCoins() {
+    if (!Wired()) return;
     engine::LogGame("Player Rewarded Successfully");
     if (wallet) wallet->AddCoin(kVideoReward);
     menus->ShowRewardBanner("<sprite name=coin>" + std::to_string(kVideoReward));
 }
 
-void AdRewards::ContinueGame() { game->ContinueGame(); }
+void AdRewards::ContinueGame() {
+    if (Wired()) game->ContinueGame();
+}
 
 void AdRewards::On2XCoinsRewarded() {
+    if (!Wired()) return;
     if (wallet) wallet->AddCoin(kLevelReward);
     if (menus->x2Button) menus->x2Button->SetActive(false);
     if (menus->CollectedLevelCoins)
@@ -48,6 +57,7 @@ void AdRewards::On2XCoinsRewarded() {
 }
 
 void AdRewards::RewardNotAvailable() {
+    if (!Wired()) return;
     if (menus->toast) menus->toast->showToastAnim("Reward Ad not Available!");
 }
 

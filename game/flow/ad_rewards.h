@@ -23,6 +23,7 @@ public:
     engine::Handle<Menus> menus;
     engine::Handle<GameRun> game;
     engine::Handle<CoinsManager> wallet;
+    engine::Handle<FacebookAds> ads;  // shows the videos of the offers
 
     void OfferDouble();       // the x2 offer shows when its video is loaded
     void PayLevelReward();    // the level's reward into the wallet
@@ -34,6 +35,9 @@ public:
     void ContinueGame() override;
     void On2XCoinsRewarded() override;
     void RewardNotAvailable() override;
+
+private:
+    bool Wired() const;  // the menus and the run were handed over
 };
 
 }  // namespace zestrun

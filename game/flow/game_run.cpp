@@ -5,6 +5,7 @@
 #include "engine/ads/ad_screen.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/tween.h"
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -18,6 +19,7 @@
 #include "game/flow/ad_rewards.h"
 #include "game/flow/menus.h"
 #include "game/flow/theme_painter.h"
+#include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
 #include "game/player/event_effects.h"
 #include "game/player/object_shake.h"
@@ -31,6 +33,9 @@ namespace zestrun {
 namespace {
 
 constexpr engine::DelayedCall<GameRun> kStartGame{"StartGame", &GameRun::StartGame};
+// The stings come once the crash and the fanfare have rung out, on the popups they close the run with.
+constexpr float kGameOverSting = 1.1f;
+constexpr float kLevelCompleteSting = 1.4f;
 
 engine::AudioSource* MusicChannel() {
     SoundManager* sound = SoundManager::instance.get();
@@ -52,7 +57,12 @@ bool RunIsDriven(const engine::Engine& engine) {
 // ---------------------------------------------------------------------------
 // Creation, scene start, the per-frame key poll
 
-void GameRun::Awake() { progress->StartAtLevelOne(); }
+void GameRun::Awake() {
+    ZESTRUN_ASSERT(
+        run && progress && menus && themes && rewards,
+        "the run is missing a part: build the \"GameManager\" object with AddGameParts (game/flow/game_parts.h)");
+    progress->StartAtLevelOne();
+}
 
 void GameRun::Start() {
     menus->ShowLevel(progress->CurrentLevelNumber());
@@ -64,16 +74,19 @@ void GameRun::Start() {
     }
     menus->UpdateCoinsCounterText();
     if (shopManager) shopManager->SetPlayer();
-    if (engine::AudioSource* music = MusicChannel()) music->pitch = 0.75f;
+    SoundManager::SetEnginePitch(0.75f);
     if (SoundManager* sound = SoundManager::instance.get())
         sound->PlayEngineSound(shopManager ? shopManager->PlayerIndex() : 0);
     if (IsAdsAllowed() && engine::Random::Range(0, 100) < 60)
-        if (FacebookAds* ads = FacebookAds::instance.get()) ads->ShowInterstitial();
+        if (ads) ads->ShowInterstitial();
 }
 
 void GameRun::Update() {
     using engine::Input;
     using engine::Key;
+    // What the data manager has to tell about the saved progress (a full disk, an unreadable record).
+    if (PlayerDataManager* data = PlayerDataManager::Instance.get(); data && menus->toast)
+        for (const std::string& notice : data->TakeNotices()) menus->toast->showToastAnim(notice);
     if (Input::GetKeyDown(Key::Space)) themes->TestChooseRandomColors();
     if (Input::GetKeyDown(Key::A)) progress->setCurrentLevelNumber(70);
     if (Input::GetKeyDown(Key::Q)) NextLevel();
@@ -115,8 +128,9 @@ void GameRun::PauseButton() {
 }
 
 void GameRun::SetRigEnabled(bool enabled) {
-    if (camController)
-        if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(enabled);
+    if (!ZESTRUN_ASSERT(camController, "the run has no camera rig: the scene builder sets GameRun::camController"))
+        return;
+    if (auto* rig = camController->GetComponent<CamController>()) rig->setEnabled(enabled);
 }
 
 void GameRun::PauseRun() {
@@ -141,7 +155,7 @@ void GameRun::Play() {
     // The tutorial never covers a running game: a new player who plays before
     // it opened by itself is still new, and is offered it at the next scene start.
     if (menus->CancelTutorialOffer()) progress->setNewUser(true);
-    if (engine::AudioSource* music = MusicChannel()) music->pitch = 1.0f;
+    SoundManager::SetEnginePitch(1.0f);
     SoundManager::PlayButtonClick();
     menus->CloseStartPanel();
     if (progress->Shuffle() == 2) {
@@ -173,12 +187,14 @@ engine::Routine GameRun::LevelFinished() {
         rewards->OfferDouble();
         co_await engine::WaitForSeconds{0.5f};
         menus->OpenLevelCompleted();
-        rewards->PayLevelReward();
+        StartRoutine(SoundManager::StingLater(Sting::LevelComplete, kLevelCompleteSting, nullptr));
     } else {
         // A bonus level pays only the coins on its road: no popup, no reward.
         co_await engine::WaitForSeconds{2.7f};
         StartRoutine(LoadLevel(0.5f));
     }
+    const RecordChange change;  // the reward, the layout mode and the next level: stored together
+    if (n % 10 != 0) rewards->PayLevelReward();
     progress->setShuffle(1);
     progress->AdvanceLevel(n);
 }
@@ -200,6 +216,8 @@ void GameRun::LevelFailed() {
     run->isGameRunning = false;
     menus->OpenGameOverPanel();
     StartRoutine(OnGameOver());
+    StartRoutine(
+        SoundManager::StingLater(Sting::GameOver, kGameOverSting, [this] { return !run || !run->isGameRunning; }));
 }
 
 engine::Routine GameRun::OnGameOver() {
@@ -233,7 +251,7 @@ engine::Routine GameRun::OnGameOver() {
 
 void GameRun::ContinueGame() {
     menus->CloseGameOverPanel();
-    if (camController) {
+    if (ZESTRUN_ASSERT(camController, "the run has no camera rig: the scene builder sets GameRun::camController")) {
         engine::Transform& rig = camController->transform();
         engine::Vector3 p = rig.position();
         p.z = run->ContinuePosition.z;

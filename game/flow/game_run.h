@@ -18,6 +18,7 @@ class GameObject;
 namespace zestrun {
 
 class AdRewards;
+class FacebookAds;
 class Menus;
 class Progress;
 class RunState;
@@ -37,6 +38,7 @@ public:
     engine::Handle<AdRewards> rewards;
     engine::Handle<ShopManager> shopManager;
     engine::Handle<engine::GameObject> camController;  // the camera rig
+    engine::Handle<FacebookAds> ads;                   // the interstitial of the scene start
 
     // Engine callbacks.
     void Awake() override;

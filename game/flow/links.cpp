@@ -1,5 +1,6 @@
 #include "game/flow/links.h"
 
+#include "engine/core/assert.h"
 #include "engine/system/os_services.h"
 #include "game/audio/sound_manager.h"
 #include "game/flow/menus.h"
@@ -23,6 +24,8 @@ void Links::Open(const std::string& url) const {
 }
 
 void Links::RateUs() {
+    if (!ZESTRUN_ASSERT(menus && progress, "the links are not wired: AddGameParts (game/flow/game_parts.h) hands them"))
+        return;
     LogEvent("Rateus Clicked");
     SoundManager::PlayButtonClick();
     progress->setRated(1);

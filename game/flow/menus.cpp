@@ -1,6 +1,7 @@
 #include "game/flow/menus.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/system/os_services.h"
@@ -27,6 +28,11 @@ constexpr DelayedCall<Menus> kUpdateCoinsCounterText{"UpdateCoinsCounterText", &
 std::string CoinText(int amount) { return "<sprite name=coin>" + std::to_string(amount); }
 
 void Click() { SoundManager::PlayButtonClick(); }
+
+// A screen a control opens or closes: the screens builder (game/scene/screens.h) must have handed it over.
+bool Wired(const engine::Handle<engine::GameObject>& screen) {
+    return ZESTRUN_ASSERT(screen, "a screen of the menus is not wired: BuildScreens (game/scene/screens.h) fills it");
+}
 
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
@@ -70,12 +76,14 @@ void Menus::CloseStartPanel() {
 void Menus::DisableStartPanel() { SetActive(Startpanel, false); }
 
 void Menus::OpenShopPanel() {
+    if (!Wired(ShopPanel)) return;
     Click();
     CloseAllPanels();
     SetActive(ShopPanel, true);
 }
 
 void Menus::CloseShopPanel() {
+    if (!Wired(ShopPanel)) return;
     Click();
     SetActive(ShopPanel, false);
 }
@@ -86,13 +94,16 @@ void Menus::CloseAllPanels() {
 }
 
 void Menus::OpenSettingsPanel() {
+    if (!Wired(SettingsPanel) || !Wired(Startpanel)) return;
     Click();
     CloseAllPanels();
     CloseStartPanel();
     OpenPopupOn(SettingsPanel);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PrepareNextTrack();  // NEXT TRACK is here
 }
 
 void Menus::CloseSettingsPanel() {
+    if (!Wired(SettingsPanel) || !Wired(Startpanel)) return;
     Click();
     ClosePopupOn(SettingsPanel);
     OpenStartPanel();
@@ -106,6 +117,7 @@ bool Menus::ShopOpen() const { return ShopPanel && ShopPanel->activeSelf(); }
 void Menus::OpenRateUsPanel() { OpenPopupOn(RateusPanel); }
 
 void Menus::CloseRateUSPanel() {
+    if (!Wired(RateusPanel)) return;
     if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->RatePopupClosed = true;
     ClosePopupOn(RateusPanel);
 }
@@ -117,6 +129,7 @@ void Menus::CheckForRatings() {
 void Menus::CheckForRatingsLater(float seconds) { Invoke(kCheckForRatings, seconds); }
 
 void Menus::OpenTutorial() {
+    if (!Wired(TutorialPanel)) return;
     Click();
     OpenPopupOn(TutorialPanel);
 }
@@ -127,16 +140,19 @@ void Menus::OpenTutorialBySelf() {
 }
 
 void Menus::CloseTutorial() {
+    if (!Wired(TutorialPanel)) return;
     Click();
     ClosePopupOn(TutorialPanel);
 }
 
 void Menus::OpenQuit() {
+    if (!Wired(QuitPanel)) return;
     Click();
     OpenPopupOn(QuitPanel);
 }
 
 void Menus::CloseQuit() {
+    if (!Wired(QuitPanel)) return;
     Click();
     ClosePopupOn(QuitPanel);
 }
@@ -146,7 +162,6 @@ void Menus::CloseGame() { engine::OsServices::Quit(); }
 void Menus::OpenGameOverPanel() {
     if (GameOverPanel)
         if (engine::Transform* offer = GameOverPanel->transform().GetChild(0)) {
-            const FacebookAds* ads = FacebookAds::instance.get();
             offer->gameObject()->SetActive(ads && ads->isLoadedSkip);
         }
     TriggerGamePanel("Open");
@@ -201,6 +216,7 @@ void Menus::HideTapToPlay() { SetActive(TapToPlayPanel, false); }
 int Menus::Balance() const { return wallet ? wallet->GetAvailableCoins() : 0; }
 
 void Menus::OpenCoinCounter() {
+    if (!Wired(BonusCoinCounter)) return;
     run->previousCoins = Balance();
     SetActive(BonusCoinCounter, true);
     UpdateCoinsCounterText();

@@ -19,6 +19,7 @@ class Text;
 namespace zestrun {
 
 class CoinsManager;
+class FacebookAds;
 class Popup;
 class Progress;
 class RunState;
@@ -56,6 +57,7 @@ public:
     engine::Handle<RunState> run;
     engine::Handle<Progress> progress;
     engine::Handle<CoinsManager> wallet;
+    engine::Handle<FacebookAds> ads;  // whether the continue video is there
 
     // Scene start.
     void ShowLevel(int level);   // the level's number on the start menu and the level-complete title

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/engine.h"
 #include "game/level/road_manager.h"
 
 namespace zestrun {
@@ -13,7 +14,8 @@ using Json = nlohmann::ordered_json;
 template <class Read>
 engine::ConsoleField Field(Read read) {
     return [read]() -> std::optional<Json> {
-        RoadManager* road = RoadManager::instance.get();
+        engine::Engine* live = engine::Engine::Current();
+        RoadManager* road = live ? live->FindObjectOfType<RoadManager>() : nullptr;
         if (!road) return std::nullopt;
         return Json(read(*road));
     };

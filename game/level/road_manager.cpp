@@ -72,8 +72,6 @@ std::vector<Draws> FixedMix(int k, int N) {
 
 }  // namespace
 
-engine::Handle<RoadManager> RoadManager::instance;
-
 // ---------------------------------------------------------------------------
 // Stored properties
 
@@ -82,7 +80,6 @@ engine::Handle<RoadManager> RoadManager::instance;
 // Creation and scene start
 
 void RoadManager::Awake() {
-    if (!instance) instance = this;
     // 0 before any level is stored: the run makes it 1 when it wakes, which may be after this builder wakes.
     const int level = LevelNumber();
     if (LevelText) LevelText->text = "Level " + std::to_string(level == 0 ? 1 : level);

@@ -44,7 +44,6 @@ namespace zestrun {
 
 class RoadManager final : public engine::Cloneable<RoadManager, engine::Behaviour> {
 public:
-    static engine::Handle<RoadManager> instance;                 // the live road builder
     std::vector<engine::Handle<engine::GameObject>> Roads;       // road-block templates, easiest first
     std::vector<engine::Handle<engine::GameObject>> BonusRoads;  // templates of bonus levels
 
@@ -66,7 +65,7 @@ private:
     int random = 0;            // pool position of the latest draw, for the log
 
 public:
-    // Registers when no live builder is registered; shows the level label.
+    // Shows the level label.
     void Awake() override;
     // The build sequence: pools, block count, layout, placement, speed, store.
     void Start() override;

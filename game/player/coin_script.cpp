@@ -15,7 +15,7 @@ void CoinScript::OnTriggerEnter(engine::Collider& other) {
     if (gameObject()->destroyRequested()) return;
     PlayWorldSound(WorldSound::Coin, RecordSoundVolume());
     ShowCoinTaken(gameObject()->engine(), transform().position());
-    if (CoinsManager* wallet = CoinsManager::instance.get()) {
+    if (CoinsManager* wallet = gameObject()->engine().FindObjectOfType<CoinsManager>()) {  // the scene's
         wallet->AddCoin(1);
         wallet->ShowBalance();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -45,11 +46,6 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep) {
     return from + delta / distance * maxStep;
 }
 
-void SetEnginePitch(float pitch) {
-    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource)
-        sound->musicSource->pitch = pitch;
-}
-
 engine::ParticleSystem* ParticlesOn(engine::GameObject* object) {
     return object ? object->GetComponent<engine::ParticleSystem>() : nullptr;
 }
@@ -66,6 +62,11 @@ void SetSolidColliders(engine::GameObject& car, bool on) {
 // Steering
 
 void PlayerControl::Start() {
+    const bool wired =
+        ZESTRUN_ASSERT(run, "the car has no run state: wire it with WireCar (game/scene/game_scene.h)") &&
+        ZESTRUN_ASSERT(crashed && finished,
+                       "the car's crashed and finished hooks are not set: wire it with WireCar (game/scene/game_scene.h)");
+    if (!wired) setEnabled(false);  // a car that reports to nobody does not drive
     rb = GetComponent<engine::RigidBody>();
     MyMaterialName = "Player (Instance)";
     if (!rb) engine::LogWarning("PLAYER", "the car \"" + gameObject()->name() + "\" has no RigidBody: it cannot steer");
@@ -105,7 +106,7 @@ void PlayerControl::CalcPlayerMovement() {
         else
             Hold(*body, *camera);
     } else if (Input::GetMouseButtonUp()) {
-        SetEnginePitch(1.0f);
+        SoundManager::SetEnginePitch(1.0f);
     } else {
         body->setVelocity(
             engine::Lerp(body->velocity(), Vector3::zero(), kReleaseDecay * engine::Time::smoothDeltaTime()));
@@ -139,7 +140,7 @@ void PlayerControl::Hold(engine::RigidBody& body, const engine::Camera& camera) 
     target.z = std::clamp(target.z, -kForwardLimit, kForwardLimit);
     const Vector3 v = MoveTowards(body.velocity(), target, smoothnessTime);
     body.setVelocity(v);
-    SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
+    SoundManager::SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
 }
 
 engine::Ray PlayerControl::GenerateMouseRay() const {
@@ -257,7 +258,6 @@ void PlayerControl::DisableBlast() {
 }
 
 void PlayerControl::OnContinue() {
-    FacebookAds* ads = FacebookAds::instance.get();
     if (!ads || !ads->isLoadedSkip) {
         if (toast) toast->showToastAnim("Reward Ad not Available!");
         if (ads) ads->LoadRewardedVideoSkipLevel();

@@ -40,6 +40,7 @@ class Animator;
 
 namespace zestrun {
 
+class FacebookAds;
 class ToastScript;
 
 class PlayerControl final : public engine::Cloneable<PlayerControl, engine::Behaviour> {
@@ -61,6 +62,7 @@ public:
     // Handed by the scene builder.
     engine::Handle<RunState> run;                 // the run's flags, and where a continue resumes
     engine::Handle<ToastScript> toast;            // says when the continue video is not there
+    engine::Handle<FacebookAds> ads;              // shows the continue video
     std::function<void()> crashed;                // the run is lost: the game-over screen, the count-down
     std::function<engine::Routine()> finished;    // the level is done: the routine this behaviour hosts
 

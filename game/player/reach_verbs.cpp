@@ -22,8 +22,9 @@ double GameTime() { return engine::Engine::Current()->clock().time; }
 ConsoleReply Hold(const GameVerbContext& context, const ConsoleArgs& a) {
     engine::Key key{};
     double seconds = 0.0;
+    // Bounded like wait's (3600 s): 1e308 seconds would also overflow the frame count below.
     if (a.size() != 2 || !engine::Input::KeyFromName(a[0], key) || !engine::Console::ParseNumber(a[1], seconds) ||
-        seconds < 0.0)
+        !(seconds >= 0.0 && seconds <= engine::Console::kMaxSeconds))
         return ConsoleReply::Fail(kHoldUsage);
     engine::InputSystem* input = context.input();
     if (!input) return ConsoleReply::Fail("no input system is running");

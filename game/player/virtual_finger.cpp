@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/system/input.h"
 #include "engine/render/camera.h"
@@ -24,8 +25,13 @@ engine::Vector2 ScreenOf(const engine::Camera& camera, Vector3 world) {
 
 }  // namespace
 
+void VirtualFinger::Start() {
+    if (!ZESTRUN_ASSERT(run, "the finger has no run state: wire the car with WireCar (game/scene/game_scene.h)"))
+        setEnabled(false);
+}
+
 bool VirtualFinger::RunIsDriven() const {
-    if (!run || !run->isGameRunning) return false;
+    if (!run->isGameRunning) return false;
     return !(pausePanel && pausePanel->gameObject() && Popup::IsOpen(*pausePanel->gameObject()));
 }
 

@@ -39,6 +39,7 @@ public:
     engine::Handle<RunState> run;       // handed by the scene builder, as is the pause popup
     engine::Handle<Popup> pausePanel;
 
+    void Start() override;  // checks the wiring
     void Update() override;
 
     bool fingerDown() const { return down_; }  // for the console and tests

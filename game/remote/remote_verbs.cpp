@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "game/remote/update_game_manager.h"
 
 namespace zestrun {
@@ -28,8 +29,14 @@ Json Values(const UpdateGameManager& m) {
 
 constexpr double kLongestWait = 300.0;
 
+// The kept manager of the running scene: the first of its kind in scene order.
+const UpdateGameManager* Kept() {
+    const engine::Engine* live = engine::Engine::Current();
+    return live ? live->FindObjectOfType<UpdateGameManager>() : nullptr;
+}
+
 const UpdateGameManager* Live() {
-    const UpdateGameManager* m = UpdateGameManager::intance.get();
+    const UpdateGameManager* m = Kept();
     return m && m->remoteConfig() ? m : nullptr;
 }
 
@@ -66,7 +73,7 @@ void AddRemoteVerbs(engine::Console& console, const GameVerbContext& context) {
     for (const char* field : kFields) {
         const std::string name = field;
         console.AddField("UpdateGameManager." + name, [name]() -> std::optional<Json> {
-            const UpdateGameManager* m = UpdateGameManager::intance.get();
+            const UpdateGameManager* m = Kept();
             if (!m) return std::nullopt;
             return Values(*m)[name];
         });

@@ -26,8 +26,6 @@ bool IsShown(const engine::Handle<engine::GameObject>& object) { return object &
 
 }  // namespace
 
-engine::Handle<UpdateGameManager> UpdateGameManager::intance;
-
 std::string_view NameOf(UpdatePrompt prompt) {
     switch (prompt) {
         case UpdatePrompt::None:
@@ -43,11 +41,12 @@ std::string_view NameOf(UpdatePrompt prompt) {
 }
 
 void UpdateGameManager::Awake() {
-    if (intance) {
+    // The first scene's manager comes first in scene order; a later load's copy goes as it wakes.
+    if (gameObject()->engine().FindObjectOfType<UpdateGameManager>() != this) {
         engine::Destroy(gameObject());
         return;
     }
-    intance = this;
+    kept_ = true;
     engine::DontDestroyOnLoad(gameObject());
     SetActive(_updateDialog, false);
     SetActive(_newsDialog, false);
@@ -62,7 +61,7 @@ void UpdateGameManager::Update() {
 }
 
 void UpdateGameManager::OnDestroy() {
-    if (intance.get() == this) engine::Pictures::Remove(kNewsPicture);
+    if (kept_) engine::Pictures::Remove(kNewsPicture);
 }
 
 void UpdateGameManager::onUpdateSetting(const engine::ConfigResponse& config) {

@@ -5,8 +5,8 @@
 // configuration service and, depending on them, shows at most one prompt: a
 // forced update that cannot be dismissed (the running version is below the
 // minimum), an optional update (below the latest), or a news picture that
-// links to a page. The first manager registers as `intance` and survives
-// every scene load, its prompts with it (they are children of its object);
+// links to a page. The first manager is kept and survives every scene load,
+// its prompts with it (they are children of its object);
 // the copy each later load brings destroys itself as it wakes, before it
 // fetches anything. It stands apart from the game flow: nothing else calls
 // it, and it calls nothing of the game.
@@ -41,8 +41,6 @@ std::string_view NameOf(UpdatePrompt prompt);  // "none", "forced", "optional", 
 class UpdateGameManager final : public engine::Cloneable<UpdateGameManager, engine::Behaviour> {
 public:
     static constexpr const char* kNewsPicture = "news";  // the downloaded picture's name in Pictures
-
-    static engine::Handle<UpdateGameManager> intance;
 
     // Each fetched value, after the name of the remote key it is read under.
     int currentVersion = 0;  // the running build's version number
@@ -98,8 +96,9 @@ private:
     void ShowUpdateAvaliblePopup();
     engine::Routine setupNewsImage();
 
-    // Shared only so that the behaviour stays copyable; the registered manager alone has them.
+    // Shared only so that the behaviour stays copyable; the kept manager alone has them.
     std::shared_ptr<engine::RemoteConfig> config_;
+    bool kept_ = false;  // the first scene's manager, kept for every later one
     std::shared_ptr<engine::PictureDownload> download_;  // while the news picture downloads
 };
 

@@ -52,6 +52,7 @@ void WireCar(const CarRefs& car, const GameParts& parts) {
     auto* control = car.player->GetComponent<PlayerControl>();
     control->run = parts.run;
     control->toast = parts.menus->toast;
+    control->ads = parts.game->ads;
     const engine::Handle<GameRun> game = parts.game;
     const engine::Handle<RunState> run = parts.run;
     const engine::Handle<Menus> menus = parts.menus;
@@ -67,10 +68,15 @@ void WireCar(const CarRefs& car, const GameParts& parts) {
 
 namespace {
 
-// The ad controllers outlive the scene: the ones that stay (the first scene's) pay into this scene's rewards.
-void WireRewards(engine::Engine& engine, const GameParts& parts) {
+// The ad controllers outlive the scene: the ones kept (the first scene's, first in scene order) show this scene's
+// ads and pay into its rewards; a later load's copies go as they wake.
+void WireAds(engine::Engine& engine, const GameParts& parts) {
     for (ChartBoostController* c : engine.FindObjectsOfType<ChartBoostController>()) c->rewards = parts.rewards;
     for (FacebookAds* f : engine.FindObjectsOfType<FacebookAds>()) f->rewards = parts.rewards;
+    FacebookAds* kept = engine.FindObjectOfType<FacebookAds>();
+    parts.game->ads = kept;
+    parts.menus->ads = kept;
+    parts.rewards->ads = kept;
 }
 
 void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
@@ -118,10 +124,11 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
     ShopManager* shop = BuildShopScreen(engine, {menus.ShopPanel.get(), player, &assets.cars, assets.playerMaterial});
     shop->run = parts.run;
     shop->toast = menus.toast;
+    shop->wallet = wallet;
     parts.game->shopManager = shop;
     themes.shopManager = shop;
+    WireAds(engine, parts);
     WireCar(car, parts);
-    WireRewards(engine, parts);
     road.manager->LevelText = menus.LevelText;
     road.manager->progress = parts.progress;
     road.manager->run = parts.run;

@@ -48,10 +48,12 @@ void ShopButtonScript::setIsSelected(bool selected) {
     if (CarData* car = Car()) car->IsSelected = selected;
 }
 
+ShopManager* ShopButtonScript::Shop() const { return gameObject()->GetComponentInParent<ShopManager>(); }
+
 void ShopButtonScript::Start() {
     engine::Input::setMultiTouchEnabled(false);
     SetColorState();
-    if (const ShopManager* shop = ShopManager::instance.get()) SelectButton = shop->SelectButton;
+    if (const ShopManager* shop = Shop()) SelectButton = shop->SelectButton;
     if (auto* button = GetComponent<engine::Button>()) {
         const engine::Handle<ShopButtonScript> self(this);
         button->onClick.AddListener([self] {
@@ -59,7 +61,7 @@ void ShopButtonScript::Start() {
         });
     }
     // The car in use is the one previewed when the shop opens.
-    if (const ShopManager* shop = ShopManager::instance.get(); shop && shop->PlayerIndex() == Index()) OnClickThis();
+    if (const ShopManager* shop = Shop(); shop && shop->PlayerIndex() == Index()) OnClickThis();
 }
 
 void ShopButtonScript::SetLabel(const char* text) {
@@ -77,7 +79,7 @@ void ShopButtonScript::OnClickThis() {
         action->onClick.RemoveAllListeners();
     }
 
-    ShopManager* shop = ShopManager::instance.get();
+    ShopManager* shop = Shop();
     if (shop && shop->PlayerParent) {
         // The preview: the first child of the showroom's first child.
         if (engine::Transform* stand = shop->PlayerParent->transform().GetChild(0)) {
@@ -131,17 +133,18 @@ void ShopButtonScript::SelectThis() {
 }
 
 void ShopButtonScript::ChangePlayer() {
-    ShopManager* shop = ShopManager::instance.get();
+    ShopManager* shop = Shop();
     if (shop && shop->playerContainer && CarPrefeb) PutModelInto(*shop->playerContainer, *CarPrefeb);
     if (shop) shop->setPlayerIndex(Index());
     Save();
 }
 
 void ShopButtonScript::BuyThisCar() {
+    const RecordChange purchase;  // the debit and the car are stored together, or neither is
     LogEvent("Car Bought from shop");
-    ShopManager* shop = ShopManager::instance.get();
+    ShopManager* shop = Shop();
     if (shop && shop->RequirementText) shop->RequirementText->gameObject()->SetActive(false);
-    CoinsManager* wallet = CoinsManager::instance.get();
+    CoinsManager* wallet = shop ? shop->wallet.get() : nullptr;
     if (wallet) wallet->PurchaseOf(Price());
     if (shop) shop->UpdateCoinsText();
     // The start menu's balance under the shop screen shows the new balance too, not the one before the purchase.
@@ -154,12 +157,12 @@ void ShopButtonScript::BuyThisCar() {
 }
 
 void ShopButtonScript::ShowToast() {
-    const ShopManager* shop = ShopManager::instance.get();
+    const ShopManager* shop = Shop();
     if (shop && shop->toast) shop->toast->showToastAnim(kInsufficientCoins);
 }
 
 void ShopButtonScript::playParticles() {
-    const ShopManager* shop = ShopManager::instance.get();
+    const ShopManager* shop = Shop();
     if (shop && shop->buyParticles) shop->buyParticles->Play();
 }
 

@@ -26,6 +26,8 @@ struct CarData;
 
 inline constexpr const char* kInsufficientCoins = "sorry, you have insufficient Coins!";
 
+class ShopManager;
+
 class ShopButtonScript final : public engine::Cloneable<ShopButtonScript, engine::Behaviour> {
 public:
     engine::Handle<engine::GameObject> CarPrefeb;  // this car's model template; ShopManager assigns it
@@ -43,6 +45,8 @@ public:
     void Start() override;
 
 private:
+    ShopManager* Shop() const;  // the shop screen the button is on
+
     void OnClickThis();
     void SelectThis();
     void ChangePlayer();

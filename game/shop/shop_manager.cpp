@@ -1,5 +1,6 @@
 #include "game/shop/shop_manager.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/particle_system.h"
@@ -14,7 +15,6 @@
 
 namespace zestrun {
 
-engine::Handle<ShopManager> ShopManager::instance;
 
 void PutModelInto(engine::GameObject& container, const engine::GameObject& model) {
     engine::Transform& parent = container.transform();
@@ -35,11 +35,9 @@ void ShopManager::setPlayerIndex(int index) {
     if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->_PlayerData.CurrentPlayerIndex = index;
 }
 
-void ShopManager::Awake() {
-    if (!instance) instance = this;
-}
-
 void ShopManager::Start() {
+    ZESTRUN_ASSERT(run && wallet && toast,
+                   "the shop is not wired: the scene builder hands it the run state, the wallet and the toast");
     SetShopButtons();
     if (SelectButton) SelectButton->gameObject()->SetActive(false);
     if (RequirementText) RequirementText->gameObject()->SetActive(false);
@@ -53,7 +51,7 @@ void ShopManager::OnEnable() {
     UpdateCoinsText();
     SoundManager* sound = SoundManager::instance.get();
     if (!sound) return;
-    if (sound->musicSource) sound->musicSource->pitch = 0.75f;
+    SoundManager::SetEnginePitch(0.75f);
     sound->PlayEngineSound(PlayerIndex());
 }
 
@@ -64,7 +62,6 @@ void ShopManager::OnDisable() {
 }
 
 void ShopManager::UpdateCoinsText() {
-    const CoinsManager* wallet = CoinsManager::instance.get();
     if (AvailableCoinsText && wallet)
         AvailableCoinsText->text = "<sprite name=coin>" + std::to_string(wallet->GetAvailableCoins());
 }

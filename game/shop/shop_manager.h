@@ -25,12 +25,12 @@ class Text;
 
 namespace zestrun {
 
+class CoinsManager;
 class ToastScript;
 
 class ShopManager final : public engine::Cloneable<ShopManager, engine::Behaviour> {
 public:
     static constexpr int kThumbnailPixels = 256;
-    static engine::Handle<ShopManager> instance;  // the shop of the current scene, once its screen has been shown
 
     engine::Handle<engine::Button> SelectButton;          // the action button; its first child carries the label
     engine::Handle<engine::Text> RequirementText;         // the price of the car tapped; shown for locked cars
@@ -43,12 +43,12 @@ public:
     std::vector<std::string> PlayerPrefebImages;                    // the thumbnails' sprite names, by car index
     engine::Handle<RunState> run;                                   // handed by the scene builder, as is the toast
     engine::Handle<ToastScript> toast;                              // says why a car cannot be bought
+    engine::Handle<CoinsManager> wallet;                            // pays for the cars; handed by the scene builder
 
     // CurrentPlayerIndex of the player record; writing it does not save the record.
     int PlayerIndex() const;
     void setPlayerIndex(int index);
 
-    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -13,9 +13,8 @@ using engine::ConsoleArgs;
 using engine::ConsoleReply;
 using Json = nlohmann::ordered_json;
 
-// The scene's shop: registered once its screen has been shown, else the one on the shop screen, shown or not.
+// The scene's shop: the one on the shop screen, shown or not.
 ShopManager* LiveShop() {
-    if (ShopManager* shop = ShopManager::instance.get()) return shop;
     const engine::Engine* live = engine::Engine::Current();
     const engine::GameObject* panel = live ? live->FindIncludingInactive("ShopPanel") : nullptr;
     return panel ? panel->GetComponent<ShopManager>() : nullptr;

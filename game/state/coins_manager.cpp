@@ -16,14 +16,8 @@ int Saturate(std::int64_t value) { return static_cast<int>(std::clamp<std::int64
 
 }  // namespace
 
-engine::Handle<CoinsManager> CoinsManager::instance;
-
 void CoinsManager::ShowBalance() const {
     if (showBalance) showBalance();
-}
-
-void CoinsManager::Awake() {
-    if (!instance) instance = this;
 }
 
 void CoinsManager::AddCoin(int amount) { coins(Saturate(std::int64_t{coins()} + amount)); }

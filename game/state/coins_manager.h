@@ -1,8 +1,8 @@
 // CoinsManager: the coin wallet. Every credit and debit of coins passes here.
 //
-// One wallet per scene: each load of "GameScene" makes a new one, which
-// registers as `instance` in its Awake when no live wallet is registered (the
-// previous scene's went with it). The wallet holds no state of its own: the
+// One wallet per scene: each load of "GameScene" makes a new one, which the
+// scene builder hands to the menus, the rewards and the shop; the coins on
+// the road find the scene's wallet when they are taken. The wallet holds no state of its own: the
 // balance is always Coins of the player record, and every change saves the
 // whole record at once.
 //
@@ -22,11 +22,7 @@ namespace zestrun {
 
 class CoinsManager final : public engine::Cloneable<CoinsManager, engine::Behaviour> {
 public:
-    static engine::Handle<CoinsManager> instance;  // the live wallet of the current scene
     std::function<void()> showBalance;             // shows the balance on the menus' counters; set by the scene builder
-
-    // Registers as `instance` when no live wallet is registered.
-    void Awake() override;
 
     void AddCoin(int amount);       // balance + amount, saturated; saves the record
     void PurchaseOf(int amount);    // balance - amount, saturated; may go below zero; saves the record

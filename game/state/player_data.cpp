@@ -14,7 +14,7 @@ namespace {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;  // writing: members keep the field order
 
-constexpr float kFreshSoundVolume = PlayerData{}.SoundVolume;
+const float kFreshSoundVolume = PlayerData{}.SoundVolume;
 
 // Reads members of a parsed text into a record, checking each JSON type.
 // Every read leaves its field alone when the member is absent (so it keeps
@@ -149,11 +149,17 @@ bool ReadCar(Reader& in, const Json& value, CarData& car, const std::string& pat
            in.Bool(value, "IsUnlocked", car.IsUnlocked, path) && in.Bool(value, "IsSelected", car.IsSelected, path);
 }
 
-bool ReadShop(Reader& in, const Json& object, ShopData& shop) {
+bool ReadShop(Reader& in, const Json& object, ShopData& shop, bool& carsAbsent) {
     const auto found = object.find("Cars");
-    if (found == object.end()) return true;
+    carsAbsent = found == object.end();
+    if (carsAbsent) return true;
     const Json* cars = &*found;
     if (!cars->is_array()) return in.Fail("_ShopData.Cars", "a list of cars", *cars);
+    if (cars->size() > kMaxRecordCars) {
+        in.error = "_ShopData.Cars lists " + std::to_string(cars->size()) + " cars; a record holds at most " +
+                   std::to_string(kMaxRecordCars);
+        return false;
+    }
     shop.Cars.assign(cars->size(), CarData{});
     for (std::size_t i = 0; i < cars->size(); ++i) {
         if (!ReadCar(in, (*cars)[i], shop.Cars[i], "_ShopData.Cars[" + std::to_string(i) + "]")) return false;
@@ -161,15 +167,16 @@ bool ReadShop(Reader& in, const Json& object, ShopData& shop) {
     return true;
 }
 
-bool ReadRecord(Reader& in, const Json& top, PlayerData& record) {
+bool ReadRecord(Reader& in, const Json& top, PlayerData& record, bool& carsAbsent) {
     if (!top.is_object()) return in.Fail("the record", "an object", top);
     const Json* shop = nullptr;
     const Json* roads = nullptr;
+    carsAbsent = top.find("_ShopData") == top.end();
     return in.Int(top, "Coins", record.Coins, "") && in.Bool(top, "isAdsAllowed", record.isAdsAllowed, "") &&
            in.Float(top, "SoundVolume", record.SoundVolume, "") &&
            in.Bool(top, "isVibrationOn", record.isVibrationOn, "") &&
            in.Int(top, "CurrentPlayerIndex", record.CurrentPlayerIndex, "") && in.Object(top, "_ShopData", shop, "") &&
-           (!shop || ReadShop(in, *shop, record._ShopData)) && in.Object(top, "_RoadData", roads, "") &&
+           (!shop || ReadShop(in, *shop, record._ShopData, carsAbsent)) && in.Object(top, "_RoadData", roads, "") &&
            (!roads || (in.IntList(*roads, "EasyRoads", record._RoadData.EasyRoads, "_RoadData") &&
                        in.IntList(*roads, "MediumRoads", record._RoadData.MediumRoads, "_RoadData") &&
                        in.IntList(*roads, "HardRoads", record._RoadData.HardRoads, "_RoadData")));
@@ -251,11 +258,17 @@ std::string ToJson(const RoadList& layout) { return Dump(OrderedJson{{"r", layou
 
 Parsed<PlayerData> ParsePlayerData(std::string_view text) {
     Parsed<PlayerData> result;
+    if (text.size() > kMaxRecordBytes) {
+        result.status = ParseStatus::WrongShape;
+        result.error = "the text is " + std::to_string(text.size()) + " bytes; a record is at most " +
+                       std::to_string(kMaxRecordBytes);
+        return result;
+    }
     Json json;
     if (!ParseJson(text, json, result)) return result;
     Reader in;
     PlayerData record;
-    if (!ReadRecord(in, json, record)) {
+    if (!ReadRecord(in, json, record, result.carsAbsent)) {
         result.status = ParseStatus::WrongShape;
         result.error = in.error;
         return result;
@@ -266,6 +279,12 @@ Parsed<PlayerData> ParsePlayerData(std::string_view text) {
 
 Parsed<RoadList> ParseRoadList(std::string_view text) {
     Parsed<RoadList> result;
+    if (text.size() > kMaxRecordBytes) {
+        result.status = ParseStatus::WrongShape;
+        result.error = "the text is " + std::to_string(text.size()) + " bytes; a layout is at most " +
+                       std::to_string(kMaxRecordBytes);
+        return result;
+    }
     Json json;
     if (!ParseJson(text, json, result)) return result;
     Reader in;
@@ -273,8 +292,12 @@ Parsed<RoadList> ParseRoadList(std::string_view text) {
     if (!json.is_object()) {
         in.Fail("the layout", "an object", json);
     } else if (in.IntList(json, "r", layout.r, "")) {
-        result.record = std::move(layout);
-        return result;
+        if (layout.r.size() <= kMaxLayoutBlocks) {
+            result.record = std::move(layout);
+            return result;
+        }
+        in.error = "r lists " + std::to_string(layout.r.size()) + " blocks; a layout holds at most " +
+                   std::to_string(kMaxLayoutBlocks);
     }
     result.status = ParseStatus::WrongShape;
     result.error = in.error;

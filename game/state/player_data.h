@@ -70,6 +70,13 @@ struct RoadList {
     bool operator==(const RoadList&) const = default;
 };
 
+// Bounds of a stored text, far above a real one (six cars, a few dozen pool
+// entries: under a kilobyte). Every coin saves the whole record: a stored
+// record of 200,000 cars wrote 12.6 MB per coin.
+inline constexpr std::size_t kMaxRecordBytes = 65536;  // the record's text
+inline constexpr std::size_t kMaxRecordCars = 256;     // _ShopData.Cars
+inline constexpr std::size_t kMaxLayoutBlocks = 100;   // RoadList::r (a level lays at most 10)
+
 enum class ParseStatus {
     Ok,
     NotJson,     // the text is not JSON at all (empty, cut short, garbage)
@@ -79,8 +86,9 @@ enum class ParseStatus {
 template <class Record>
 struct Parsed {
     ParseStatus status = ParseStatus::Ok;
-    Record record{};      // the record read; a fresh one when status is not Ok
-    std::string error{};  // what is wrong and where, for a log line; empty when Ok
+    Record record{};          // the record read; a fresh one when status is not Ok
+    std::string error{};      // what is wrong and where, for a log line; empty when Ok
+    bool carsAbsent = false;  // PlayerData only: the text has no "_ShopData" or no "Cars" in it
 };
 
 // The stored text of the record: compact, members in field order. SoundVolume

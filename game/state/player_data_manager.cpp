@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/system/prefs.h"
 #include "game/state/record_check.h"
 
@@ -48,8 +49,19 @@ void PlayerDataManager::Awake() {
 
 void PlayerDataManager::RetrivePlayerData() {
     engine::KeyValueStore* const store = engine::Prefs::store();
-    std::optional<engine::StoredValue> stored;
-    if (store) stored = store->Raw(kRecordKey);
+    engine::StoreRead read;
+    if (store) read = store->Read(kRecordKey);
+    if (read.failed()) {
+        // Not "no record": it is there, and writing the initial record would put 100 coins over the player's.
+        readFailed_ = true;
+        notices_.emplace_back(kRecordUnreadableNotice);
+        engine::LogError(kTag, "the stored player record could not be read (" + read.error +
+                                   "); it is left as it is and nothing is saved over it in this run; carrying on "
+                                   "with the initial record (check the disk, or move the database aside)");
+        return;
+    }
+    const std::optional<engine::StoredValue> stored =
+        read.found() ? std::optional<engine::StoredValue>(std::move(read.value)) : std::nullopt;
     if (!stored) {
         // First run: the initial record configured in the scene becomes the player's, and is saved at once.
         engine::Log(kTag, "no stored player record: saving the initial record under \"PlayerData\"");
@@ -66,8 +78,9 @@ void PlayerDataManager::RetrivePlayerData() {
     }
     if (parsed.status == ParseStatus::Ok) {
         // The initial record the scene configured is still in _PlayerData.
-        parsed.error = UnusableRecordReason(parsed.record);
         std::vector<std::string> repairs;
+        if (parsed.carsAbsent) FillMissingShop(parsed.record, _PlayerData, repairs);
+        parsed.error = UnusableRecordReason(parsed.record);
         if (parsed.error.empty() && !RepairRecord(parsed.record, _PlayerData, repairs)) parsed.error = repairs.back();
         if (parsed.error.empty()) {
             for (const std::string& repair : repairs) engine::LogWarning(kTag, "the stored player record: " + repair);
@@ -83,10 +96,57 @@ void PlayerDataManager::RetrivePlayerData() {
 }
 
 void PlayerDataManager::UpdatePlayerData() {
+    if (readFailed_) return;
     // While the unreadable text is only under "PlayerData", saving would lose it for good.
-    if (unreadable_ && !KeepUnreadableAside()) return;
-    engine::Prefs::SetString(kRecordKey, ToJson(_PlayerData));
+    if (unreadable_ && !KeepUnreadableAside()) return Saved(false);
+    Saved(engine::Prefs::SetString(kRecordKey, ToJson(_PlayerData)));
 }
+
+void PlayerDataManager::BeginChange() {
+    if (changeDepth_++ > 0) return;
+    changeStored_ = true;
+    if (engine::KeyValueStore* store = engine::Prefs::store()) store->BeginBatch();
+}
+
+void PlayerDataManager::EndChange() {
+    if (changeDepth_ == 0 || --changeDepth_ > 0) return;
+    engine::KeyValueStore* store = engine::Prefs::store();
+    // A full disk shows itself at the commit, when the change's pages are written.
+    const bool committed = !store || store->EndBatch();
+    Saved(changeStored_ && committed);
+}
+
+RecordChange::RecordChange() : manager_(PlayerDataManager::Instance) {
+    if (manager_) manager_->BeginChange();
+}
+
+RecordChange::~RecordChange() {
+    if (manager_) manager_->EndChange();
+}
+
+void PlayerDataManager::Saved(bool stored) {
+    if (changeDepth_ > 0) {
+        changeStored_ = changeStored_ && stored;
+        return;
+    }
+    if (!engine::Prefs::store() || stored == !saveFailing_) return;
+    saveFailing_ = !stored;
+    nextRetry_ = engine::Time::realtimeSinceStartup() + kRetrySeconds;
+    notices_.emplace_back(stored ? kSaveWorksNotice : kSaveFailingNotice);
+    if (stored)
+        engine::Log(kTag, "the player record is saved again");
+    else
+        engine::LogWarning(kTag, "the player record could not be saved; trying again every " +
+                                     std::to_string(static_cast<int>(kRetrySeconds)) + " s until it can be");
+}
+
+void PlayerDataManager::Update() {
+    if (!saveFailing_ || engine::Time::realtimeSinceStartup() < nextRetry_) return;
+    nextRetry_ = engine::Time::realtimeSinceStartup() + kRetrySeconds;
+    UpdatePlayerData();
+}
+
+std::vector<std::string> PlayerDataManager::TakeNotices() { return std::exchange(notices_, {}); }
 
 bool PlayerDataManager::KeepUnreadableAside() {
     engine::KeyValueStore* const store = engine::Prefs::store();
@@ -97,9 +157,10 @@ bool PlayerDataManager::KeepUnreadableAside() {
     // still under "PlayerData" at the next start: one copy of it is enough.
     int n = 1;
     for (;; ++n) {
-        const std::optional<engine::StoredValue> existing = store->Raw(AsideKey(n));
-        if (!existing) break;
-        if (*existing == copy) {
+        const engine::StoreRead existing = store->Read(AsideKey(n));
+        if (existing.failed()) return false;  // it may hold an earlier copy: never written over unread
+        if (!existing.found()) break;
+        if (existing.value == copy) {
             engine::LogWarning(kTag, "the stored player record could not be read (" + unreadableReason_ +
                                          "); it was already kept aside under \"" + AsideKey(n) +
                                          "\"; carrying on with the initial record");

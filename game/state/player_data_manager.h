@@ -14,10 +14,15 @@
 // that cannot be read is copied aside under "PlayerData.unreadable" (then
 // "PlayerData.unreadable.2", ...; an earlier copy is never overwritten) before
 // anything can overwrite it; the game then carries on with the initial record.
+// A record the store cannot read at all (an I/O error, a damaged page) is not
+// taken for "no record": it is left where it is and nothing is saved over it
+// in this run. A save that fails (a full disk) is tried again every few
+// seconds until it works; the player hears of both through notices (toasts).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
@@ -40,13 +45,50 @@ public:
     // Writes the whole record's text under "PlayerData", replacing what was there.
     void UpdatePlayerData();
 
+    // Tries a save that failed again, every kRetrySeconds of real time.
+    void Update() override;
+
+    // What the player should be told about the saved progress since the last call, oldest first.
+    std::vector<std::string> TakeNotices();
+
+    static constexpr float kRetrySeconds = 2.0f;
+
+    // Saves between the two calls are stored together, all or none (RecordChange calls them).
+    void BeginChange();
+    void EndChange();
+
 private:
+    void Saved(bool stored);  // after each save: notices when saving stops or starts working
     // Copies the unreadable stored text to the first free "PlayerData.unreadable" key; false if the copy failed.
     bool KeepUnreadableAside();
 
     std::optional<std::string> unreadable_{};  // a stored text that could not be read and is not yet kept aside
     std::string unreadableReason_{};           // why it could not be read, for the log line
     bool heldBackLogged_ = false;              // a failed copy has been logged; later attempts stay quiet
+    bool readFailed_ = false;                  // the stored record could not be read: nothing is saved over it
+    bool saveFailing_ = false;                 // the last save did not reach the store; it is retried
+    float nextRetry_ = 0.0f;                   // real time of the next retry while saveFailing_
+    std::vector<std::string> notices_{};       // for the player, until TakeNotices
+    int changeDepth_ = 0;                      // BeginChange calls not yet ended
+    bool changeStored_ = true;                 // every save of the open change reached the store
 };
+
+// Saves of the record made while a RecordChange lives (a purchase: the debit,
+// then the car) are one transaction: a kill or a full disk leaves both or neither.
+class RecordChange {
+public:
+    RecordChange();
+    ~RecordChange();
+    RecordChange(const RecordChange&) = delete;
+    RecordChange& operator=(const RecordChange&) = delete;
+
+private:
+    engine::Handle<PlayerDataManager> manager_;
+};
+
+// The notices, in the game's words.
+inline constexpr const char* kSaveFailingNotice = "Progress can't be saved right now!";
+inline constexpr const char* kSaveWorksNotice = "Progress is saved again!";
+inline constexpr const char* kRecordUnreadableNotice = "Saved progress can't be read, so it is kept safe!";
 
 }  // namespace zestrun

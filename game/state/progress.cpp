@@ -2,7 +2,9 @@
 
 #include <climits>
 
+#include "engine/core/log.h"
 #include "engine/system/prefs.h"
+#include "game/state/record_check.h"
 
 namespace zestrun {
 
@@ -13,7 +15,11 @@ void Progress::setCurrentLevelNumber(int level) { engine::Prefs::SetInt(Keys::kC
 // Saturates, as the wallet does: past the last level number the game stays on it.
 void Progress::AdvanceLevel(int from) { setCurrentLevelNumber(from < INT_MAX ? from + 1 : from); }
 void Progress::StartAtLevelOne() {
-    if (CurrentLevelNumber() == 0) setCurrentLevelNumber(1);
+    std::string why;
+    if (const int level = RepairedLevelNumber(engine::Prefs::Read(Keys::kCurrentLevelNumber), why); level != 0) {
+        if (!why.empty()) engine::LogWarning("STATE", why);
+        setCurrentLevelNumber(level);
+    }
 }
 
 int Progress::Rated() const { return engine::Prefs::GetInt(Keys::kRated, 0); }

@@ -28,7 +28,9 @@ public:
     int CurrentLevelNumber() const;
     void setCurrentLevelNumber(int level);
     void AdvanceLevel(int from);  // the level after `from`, saturating at the largest int
-    void StartAtLevelOne();       // a stored 0 (a new installation) becomes level 1
+    // A stored 0 (a new installation) becomes level 1; so, with a log line, does a level below 1, beyond the
+    // int range or not an integer.
+    void StartAtLevelOne();
 
     int Rated() const;
     void setRated(int value);

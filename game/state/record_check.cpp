@@ -1,6 +1,7 @@
 #include "game/state/record_check.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace zestrun {
@@ -20,7 +21,7 @@ std::string UnusableRecordReason(const PlayerData& record) {
 }
 
 bool RepairRecord(PlayerData& record, const PlayerData& initial, std::vector<std::string>& repairs) {
-    constexpr float kFreshVolume = PlayerData{}.SoundVolume;
+    const float kFreshVolume = PlayerData{}.SoundVolume;
     std::vector<CarData>& cars = record._ShopData.Cars;
     if (cars.size() < initial._ShopData.Cars.size()) {
         repairs.push_back("_ShopData.Cars listed " + std::to_string(cars.size()) + " of the " +
@@ -59,6 +60,30 @@ bool RepairRecord(PlayerData& record, const PlayerData& initial, std::vector<std
                           std::to_string(record.CurrentPlayerIndex) + "; now only that car is selected");
     }
     return true;
+}
+
+void FillMissingShop(PlayerData& record, const PlayerData& initial, std::vector<std::string>& repairs) {
+    record._ShopData = initial._ShopData;
+    repairs.push_back("it had no _ShopData.Cars; the initial record's " +
+                      std::to_string(initial._ShopData.Cars.size()) + " cars are used, and every other field is kept");
+}
+
+int RepairedLevelNumber(const engine::StoreRead& stored, std::string& why) {
+    if (stored.failed()) return 0;
+    if (!stored.found()) return 1;
+    const auto* level = std::get_if<std::int64_t>(&stored.value);
+    if (!level) {
+        why = "\"CurrentLevelNumber\" holds " +
+              std::string(std::holds_alternative<double>(stored.value) ? "a fraction" : "a text") +
+              ", not a level number; starting again from level 1";
+        return 1;
+    }
+    if (*level >= 1 && *level <= INT_MAX) return 0;
+    if (*level == 0) return 1;
+    why = "\"CurrentLevelNumber\" was " + std::to_string(*level) + ", " +
+          (*level < 0 ? "below 1" : "beyond the largest level " + std::to_string(INT_MAX)) +
+          "; starting again from level 1";
+    return 1;
 }
 
 }  // namespace zestrun

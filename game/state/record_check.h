@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/system/kv_store.h"
 #include "game/state/player_data.h"
 
 namespace zestrun {
@@ -23,5 +24,14 @@ std::string UnusableRecordReason(const PlayerData& record);
 // Mends a usable record; one line per repair made (none when it needed none).
 // A record whose cars are all locked cannot be mended: false, with the reason in `repairs`.
 bool RepairRecord(PlayerData& record, const PlayerData& initial, std::vector<std::string>& repairs);
+
+// A record whose text had no "_ShopData" or no "Cars" in it takes the initial
+// record's cars (with their flags), keeping every other field; one line in `repairs`.
+void FillMissingShop(PlayerData& record, const PlayerData& initial, std::vector<std::string>& repairs);
+
+// The level to store in place of what "CurrentLevelNumber" holds, or 0 to leave it: 1 for a new player's
+// absent key or 0 (silently), and 1 for a level below 0, beyond the int range or not an integer, with the
+// reason in `why`. A read that failed is left alone: it is not known to be wrong.
+int RepairedLevelNumber(const engine::StoreRead& stored, std::string& why);
 
 }  // namespace zestrun

@@ -29,8 +29,8 @@ protected:
         Events();
     }
 
-    static FacebookAds& Fb() { return *FacebookAds::instance; }
-    static ChartBoostController& Cb() { return *ChartBoostController::instance; }
+    static FacebookAds& Fb() { return *LivePart<FacebookAds>(); }
+    static ChartBoostController& Cb() { return *LivePart<ChartBoostController>(); }
     static engine::ads::AdSettings& Network() { return *engine::Engine::Current()->services().ads; }  // this run's
 
     Json Ads() { return Value("ads"); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ads/ads_harness.h"
+#include "support/game_parts.h"
 
 namespace zestrun::ads_test {
 namespace {
@@ -128,11 +129,11 @@ TEST_F(ChartBoostTest, ShowingWithNothingReadyToastsAndAsksForOne) {
 
 TEST_F(ChartBoostTest, TheControllerIsKeptAcrossLoadsAndItsHandlersRunOnce) {
     LaunchCached();
-    ChartBoostController* first = ChartBoostController::instance.get();
+    ChartBoostController* first = LivePart<ChartBoostController>();
     Do("key Q");
     UntilReload(2);
     CloseInterstitial();
-    EXPECT_EQ(ChartBoostController::instance.get(), first);
+    EXPECT_EQ(LivePart<ChartBoostController>(), first);
     EXPECT_EQ(engine::ads::Chartboost::Current()->didCompleteRewardedVideo.size(), 1u)
         << "a later scene's copy never subscribes";
     const int coins = Coins();

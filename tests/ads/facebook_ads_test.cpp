@@ -7,6 +7,7 @@
 
 #include "ads/ads_harness.h"
 #include "engine/core/engine.h"
+#include "support/game_parts.h"
 
 namespace zestrun::ads_test {
 namespace {
@@ -225,13 +226,13 @@ TEST_F(FacebookAdsTest, OfflineEveryLoaderRetriesByOneDelayedCallForEver) {
 
 TEST_F(FacebookAdsTest, TheControllerOutlivesSceneLoadsAndAsksForItsAdsOnce) {
     LaunchLoaded();
-    FacebookAds* first = FacebookAds::instance.get();
+    FacebookAds* first = LivePart<FacebookAds>();
     for (int load = 0; load < 3; ++load) {
         Do("key Q");
         UntilReload(2);
         CloseInterstitial();
     }
-    EXPECT_EQ(FacebookAds::instance.get(), first);
+    EXPECT_EQ(LivePart<FacebookAds>(), first);
     EXPECT_EQ(app_->engine().FindObjectsOfType<FacebookAds>().size(), 1u);
     EXPECT_EQ(app_->engine().FindObjectsOfType<ChartBoostController>().size(), 1u);
     EXPECT_EQ(app_->engine().FindObjectsOfType<engine::ads::Chartboost>().size(), 1u);
@@ -263,7 +264,7 @@ TEST_F(FacebookAdsTest, DestroyingTheControllerDisposesOnlyTheDefaultSlotsObject
     const auto kept = std::vector{Fb().rewardedVideoAdSkipLevel, Fb().rewardedVideoAd2xCoin};
     const auto interstitial = Fb().interstitialAd;
     const auto defaultSlot = Fb().rewardedVideoAdDefault;
-    engine::Destroy(FacebookAds::instance.get());
+    engine::Destroy(LivePart<FacebookAds>());
     Do("frames 1");
     EXPECT_EQ(CountLines(TakeLog(), "RewardedVideoAdTest was destroyed!"), 1);
     EXPECT_EQ(defaultSlot->state(), State::Disposed);

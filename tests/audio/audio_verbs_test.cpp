@@ -52,6 +52,7 @@ TEST_F(AudioVerbsTest, TheNextTrackControlPlaysTheRotationAndIsHeard) {
     EXPECT_EQ(a["music"]["clip"], 5);
     EXPECT_EQ(a["BGMusicIndex"], 1);
     EXPECT_NEAR(a["music"]["volume"].get<double>(), 0.25, 1e-6);
+    EXPECT_NEAR(a["music"]["pitch"].get<double>(), 1.0, 1e-6) << "a chosen track at its own pitch, not the idle's";
     Do("frames 3");
     EXPECT_GT(Value("audio")["peak"].get<double>(), 0.01) << "the track is heard";
     Do("slide VolumeSlider 0");

@@ -1,6 +1,7 @@
 // The game's clips as made in code: the table by place, lengths that match
 // the samples, no clipping, one-shots that start and end in silence, loops
-// without a seam, seven tracks that differ, and levels balanced as heard.
+// without a seam, seven tracks that differ, the mix as heard, the tracks'
+// length and loudness, true peaks, and the two stings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "engine/audio/loudness.h"
 #include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
+#include "game/audio/stings.h"
 
 namespace zestrun::audio_test {
 namespace {
@@ -56,7 +58,8 @@ TEST(ClipsTest, EveryClipsLengthIsItsSamplesAndNoneClips) {
     for (const auto& clip : all) {
         SCOPED_TRACE(clip->name);
         const engine::Pcm& pcm = clip->samples->pcm();
-        EXPECT_NEAR(clip->length, static_cast<double>(pcm.samples.size()) / pcm.sampleRate, 1e-6);
+        EXPECT_FLOAT_EQ(clip->length, static_cast<float>(static_cast<double>(pcm.samples.size()) / pcm.sampleRate))
+            << "the length a float holds of the samples' duration";
         const float peak = *std::max_element(pcm.samples.begin(), pcm.samples.end(),
                                              [](float a, float b) { return std::fabs(a) < std::fabs(b); });
         EXPECT_LE(std::fabs(peak), kPeakCeiling + 1e-4f) << "headroom, so two sounds at once do not clip";
@@ -107,21 +110,52 @@ TEST(ClipsTest, TheSevenTracksDiffer) {
         }
 }
 
-TEST(ClipsTest, LevelsAreBalancedAsHeard) {
+TEST(ClipsTest, TheMixSetsTheCrashAndTheFinishLoudestAndTheEffectsOverTheMusic) {
     const std::vector<engine::AudioClipRef> table = WorldMusicTable();
-    std::vector<double> effects, channel;
-    for (std::size_t place = 0; place < table.size(); ++place)
-        (IsLoop(place) ? channel : effects).push_back(Heard(table[place], place));
-    const auto spread = [](const std::vector<double>& v) {
-        return *std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end());
-    };
-    EXPECT_LT(spread(effects), 3.0) << "bump, crash, finish and coin within 3 dB of each other";
-    EXPECT_LT(spread(channel), 2.0) << "every track and the engine loop within 2 dB";
-    const double quietestEffect = *std::min_element(effects.begin(), effects.end());
-    const double loudestChannel = *std::max_element(channel.begin(), channel.end());
-    EXPECT_GT(quietestEffect - loudestChannel, 2.0) << "the music channel is a bed under the effects";
-    EXPECT_LT(quietestEffect - loudestChannel, 8.0) << "yet not lost under them";
-    EXPECT_LT(Heard(ButtonClickSound(), 0), quietestEffect - 2.0) << "the click sits under the effects";
+    std::vector<double> heard;
+    for (std::size_t place = 0; place < table.size(); ++place) heard.push_back(Heard(table[place], place));
+    const double bump = heard[0], crash = heard[1], finish = heard[2], coin = heard[3];
+    const double engineLoop = heard[SoundManager::kEngineClip];
+    const std::vector<double> tracks(heard.begin() + SoundManager::kFirstTrack,
+                                     heard.begin() + SoundManager::kEngineClip);
+    const double loudestTrack = *std::max_element(tracks.begin(), tracks.end());
+    EXPECT_LT(loudestTrack - *std::min_element(tracks.begin(), tracks.end()), 1.0) << "the tracks alike";
+    for (const double effect : {bump, crash, finish, coin}) EXPECT_GT(effect - loudestTrack, 1.5) << "over the music";
+    for (const double big : {crash, finish})
+        for (const double small : {bump, coin}) EXPECT_GT(big - small, 1.5) << "the crash and the finish loudest";
+    EXPECT_LT(engineLoop, loudestTrack - 1.0) << "the engine a bed under the music";
+    EXPECT_LT(Heard(ButtonClickSound(), 0), std::min(bump, coin) - 3.0) << "the click under the effects";
+}
+
+TEST(ClipsTest, EachTrackIsAPieceOfHalfAMinuteAtMinusSixteenLufsAndNothingPeaksOverMinusOneDbtp) {
+    for (const auto& clip : MusicLoops()) {
+        SCOPED_TRACE(clip->name);
+        EXPECT_GE(clip->length, 30.0f) << "at least 30 s before it loops";
+        const engine::Pcm& pcm = clip->samples->pcm();
+        EXPECT_NEAR(engine::IntegratedLoudness(pcm.samples, pcm.sampleRate), -16.0, 1.0);
+    }
+    std::vector<engine::AudioClipRef> all = WorldMusicTable();
+    all.push_back(ButtonClickSound());
+    for (const auto& sting : StingClips()) all.push_back(sting);
+    for (const auto& clip : all) {
+        SCOPED_TRACE(clip->name);
+        EXPECT_LT(engine::TruePeak(Samples(clip)), std::pow(10.0f, -1.0f / 20.0f)) << "under -1 dBTP";
+    }
+}
+
+TEST(ClipsTest, TheStingsStartAndEndInSilenceAndSitWithTheEffects) {
+    for (const auto& sting : StingClips()) {
+        SCOPED_TRACE(sting->name);
+        const std::vector<float>& s = Samples(sting);
+        EXPECT_LT(std::fabs(s.front()), 1e-3f);
+        EXPECT_LT(std::fabs(s.back()), 1e-3f);
+        const double heard = engine::Loudness(s, sting->samples->sampleRate(), engine::LoudnessOf::LoudestMoment) +
+                             20.0 * std::log10(kStingGain);
+        EXPECT_NEAR(heard, kHeardSting, 1.5);
+    }
+    EXPECT_NE(StingClip(Sting::GameOver), StingClip(Sting::LevelComplete));
+    for (const auto& clip : WorldMusicTable())
+        for (const auto& sting : StingClips()) EXPECT_NE(clip, sting) << "not in the clip table";
 }
 
 }  // namespace

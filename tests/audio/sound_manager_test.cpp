@@ -3,6 +3,8 @@
 // their temporary sources in game time, the surviving first manager, and the
 // music heard again after the finish's fade.
 #include <climits>
+#include <cmath>
+#include <set>
 
 #include "audio/sound_scene.h"
 
@@ -28,6 +30,35 @@ TEST_F(SoundManagerTest, AFreshInstallRotatesFromTheSecondTrackThroughTheEngineC
         EXPECT_TRUE(music().loop) << "a track loops until changed";
     }
     EXPECT_EQ(sound().WorldMusic[11]->name, "Engine") << "the rotation reaches the engine loop too";
+}
+
+// The steering's bend is the engine's: a track the player chose plays at its own pitch, whatever the
+// menus and the finger ask, and the engine loop, back on the channel, plays at the last pitch asked.
+TEST_F(SoundManagerTest, AChosenTrackPlaysAtItsOwnPitchAndOnlyTheEngineIsBent) {
+    Build();
+    SoundManager::SetEnginePitch(0.75f);  // the start menu
+    sound().PlayEngineSound(0);
+    EXPECT_FLOAT_EQ(music().pitch, 0.75f) << "the engine idles in the menu";
+
+    sound().PlayNextMusic();
+    ASSERT_EQ(Playing(), 5u);
+    EXPECT_FLOAT_EQ(music().pitch, 1.0f) << "NEXT TRACK on the menu: the track at its own pitch";
+    for (const float asked : {0.75f, 1.0f, 1.24f, 1.09f}) {  // shop, play, the finger's drag
+        SoundManager::SetEnginePitch(asked);
+        EXPECT_FLOAT_EQ(music().pitch, 1.0f) << "asked " << asked;
+    }
+    SoundManager::PlayWorldBackGroundMusic(7);
+    EXPECT_FLOAT_EQ(music().pitch, 1.0f) << "another track, still its own pitch";
+
+    SoundManager::PlayWorldBackGroundMusic(static_cast<int>(SoundManager::kEngineClip));
+    EXPECT_FLOAT_EQ(music().pitch, 1.09f) << "the engine clip takes the last bend asked";
+    SoundManager::SetEnginePitch(1.3f);
+    EXPECT_FLOAT_EQ(music().pitch, 1.3f) << "and follows the finger again";
+    for (std::size_t press = 0; press < 6; ++press) sound().PlayNextMusic();  // on to the engine clip
+    ASSERT_EQ(Playing(), SoundManager::kEngineClip);
+    EXPECT_FLOAT_EQ(music().pitch, 1.3f) << "the rotation's engine clip is the engine";
+    sound().PlayNextMusic();
+    EXPECT_FLOAT_EQ(music().pitch, 1.0f) << "and the track after it is not";
 }
 
 TEST_F(SoundManagerTest, AnyStoredIndexIsBroughtIntoTheRotationBeforeUse) {
@@ -152,6 +183,72 @@ TEST_F(SoundManagerTest, AnEffectOwnsItsSourceForItsClipsLengthOfGameTime) {
     }
 }
 
+// A streak of coins climbs the major scale, a pause starts it again; clicks vary, never below their pitch
+// (an effect's source lives for its clip's length, so a lower pitch would cut its tail).
+TEST_F(SoundManagerTest, CoinsRiseAlongAStreakAndClicksVary) {
+    Build();
+    const auto coin = [&] {
+        sound().playSound(sound().WorldMusic[3], 1.0f);
+        return std::log2(sound().Effects().back()->pitch) * 12.0f;  // semitones over the clip
+    };
+    struct Row {
+        double after;     // seconds after the previous coin
+        float semitones;  // heard over the clip's own pitch
+    };
+    const std::vector<Row> rows = {{0.0, 0},  {0.3, 2},  {0.3, 4},  {0.8, 5}, {0.2, 7}, {0.2, 9},
+                                   {0.2, 11}, {0.2, 12}, {0.2, 12}, {1.2, 0}, {0.4, 2}};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        RunFor(rows[k].after);
+        EXPECT_NEAR(coin(), rows[k].semitones, 1e-3f) << "coin " << k;
+    }
+    sound().playSound(sound().WorldMusic[0], 1.0f);
+    EXPECT_FLOAT_EQ(sound().Effects().back()->pitch, 1.0f) << "other effects at their own pitch";
+
+    std::set<float> pitches;
+    for (int k = 0; k < 5; ++k) {
+        SoundManager::PlayButtonClick();
+        pitches.insert(sound().Effects().back()->pitch);
+    }
+    EXPECT_EQ(pitches.size(), 5u) << "five clicks, five pitches";
+    EXPECT_GE(*pitches.begin(), 1.0f);
+    EXPECT_LE(*pitches.rbegin(), 1.1f) << "a little, not a tune";
+}
+
+// The stings close a run on a channel of their own: not an effect, not in the table, cancelled by a
+// reload, and the game over's left out when the run goes on (a continue).
+TEST_F(SoundManagerTest, AStingPlaysOnItsOwnChannelWhenStillDue) {
+    withGameManager = true;
+    Build();
+    engine::AudioSource* sting = sound().stingSource.get();
+    ASSERT_NE(sting, nullptr);
+    EXPECT_NE(sting, &music());
+    bool due = true;
+    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::GameOver, 1.0f, [&] { return due; }));
+    RunFor(0.9);
+    EXPECT_FALSE(sting->isPlaying()) << "not before its delay";
+    RunFor(0.2);
+    EXPECT_TRUE(sting->isPlaying());
+    EXPECT_EQ(sting->clip, StingClip(Sting::GameOver));
+    EXPECT_FLOAT_EQ(sting->volume, SoundManager::volume() * 0.5f) << "as an effect";
+    EXPECT_TRUE(sound().Effects().empty()) << "not counted among the effects";
+    EXPECT_EQ(sound().IndexOf(sting->clip), -1) << "not in the clip table";
+
+    Reload();
+    EXPECT_FALSE(sting->isPlaying()) << "a reload silences it";
+    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::LevelComplete, 0.5f, nullptr));
+    Reload();
+    RunFor(1.0);
+    EXPECT_FALSE(sting->isPlaying()) << "and cancels the one still to come";
+
+    due = false;
+    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::GameOver, 0.5f, [&] { return due; }));
+    RunFor(1.0);
+    EXPECT_FALSE(sting->isPlaying()) << "no longer due";
+    sound().isSoundOn = false;
+    SoundManager::PlaySting(Sting::LevelComplete);
+    EXPECT_FALSE(sting->isPlaying()) << "silent with the sound off, as an effect";
+}
+
 TEST_F(SoundManagerTest, AnEffectKeepsItsSourceWhileTimeStandsStill) {
     Build();
     sound().playSound(CrashSound(), 1.0f);
@@ -185,7 +282,8 @@ TEST_F(SoundManagerTest, ALaterScenesSoundManagerRemovesItselfAndTheFirstPlaysOn
     EXPECT_EQ(first->musicSource, channel);
     EXPECT_EQ(first->WorldMusic.size(), 12u);
     EXPECT_EQ(engine().FindObjectsOfType<SoundManager>().size(), 1u) << "the copy's object is gone";
-    EXPECT_EQ(engine().FindObjectsOfType<engine::AudioSource>().size(), 1u) << "and its channel with it";
+    EXPECT_EQ(engine().FindObjectsOfType<engine::AudioSource>().size(), 2u)
+        << "and its channel with it: the first's music and sting channels are left";
     EXPECT_TRUE(channel->isPlaying());
     EXPECT_EQ(channel->playCount(), plays) << "the engine sound played on through the load";
 }

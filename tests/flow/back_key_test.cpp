@@ -137,7 +137,7 @@ TEST_F(BackKeyTest, ClosesAnInterstitialOnlyOnceItsCloseControlIsUp) {
     Launch();
     CloseInterstitial();
     ASSERT_GE(Until(60, "get FacebookAds.isIntersialLoaded", "true"), 0.0);
-    FacebookAds::instance->ShowInterstitial();
+    LivePart<FacebookAds>()->ShowInterstitial();
     Do("frames 1");
     ASSERT_EQ(Value("ads")["onScreen"], "interstitial");
     ASSERT_FALSE(Active("AdClose"));

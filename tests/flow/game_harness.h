@@ -228,9 +228,9 @@ protected:
 
     // The ad network's state: whether its videos are loaded (set after each scene load).
     static void VideosLoaded(bool doubling, bool continuing) {
-        ASSERT_TRUE(FacebookAds::instance);
-        FacebookAds::instance->isLoaded2x = doubling;
-        FacebookAds::instance->isLoadedSkip = continuing;
+        ASSERT_TRUE(LivePart<FacebookAds>());
+        LivePart<FacebookAds>()->isLoaded2x = doubling;
+        LivePart<FacebookAds>()->isLoadedSkip = continuing;
     }
 
     // Log lines and button clicks, and analytics events, since the previous call.

@@ -34,8 +34,8 @@ TEST_F(InterfaceControlsTest, TheRunShowsItsLevelsAtTheBarsEndsAndTheCoinsAsThey
     Do("wait 0.5");
     EXPECT_EQ(Alpha("HudCoins"), 1.0f);
     EXPECT_EQ(Text("HudCoinsText"), "<sprite name=coin>100");
-    ASSERT_TRUE(CoinsManager::instance);
-    CoinsManager::instance->AddCoin(3);
+    ASSERT_TRUE(LivePart<CoinsManager>());
+    LivePart<CoinsManager>()->AddCoin(3);
     Do("frames 1");
     EXPECT_EQ(Text("HudCoinsText"), "<sprite name=coin>103");
     Crash();

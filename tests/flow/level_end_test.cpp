@@ -98,7 +98,7 @@ TEST_F(LevelEndTest, EndingTheGameSoonAfterTheFinishKeepsOrAdvancesTheLevelWhole
         SCOPED_TRACE("ended " + std::to_string(c.endAfter) + " s after the finish");
         Preset({{"NewUser", 1}, {"CurrentLevelNumber", 3}, {"NewRoad", 0}});
         Launch();
-        CoinsManager::instance->AddCoin(100 - Coins());
+        LivePart<CoinsManager>()->AddCoin(100 - Coins());
         PlayUntilRunning();
         FinishLevel();
         Do("wait " + std::to_string(c.endAfter));
@@ -148,7 +148,7 @@ TEST_F(LevelEndTest, ABonusLevelReloadsOnTheNextLevelWithoutPopupOrReward) {
     ASSERT_EQ(Stored("NewRoad"), 2);
     VideosLoaded(true, true);
     PlayUntilRunning();
-    CoinsManager::instance->AddCoin(7);  // the coins on the bonus road
+    LivePart<CoinsManager>()->AddCoin(7);  // the coins on the bonus road
     Events();
 
     FinishLevel();

@@ -32,7 +32,7 @@ TEST_F(PauseTest, DuringARunThePausePopupWaitsForContinue) {
     PresetReturningPlayer(2);
     Launch();
     PlayUntilRunning();
-    CoinsManager::instance->AddCoin(5);  // a coin whose counter text is not refreshed yet
+    LivePart<CoinsManager>()->AddCoin(5);  // a coin whose counter text is not refreshed yet
     ASSERT_EQ(Text("HomeCoinsText"), "<sprite name=coin>100");
 
     Do("pause");

@@ -1,6 +1,9 @@
 // The start of the game: the first start of an installation, its tutorial,
 // and pressing play.
 #include <gmock/gmock.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -163,7 +166,7 @@ TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
     EXPECT_EQ(Get<int>("GameManager.previousCoins"), 100);
 
     // Coins picked up on the road go to the wallet at once; the counter counts from the start of the run.
-    CoinsManager::instance->AddCoin(3);
+    LivePart<CoinsManager>()->AddCoin(3);
     LivePart<Menus>()->UpdateCoinsCounterText();
     EXPECT_EQ(LivePart<Menus>()->GetCollectedCoins(), 3);
     EXPECT_EQ(Text("BonusCoinCounter"), "<sprite name=coin>103");
@@ -190,6 +193,66 @@ TEST_F(StartTest, AfterAFailedRestartTheConsoleRefusesEveryCommand) {
     for (const Json& refused : {answers[2], answers[3]})
         EXPECT_EQ(refused, Json({{"ok", false}, {"error", "the game is not running"}}));
     EXPECT_FALSE(app_->running());
+}
+
+// A stored level that is no level is put right at the start, with a log line; 0 (a new player) silently.
+TEST_F(StartTest, AStoredLevelBelowOneOrBeyondTheIntRangeIsRepairedWithALogLine) {
+    const struct {
+        const char* what;
+        std::string sql;   // the value, as SQLite writes it
+        int level;         // what the game then plays
+        const char* line;  // in the log; null: nothing is logged
+    } cases[] = {
+        {"a level", "37", 37, nullptr},
+        {"a new player's 0", "0", 1, nullptr},
+        {"below 1", "-5", 1, "\"CurrentLevelNumber\" was -5, below 1; starting again from level 1"},
+        {"beyond 32 bits", "4294967297", 1, "\"CurrentLevelNumber\" was 4294967297, beyond the largest level"},
+        {"a text", "'12'", 1, "\"CurrentLevelNumber\" holds a text, not a level number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        app_.reset();
+        PresetReturningPlayer(1);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path(), zestrun::kDataFolder).c_str(), &db), SQLITE_OK);
+        const std::string sql = "UPDATE kv SET value = " + c.sql + " WHERE key = 'CurrentLevelNumber'";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        engine::TakeLogLines();
+        Launch();
+        EXPECT_EQ(Stored("CurrentLevelNumber"), c.level);
+        EXPECT_EQ(Text("LevelText"), "Level " + std::to_string(c.level));
+        const std::vector<std::string> lines = engine::TakeLogLines();
+        const auto repairs = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("\"CurrentLevelNumber\"") != std::string::npos;
+        });
+        EXPECT_EQ(repairs, c.line ? 1 : 0);
+        if (c.line)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(c.line) != std::string::npos; }));
+    }
+}
+
+// The data folder stays the game's across a restart: a second game started in the middle of one, between
+// the old run's end and the new one's start, is refused, and the first goes on. (The store used to let go
+// of the folder there, and the first game then answered "the game is not running" to everything.)
+TEST_F(StartTest, ARestartKeepsTheDataFolderFromASecondGame) {
+    Launch();
+    app_->Stop();  // a restart's first half
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::string error;
+        Application other(options_);
+        const bool started = other.Start(error);
+        _exit(!started && error.find("is in use by another Zestrun process") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second game should have been refused";
+    std::string error;
+    ASSERT_TRUE(app_->Start(error)) << error;  // and its second
+    Do("frames 1");
+    EXPECT_EQ(Stored("CurrentLevelNumber"), 1);
 }
 
 }  // namespace

@@ -21,10 +21,10 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/system/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/services/services.h"
+#include "engine/system/prefs.h"
 #include "engine/ui/graphic.h"
 #include "support/game_parts.h"
 #include "game/player/coin_script.h"
@@ -165,6 +165,55 @@ TEST(RoadContentFile, AFileThatBreaksARuleIsRefusedWithTheReason) {
          },
          "the arc leaves the road"},
         {"a text where a number goes", [](Json& j) { j["lengthOfRoad"] = "20"; }, "\"lengthOfRoad\" must be a number"},
+        // Bounds and numbers that do not fit: each of these used to be taken.
+        {"1,004 copies of one cylinder in a block (1.4 GB and seconds to the first frame)",
+         [](Json& j) {
+             const Json cylinder = {{"kind", "cylinder"}, {"at", {0, 10}}, {"size", {1, 2}}, {"mat", "crash"}};
+             j["roads"][0]["items"] = Json::array();
+             for (int i = 0; i < 1004; ++i) j["roads"][0]["items"].push_back(cylinder);
+         },
+         "roads[0] \"Easy0\": 1004 items, more than the 64 a block may hold"},
+        {"a row and stacks past the obstacles of a block",
+         [](Json& j) {
+             Json xs = Json::array();
+             for (int i = 0; i < 40; ++i) xs.push_back(-4 + 0.2 * i);
+             j["roads"][0]["items"] = {
+                 {{"kind", "row"}, {"shape", "sphere"}, {"xs", xs}, {"z", 8}, {"size", 0.2}, {"mat", "crash"}},
+                 {{"kind", "stack"}, {"at", {0, 14}}, {"size", {1, 1, 1}}, {"count", 30}, {"mat", "bump"}}};
+         },
+         "items[1]: 70 obstacles, more than the 64 a block may hold"},
+        {"coins past the coins of a block",
+         [](Json& j) {
+             const Json coins = {{"kind", "coins"}, {"from", {0, 2}}, {"to", {0, 18}}, {"count", 200}};
+             j["bonus"][0]["items"] = {coins, coins};
+         },
+         "400 coins, more than the 256 a block may hold"},
+        {"a group of too many items",
+         [](Json& j) {
+             const Json ball = {{"kind", "sphere"}, {"at", {0, 0}}, {"size", 0.5}, {"mat", "crash"}};
+             j["roads"][0]["items"] = {{{"kind", "turn"}, {"at", {0, 10}}, {"period", 2}, {"items", Json::array()}}};
+             for (int i = 0; i < 65; ++i) j["roads"][0]["items"][0]["items"].push_back(ball);
+         },
+         "65 items, more than the 64"},
+        {"more blocks than a road may have",
+         [](Json& j) {
+             while (j["bonus"].size() <= kMaxBlocks) j["bonus"].push_back(j["bonus"][0]);
+         },
+         "\"bonus\" lists 257 blocks; at most 256"},
+        {"a length past the float range (level 1 never ended)", [](Json& j) { j["lengthOfRoad"] = 1e39; },
+         "\"lengthOfRoad\" must be a number within the range of a 32-bit float"},
+        {"a place past the float range",
+         [](Json& j) {
+             j["roads"][0]["items"][0]["at"] = {0, -3.5e38 * 10};
+         },
+         "\"at\" must be finite"},
+        {"a size past the float range",
+         [](Json& j) {
+             j["roads"][0]["items"][0]["size"] = {1, 1e300, 1};
+         },
+         "\"size\""},
+        {"a count past 32 bits", [](Json& j) { j["bonus"][0]["items"][0]["count"] = 4294967297u; },
+         "\"count\" must be a whole number from 1 to 200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +231,16 @@ TEST(RoadContentFile, AFileThatBreaksARuleIsRefusedWithTheReason) {
     EXPECT_TRUE(ParseRoadContent(SmallContent().dump(), "roads.json", content, error)) << error;
     EXPECT_FALSE(ParseRoadContent("{\"roads\": [", "roads.json", content, error));
     EXPECT_THAT(error, StartsWith("roads.json: not valid JSON: parse error at line 1, column 12"));
+    // Whole documents: nothing after the value, not even behind a NUL, and no key twice.
+    const std::string good = SmallContent().dump();
+    for (const auto& [text, reason] : std::vector<std::pair<std::string, std::string>>{
+             {good + std::string(1, '\0') + "garbage", "not valid JSON: a NUL byte at line 1"},
+             {good + " {}", "not valid JSON: parse error"},
+             {"{\"lengthOfRoad\": 20, " + good.substr(1), "not valid JSON: the key \"lengthOfRoad\" appears twice"},
+         }) {
+        EXPECT_FALSE(ParseRoadContent(text, "roads.json", content, error));
+        EXPECT_THAT(error, StartsWith("roads.json: " + reason));
+    }
     EXPECT_FALSE(LoadRoadContent("/nonexistent/roads.json", content, error));
     EXPECT_EQ(error, "/nonexistent/roads.json: no such file");
 }

@@ -345,12 +345,12 @@ TEST_F(RoadManagerTest, CreationRegistersTheBuilderAndShowsTheLevel) {
     Stored(15, 1, "");
     Launch();
     EXPECT_EQ(levelText_->text, "Level 15");
-    const RoadManager* first = RoadManager::instance.get();
+    const RoadManager* first = LivePart<RoadManager>();
     ASSERT_NE(first, nullptr);
     Reload();
-    EXPECT_NE(RoadManager::instance.get(), nullptr);
-    EXPECT_EQ(RoadManager::instance->gameObject()->destroyRequested(), false);
-    EXPECT_EQ(engine_->FindIncludingInactive("RoadManager")->GetComponent<RoadManager>(), RoadManager::instance.get());
+    EXPECT_NE(LivePart<RoadManager>(), nullptr);
+    EXPECT_EQ(LivePart<RoadManager>()->gameObject()->destroyRequested(), false);
+    EXPECT_EQ(engine_->FindIncludingInactive("RoadManager")->GetComponent<RoadManager>(), LivePart<RoadManager>());
 }
 
 TEST_F(RoadManagerTest, WithoutTheOtherManagersTheRoadIsStillBuilt) {

@@ -109,7 +109,7 @@ protected:
     std::string StoredLayout() const { return services_->store().GetString("CurrentLevelRoadBlocks", ""); }
     int Mode() const { return services_->store().GetInt("NewRoad", -1); }
     float Speed() const { return LivePart<RunState>()->Speed; }
-    RoadManager& Road() const { return *RoadManager::instance; }
+    RoadManager& Road() const { return *LivePart<RoadManager>(); }
     engine::GameObject& EndRoad() const { return *engine_->FindIncludingInactive("EndRoad"); }
 
     // Game log lines of the latest launch or reload.

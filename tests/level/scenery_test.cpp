@@ -63,6 +63,24 @@ TEST(SceneryFile, EachBadValueIsOneLineNamingItsPlace) {
          R"({"props": [{"name": "rock", "scale": [2, 1], "parts": [{"mesh": "box", "theme": "sea"}]}]})",
          {"props[0] \"rock\": \"scale\" must be [smallest, largest], above 0 and at most 20, not [2,1]",
           "props[0] \"rock\" parts[0]: \"theme\" must be sky, player, obstacle or road, not \"sea\""}},
+        {"a tint wider than 32 bits, which wrapped to 104",
+         R"({"props": [{"name": "tree", "parts": [{"mesh": "box", "tint": [4294967400, 0, 0]}]}]})",
+         {"props[0] \"tree\" parts[0]: \"tint\" must be [red, green, blue], whole numbers from 0 to 255"}},
+        {"a number past the float range",
+         R"({"props": [{"name": "tree", "weight": 1e39, "parts": [)" + part + "]}]}",
+         {"props[0] \"tree\": \"weight\" must be a number from"}},
+        {"a key twice",
+         R"({"spacing": 5, "spacing": 6, "props": []})",
+         {"not valid JSON: the key \"spacing\" appears twice in one object"}},
+        {"more parts than a prop may have",
+         R"({"props": [{"name": "tree", "parts": [)" +
+             [&] {
+                 std::string parts = part;
+                 for (int i = 0; i < 16; ++i) parts += "," + part;
+                 return parts;
+             }() +
+             "]}]}",
+         {"props[0] \"tree\": \"parts\" lists 17 shapes; a prop has at most 16"}},
         {"a negative size",
          R"({"props": [{"name": "bush", "parts": [{"mesh": "box", "size": [1, -1, 1]}]}]})",
          {"props[0] \"bush\" parts[0]: \"size\" must be three numbers above 0, not [1,-1,1]"}},

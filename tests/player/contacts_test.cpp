@@ -181,10 +181,10 @@ TEST_F(ContactTest, ContinueWithoutALoadedVideoLeavesTheCarCrashedAndAsksForANew
     BuildRunning();
     Crash();
     RunFor(2.0);
-    FacebookAds::instance->isLoadedSkip = false;  // the network brought no continue video
+    LivePart<FacebookAds>()->isLoadedSkip = false;  // the network brought no continue video
     car().OnContinue();
     EXPECT_EQ(menus().toast->lblText->text, "Reward Ad not Available!");
-    const auto& asked = FacebookAds::instance->rewardedVideoAdSkipLevel;
+    const auto& asked = LivePart<FacebookAds>()->rewardedVideoAdSkipLevel;
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->state(), engine::ads::AudienceAd::State::Loading) << "a new load of the continue video";
     EXPECT_FALSE(engine::ads::AdScreen::Showing());
@@ -197,14 +197,14 @@ TEST_F(ContactTest, ContinueResetsTheCarBeforeTheVideoAndTheRewardedRunCanCrashA
     Enter(*Volume("Continue1", "Continue", {0, 0, 40}));
     Crash();
     RunFor(2.0);  // the game-over screen; the blast is hidden by now
-    FacebookAds::instance->isLoadedSkip = true;
+    LivePart<FacebookAds>()->isLoadedSkip = true;
     car().OnContinue();
     EXPECT_EQ(carPosition(), (Vector3{0, 0, -10}));
     EXPECT_FALSE(blastParticles().isEmitting());
     EXPECT_FALSE(crashMarker().activeSelf());
     EXPECT_TRUE(modelAnimator().enabled());
     EXPECT_TRUE(carCollider().enabled());
-    EXPECT_FALSE(FacebookAds::instance->isLoadedSkip) << "the continue video was asked to show";
+    EXPECT_FALSE(LivePart<FacebookAds>()->isLoadedSkip) << "the continue video was asked to show";
     Frame();
     EXPECT_EQ(carPosition(), (Vector3{0, 0, -10})) << "still reset while the video plays";
 

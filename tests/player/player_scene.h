@@ -132,10 +132,13 @@ protected:
         if (withSound)
             sound->WorldMusic = WorldMusicTable();  // the game's clips, to be heard
         else
-            for (const char* name : {"bump", "crash", "finish", "coin"})
+            for (const char* name :
+                 {"bump", "crash", "finish", "coin", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "engine"})
                 sound->WorldMusic.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}));
+        // The engine loop on the channel, as the scene start leaves it: the steering bends its pitch.
+        sound->musicSource->clip = sound->WorldMusic[SoundManager::kEngineClip];
         e.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
-        e.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
+        auto* ads = e.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
 
         refs = BuildCarAndRig(e, playerMaterial);
         road = e.CreateObject("Road");
@@ -165,6 +168,7 @@ protected:
         auto* toastScript = toast->AddComponent<ToastScript>();
         toastScript->lblText = e.CreateObject("lblText", &toast->transform())->AddComponent<engine::Text>();
         gm->toast = toastScript;
+        parts.game->ads = ads;
         WireWallet(*wallet_, parts);  // as the scene builder wires the wallet and the car
         WireCar(refs, parts);
 
@@ -217,7 +221,7 @@ protected:
     engine::AudioSource& music() { return *SoundManager::instance->musicSource; }
     Vector3 carPosition() const { return refs.player->transform().position(); }
     float rigZ() const { return refs.rig->transform().position().z; }
-    int coins() const { return CoinsManager::instance->GetAvailableCoins(); }
+    int coins() const { return LivePart<CoinsManager>()->GetAvailableCoins(); }
 
     void Run() { game().StartGame(); }
     void Stop() { game().StopGame(); }

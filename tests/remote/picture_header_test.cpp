@@ -8,8 +8,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "engine/net/background_job.h"
 #include "engine/net/picture_download.h"
 
 namespace zestrun::remote_test {
@@ -154,6 +158,51 @@ TEST(PictureHeader, CutShortOrUnknownBytesAreNoPicture) {
         EXPECT_FALSE(engine::DecodePicture(c.bytes, 4096, picture, error));
         EXPECT_THAT(error, HasSubstr(c.error));
     }
+}
+
+// Within the side cap, but more work than any real picture: refused before a decoder runs. (The JPEG of
+// 148,000 scans held the download's worker, and so restart and exit, for minutes; the QOI of 26 bytes cost
+// 233 MB.)
+TEST(PictureHeader, APictureWhoseDecodeWouldCostTooMuchIsRefused) {
+    std::string scans;
+    for (int i = 0; i < 17; ++i) scans += std::string("\xFF\xDA\x00\x02", 4);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"a 4096x4096 JPEG of 17 scans", Jpeg(4096, 4096) + scans, "in 17 scans; pictures are at most"},
+        {"a 26-byte QOI that claims 4096x4096",
+         Qoi(4096, 4096) + std::string("\xFE\xC8\x1E\x5A", 4) + std::string(7, '\0') + "\x01",
+         "the picture claims 4096x4096 in 26 bytes, more than they can hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::DecodedPicture picture;
+        std::string error;
+        EXPECT_FALSE(engine::DecodePicture(c.bytes, 4096, picture, error));
+        EXPECT_THAT(error, HasSubstr(c.error));
+        EXPECT_TRUE(picture.rgba.empty());
+    }
+}
+
+// A worker that cannot look at the cancel flag (a decoder deep in one frame) does not hold its owner: the
+// job lets it go after a second and the worker finishes on its own state.
+TEST(BackgroundJobTest, StoppingNeverWaitsLongForAWorkerThatDoesNotStop) {
+    std::atomic<bool> finished{false};
+    const auto start = std::chrono::steady_clock::now();
+    {
+        engine::BackgroundJob<int> job;
+        job.Start([&finished](const std::atomic<bool>&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            finished = true;
+            return 1;
+        });
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(2)) << "the owner waited for the worker";
+    EXPECT_FALSE(finished);
+    while (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(20));  // it ends on its own
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ TEST_F(ServiceTest, EveryKindOfBadAnswerIsAFailedFetch) {
          Body("{\"Show_News\":" + std::string(30000, '[') + std::string(30000, ']') + "}"), 2.0,
          "nested deeper than 64 levels"},
         {"a number past a double", Body(R"({"Minimum_Version": 1e999})"), 2.0, "number overflow"},
+        {"a NUL, behind which anything used to pass", Body(std::string(R"({"Show_News": true})") + '\0' + "<html>"),
+         2.0, "a NUL byte at line 1, column 20"},
+        {"content after the document", Body(R"({"Show_News": true} {"Show_News": false})"), 2.0, "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,6 +116,22 @@ TEST_F(ServiceTest, EveryKindOfBadAnswerIsAFailedFetch) {
         EXPECT_NE(service.lastError().find(c.error), std::string::npos) << service.lastError();
         EXPECT_TRUE(service.appConfig().json().empty());
     }
+}
+
+// The service's document is not ours to refuse for a key given twice: the last value is used, as before,
+// and a warning line says so.
+TEST_F(ServiceTest, AKeyGivenTwiceIsAWarningAndTheLastValueIsUsed) {
+    server_.Serve("/config.json", Body(R"({"Minimum_Version": 3, "Minimum_Version": 5})"));
+    engine::RemoteConfig service(Options("/config.json"));
+    const auto seen = FetchAndWait(service);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].status, ConfigRequestStatus::Success);
+    EXPECT_EQ(service.appConfig().GetInt("Minimum_Version", 0), 5);
+    int warnings = 0;
+    for (const std::string& line : engine::TakeLogLines())
+        warnings +=
+            line.find("WARNING: the answer gives the key \"Minimum_Version\" more than once") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(ServiceTest, ARedirectWithinTheWebIsFollowed) {

@@ -33,9 +33,7 @@ double ShareNear(const std::filesystem::path& file, double x0, double y0, double
 class PromptsInTheWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (testing_support::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed: the window is not tested";
-        std::string error;
-        ASSERT_TRUE(x_.Start(error)) << error;
+        ZESTRUN_START_XVFB(x_);
     }
 
     // Runs the window on a fresh data folder with the served configuration; the console's answers.
@@ -48,7 +46,7 @@ protected:
                                            {"--data-dir", (dir_.path() / "data").string(), "--seed", "3",
                                             "--remote-config", server_.Url("/config.json"), "--script", file.string()},
                                            "",
-                                           {"DISPLAY=" + x_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+                                           x_.GameEnv());
     }
     std::filesystem::path Shot(const std::string& name) const { return dir_.path() / name; }
 

@@ -110,6 +110,19 @@ TEST(CarModelsTest, ABadFileIsRefusedWithThePlaceAndTheReason) {
         {file(R"("materials": {"tyre": [4294967326, 30, 30], "rim": [1, 1, 1]})", car),
          "material \"tyre\" must be [r, g, b]"},
         {replaced("0.5", "1e999"), "cars.json: not valid JSON: number overflow"},
+        {replaced("[0, 0.4, 0]", "[0, 3.5e39, 0]"), "\"Chassis\": \"at\""},
+        {replaced("\"diameter\": 0.5", "\"diameter\": 1e39"), "wheels: \"diameter\" must be a number above 0"},
+        {replaced("\"name\": \"Box\",", "\"name\": \"Box\", \"name\": \"Bin\","),
+         "cars.json: not valid JSON: the key \"name\" in \"cars\" appears twice in one object"},
+        {[&] {
+             std::string parts = R"({"name": "P", "shape": "box", "at": [0, 0, 0], "size": [1, 1, 1], "mat": "paint"})";
+             std::string body = parts;
+             for (std::size_t i = 0; i < kMaxCarParts; ++i) body += "," + parts;
+             return replaced(car.substr(car.find("[{\"name\": \"Chassis\""),
+                                        car.find("], \"wheels\"") - car.find("[{\"name\": \"Chassis\"") + 1),
+                             "[" + body + "]");
+         }(),
+         "car 0 \"Box\": \"body\" lists 65 parts; a car has at most 64"},
         {"{\"cars\": " + std::string(100, '[') + std::string(100, ']') + "}",
          "cars.json: not valid JSON: nested deeper"},
     };

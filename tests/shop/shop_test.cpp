@@ -1,10 +1,15 @@
 // The car shop: buying, selecting, the action button, the tints, the
 // preview, the engine sound, and the stored car driving the next run.
+#include <sqlite3.h>
+
+#include "engine/system/prefs.h"
 #include "engine/render/particle_system.h"
 #include "app/game_identity.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
+#include "game/state/player_data_manager.h"
 #include "shop/shop_fixture.h"
+#include "support/live.h"
 
 namespace zestrun::shop_test {
 namespace {
@@ -78,8 +83,8 @@ TEST_F(ShopTest, BuyingACarThatCostsTheWholeBalance) {
     EXPECT_EQ(shop["model"], kModels[1]);
     EXPECT_EQ(shop["preview"], kModels[1]);
     EXPECT_EQ(Object("SelectButton")->GetComponent<engine::Button>()->onClick.listenerCount(), 0u);
-    ASSERT_TRUE(ShopManager::instance);
-    EXPECT_TRUE(ShopManager::instance->buyParticles->isPlaying());
+    ASSERT_TRUE(LivePart<ShopManager>());
+    EXPECT_TRUE(LivePart<ShopManager>()->buyParticles->isPlaying());
     const Json events = Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].dump().find("Car Bought from shop"), std::string::npos) << events.dump();
@@ -235,6 +240,42 @@ TEST_F(ShopTest, ARecordNamingACarWithoutAModelKeepsTheCarDriving) {
     Do("tap SelectButton");
     EXPECT_EQ(Value("record")["CurrentPlayerIndex"], 0);
     EXPECT_EQ(Shop()["model"], kModels[0]);
+}
+
+// The purchase is one transaction: its second save (the car) fails, as on a
+// full disk or with the game killed between the two, and the store keeps
+// neither the debit nor the car, never the coins spent on a locked car. The
+// player is told, and once there is room the purchase is stored whole.
+TEST_F(ShopTest, APurchaseWhoseSecondSaveFailsStoresNeitherTheDebitNorTheCar) {
+    StartWith(250);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path(), zestrun::kDataFolder).c_str(), &db), SQLITE_OK);
+        const char* full =
+            "CREATE TRIGGER full BEFORE UPDATE ON kv WHEN NEW.key = 'PlayerData'"
+            " AND NEW.value LIKE '%\"Sprout\",\"Price\":250,\"IsUnlocked\":true%'"
+            " AND NOT EXISTS (SELECT 1 FROM kv WHERE key = 'test.room')"
+            " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;";
+        ASSERT_EQ(sqlite3_exec(db, full, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Launch();
+    const Json before = StoredRecord();
+    OpenShop();
+    TapCar(1);
+    Do("tap SelectButton");
+    Do("frames 1");
+    EXPECT_EQ(StoredRecord(), before) << "neither the debit nor the car";
+    EXPECT_EQ(Coins(), 0) << "the game goes on with the purchase made";
+    EXPECT_EQ(Text("lblText"), kSaveFailingNotice);
+
+    engine::Prefs::SetInt("test.room", 1);
+    Do("frames 130");  // past the retry, 2 s of real time later
+    const Json stored = StoredRecord();
+    EXPECT_EQ(stored["Coins"], 0);
+    EXPECT_TRUE(stored["_ShopData"]["Cars"][1]["IsUnlocked"].get<bool>());
+    EXPECT_EQ(stored["CurrentPlayerIndex"], 1);
+    EXPECT_EQ(Text("lblText"), kSaveWorksNotice);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/system/memory_store.h"
 #include "state_scene.h"
+#include "support/live.h"
 
 namespace zestrun {
 namespace {
@@ -51,10 +52,10 @@ TEST_F(CoinsManagerTest, EveryChangeSetsTheBalanceSaturatedAndSavesTheRecord) {
         Record().Coins = c.balance;
         store_.SetString("PlayerData", "stale");  // so that a skipped save shows
         if (c.op == Op::Add)
-            CoinsManager::instance->AddCoin(c.amount);
+            LivePart<CoinsManager>()->AddCoin(c.amount);
         else
-            CoinsManager::instance->PurchaseOf(c.amount);
-        EXPECT_EQ(CoinsManager::instance->GetAvailableCoins(), c.expected);
+            LivePart<CoinsManager>()->PurchaseOf(c.amount);
+        EXPECT_EQ(LivePart<CoinsManager>()->GetAvailableCoins(), c.expected);
         EXPECT_EQ(Record().Coins, c.expected);
         EXPECT_EQ(store_.GetString("PlayerData"), ToJson(Record()));
     }
@@ -62,11 +63,11 @@ TEST_F(CoinsManagerTest, EveryChangeSetsTheBalanceSaturatedAndSavesTheRecord) {
 
 TEST_F(CoinsManagerTest, BalanceIsAlwaysTheRecords) {
     StartGame(store_);
-    EXPECT_EQ(CoinsManager::instance->GetAvailableCoins(), initial.Coins);
+    EXPECT_EQ(LivePart<CoinsManager>()->GetAvailableCoins(), initial.Coins);
     Record().Coins = 777;  // changed elsewhere: the wallet keeps no copy
-    EXPECT_EQ(CoinsManager::instance->GetAvailableCoins(), 777);
-    CoinsManager::instance->AddCoin(1);
-    EXPECT_EQ(CoinsManager::instance->GetAvailableCoins(), 778);
+    EXPECT_EQ(LivePart<CoinsManager>()->GetAvailableCoins(), 777);
+    LivePart<CoinsManager>()->AddCoin(1);
+    EXPECT_EQ(LivePart<CoinsManager>()->GetAvailableCoins(), 778);
 }
 
 TEST_F(CoinsManagerTest, EachSceneLoadRegistersItsOwnFirstWallet) {
@@ -74,13 +75,13 @@ TEST_F(CoinsManagerTest, EachSceneLoadRegistersItsOwnFirstWallet) {
     StartGame(store_);
     const auto live = engine_->FindObjectsOfType<CoinsManager>();
     ASSERT_EQ(live.size(), 2u);
-    EXPECT_EQ(CoinsManager::instance.get(), live[0]) << "the first wallet to wake stays registered";
+    EXPECT_EQ(LivePart<CoinsManager>(), live[0]) << "the first wallet to wake stays registered";
 
     ReloadScene();
     const auto next = engine_->FindObjectsOfType<CoinsManager>();
     ASSERT_EQ(next.size(), 2u) << "wallets are not kept across loads and remove nothing";
-    EXPECT_EQ(CoinsManager::instance.get(), next[0]);
-    CoinsManager::instance->AddCoin(3);
+    EXPECT_EQ(LivePart<CoinsManager>(), next[0]);
+    LivePart<CoinsManager>()->AddCoin(3);
     EXPECT_EQ(Record().Coins, initial.Coins + 3);
 }
 
@@ -91,8 +92,8 @@ TEST_F(CoinsManagerTest, WithoutADataManagerTheChangeIsDroppedWithAWarning) {
                            [](engine::Engine& e) { e.CreateObject("CoinsManager")->AddComponent<CoinsManager>(); });
     ASSERT_TRUE(engine_->LoadSceneNow("Bare"));
     ASSERT_FALSE(PlayerDataManager::Instance);
-    CoinsManager::instance->AddCoin(5);
-    EXPECT_EQ(CoinsManager::instance->GetAvailableCoins(), 0);
+    LivePart<CoinsManager>()->AddCoin(5);
+    EXPECT_EQ(LivePart<CoinsManager>()->GetAvailableCoins(), 0);
     EXPECT_FALSE(store_.HasKey("PlayerData"));
     EXPECT_EQ(LogLinesWith("STATE: WARNING: no PlayerDataManager").size(), 1u);
 }

@@ -13,7 +13,9 @@
 
 #include "engine/system/memory_store.h"
 #include "engine/desktop/sqlite_store.h"
+#include "game/state/record_check.h"
 #include "state_scene.h"
+#include "support/live.h"
 
 namespace zestrun {
 namespace {
@@ -76,7 +78,7 @@ TEST_F(PlayerDataManagerTest, ChangesSavedDuringARunAreThereAtTheNextRun) {
         StartGame(*store);
         Record()._ShopData.Cars[2].IsUnlocked = true;  // bought; the purchase saves through the wallet
         Record()._RoadData.EasyRoads = {4};            // a pool change rides along with the next save
-        CoinsManager::instance->PurchaseOf(30);
+        LivePart<CoinsManager>()->PurchaseOf(30);
         expected = Record();
         engine_.reset();
     }
@@ -114,7 +116,7 @@ TEST_F(PlayerDataManagerTest, SceneReloadKeepsTheRecordInMemoryAndTheLaterCopyRe
         EXPECT_EQ(Probe::awakes, 2 + reload + 1) << "only the scene's first probe wakes on a reload";
         EXPECT_EQ(Text(store, "PlayerData"), stored);
     }
-    CoinsManager::instance->AddCoin(1);
+    LivePart<CoinsManager>()->AddCoin(1);
     EXPECT_THAT(*Text(store, "PlayerData"), ::testing::HasSubstr("\"MediumRoads\":[5,11]"));
 }
 
@@ -140,7 +142,7 @@ TEST_F(PlayerDataManagerTest, UnreadableTextIsKeptAsideAndTheGameGoesOnWithTheIn
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_THAT(lines[0], ::testing::StartsWith("STATE: "));
 
-        CoinsManager::instance->AddCoin(1);
+        LivePart<CoinsManager>()->AddCoin(1);
         EXPECT_EQ(Text(store, "PlayerData"), ToJson(Record()));
         EXPECT_EQ(Text(store, "PlayerData.unreadable"), text);
     }
@@ -155,7 +157,6 @@ TEST_F(PlayerDataManagerTest, AnUnusableRecordIsKeptAsideNotUsed) {
     } cases[] = {
         {"an empty car list", R"({"Coins":50,"CurrentPlayerIndex":5,"_ShopData":{"Cars":[]}})",
          "_ShopData.Cars is empty"},
-        {"no car list at all", R"({"Coins":50})", "_ShopData.Cars is empty"},
         {"an index past the cars",
          R"({"Coins":50,"CurrentPlayerIndex":99,"_ShopData":{"Cars":[{"IsUnlocked":true,"IsSelected":true}]}})",
          "CurrentPlayerIndex is 99, outside the car list (0 to 0)"},
@@ -178,7 +179,7 @@ TEST_F(PlayerDataManagerTest, AnUnusableRecordIsKeptAsideNotUsed) {
         EXPECT_EQ(Record(), initial);
         EXPECT_EQ(Text(store, "PlayerData.unreadable"), c.text);
         EXPECT_EQ(LogLinesWith(c.reason).size(), 1u);
-        CoinsManager::instance->AddCoin(1);
+        LivePart<CoinsManager>()->AddCoin(1);
         EXPECT_EQ(Text(store, "PlayerData"), ToJson(Record()));
         EXPECT_EQ(Text(store, "PlayerData.unreadable"), c.text);
     }
@@ -211,6 +212,8 @@ TEST_F(PlayerDataManagerTest, AMendableRecordIsRepairedWithALogLine) {
              r._ShopData.Cars.push_back({"Nova", 900, false, false});
          },
          "listed 2 of the 3 cars; the others are added, locked"},
+        {"no shop part", R"({"_ShopData":null})", [](PlayerData&) {}, "had no _ShopData.Cars"},
+        {"a shop part without its cars", R"({"_ShopData":{"Cars":null}})", [](PlayerData&) {}, "had no _ShopData.Cars"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,6 +226,7 @@ TEST_F(PlayerDataManagerTest, AMendableRecordIsRepairedWithALogLine) {
         store.SetString("PlayerData", record.dump());
         Parsed<PlayerData> expected = ParsePlayerData(record.dump());
         ASSERT_EQ(expected.status, ParseStatus::Ok) << expected.error;
+        if (expected.carsAbsent) expected.record._ShopData = initial._ShopData;
         c.expect(expected.record);
         StartGame(store);
         EXPECT_EQ(Record(), expected.record);
@@ -230,6 +234,25 @@ TEST_F(PlayerDataManagerTest, AMendableRecordIsRepairedWithALogLine) {
         EXPECT_FALSE(store.HasKey("PlayerData.unreadable"));
         EXPECT_EQ(LogLinesWith(c.logged).size(), 1u);
     }
+}
+
+// A record without its shop part keeps its balance, its settings and its pools: only the cars come from the
+// initial record (it used to be kept aside whole, and the player restarted with the initial 40 coins).
+TEST_F(PlayerDataManagerTest, ARecordWithoutItsShopPartKeepsEveryOtherField) {
+    MemoryStore store;
+    store.SetString("PlayerData", R"({"Coins":5,"isVibrationOn":false,"_RoadData":{"EasyRoads":[3]}})");
+    StartGame(store);
+    PlayerData expected;
+    expected.Coins = 5;
+    expected.isVibrationOn = false;
+    expected._RoadData.EasyRoads = {3};
+    expected._ShopData = initial._ShopData;
+    std::vector<std::string> repairs;
+    ASSERT_TRUE(RepairRecord(expected, initial, repairs));
+    EXPECT_EQ(Record(), expected);
+    EXPECT_EQ(Record().Coins, 5);
+    EXPECT_FALSE(store.HasKey("PlayerData.unreadable"));
+    EXPECT_EQ(LogLinesWith("had no _ShopData.Cars; the initial record's 3 cars are used").size(), 1u);
 }
 
 // SQLite hands back a record in whatever storage class another program wrote it.
@@ -279,7 +302,7 @@ TEST_F(PlayerDataManagerTest, LaterUnreadableTextsNeverOverwriteAnEarlierCopy) {
     MemoryStore store;
     store.SetString("PlayerData", "first {");
     StartGame(store);
-    CoinsManager::instance->AddCoin(1);  // the record is good again
+    LivePart<CoinsManager>()->AddCoin(1);  // the record is good again
 
     store.SetString("PlayerData", "second {");  // damaged once more
     StartGame(store);
@@ -328,16 +351,113 @@ TEST_F(PlayerDataManagerTest, SavesWaitUntilTheUnreadableTextCouldBeKeptAside) {
     EXPECT_EQ(Record(), initial);
     EXPECT_FALSE(store->HasKey("PlayerData.unreadable"));
 
-    CoinsManager::instance->AddCoin(5);
-    CoinsManager::instance->AddCoin(5);
+    LivePart<CoinsManager>()->AddCoin(5);
+    LivePart<CoinsManager>()->AddCoin(5);
     EXPECT_EQ(Text(*store, "PlayerData"), "garbage") << "a save would have lost the only copy";
     EXPECT_EQ(LogLinesWith("STATE: ERROR:").size(), 1u);
 
     store->SetInt("test.allow", 1);  // the disk has room again
-    CoinsManager::instance->AddCoin(5);
+    LivePart<CoinsManager>()->AddCoin(5);
     EXPECT_EQ(Text(*store, "PlayerData.unreadable"), "garbage");
     EXPECT_EQ(Text(*store, "PlayerData"), ToJson(Record()));
     EXPECT_EQ(Record().Coins, initial.Coins + 15);
+}
+
+// The disk answers a read of the record with an error. A store double stands in
+// for it: a read error that SQLite's check at open lets through cannot be made
+// on demand. Every other call reaches a real in-memory store.
+class RecordUnreadable final : public engine::KeyValueStore {
+public:
+    explicit RecordUnreadable(engine::KeyValueStore& store) : store_(store) {}
+    engine::StoreRead Read(std::string_view key) const override {
+        if (key == "PlayerData") return {engine::StoreRead::Status::Failed, {}, "disk I/O error"};
+        return store_.Read(key);
+    }
+    bool SetInt(std::string_view key, int value) override { return store_.SetInt(key, value); }
+    bool SetFloat(std::string_view key, float value) override { return store_.SetFloat(key, value); }
+    bool SetString(std::string_view key, std::string_view value) override { return store_.SetString(key, value); }
+
+private:
+    engine::KeyValueStore& store_;
+};
+
+// It used to read as "no record": the initial record's coins were saved over the player's 152.
+TEST_F(PlayerDataManagerTest, ARecordThatCannotBeReadIsLeftAsItIsAndNothingIsSavedOverIt) {
+    MemoryStore file;
+    file.SetString("PlayerData", R"({"Coins":152})");
+    RecordUnreadable store(file);
+    StartGame(store);
+    EXPECT_EQ(Record(), initial);
+    EXPECT_EQ(PlayerDataManager::Instance->TakeNotices(), std::vector<std::string>{kRecordUnreadableNotice});
+    EXPECT_EQ(LogLinesWith("no stored player record").size(), 0u);
+    EXPECT_EQ(LogLinesWith("could not be read (disk I/O error); it is left as it is").size(), 1u);
+
+    CoinsManager::instance->AddCoin(3);
+    PlayerDataManager::Instance->UpdatePlayerData();
+    EXPECT_EQ(Text(file, "PlayerData"), R"({"Coins":152})");
+    EXPECT_FALSE(file.HasKey("PlayerData.unreadable"));
+}
+
+// A full disk: the player hears of it once, the save is tried again every few seconds of real time, and
+// once there is room the record as it stands is stored and the player hears of that too.
+TEST_F(PlayerDataManagerTest, AFailedSaveIsRetriedUntilItWorksAndThePlayerIsToldBothTimes) {
+    {
+        auto store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        store->SetString("PlayerData", ToJson(initial));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_.path() / "zestrun.db").c_str(), &db), SQLITE_OK);
+        const char* full =
+            "CREATE TRIGGER full BEFORE UPDATE ON kv WHEN NEW.key = 'PlayerData'"
+            " AND NOT EXISTS (SELECT 1 FROM kv WHERE key = 'test.room')"
+            " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;";
+        ASSERT_EQ(sqlite3_exec(db, full, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    StartGame(*store);
+    PlayerDataManager& data = *PlayerDataManager::Instance;
+    EXPECT_TRUE(data.TakeNotices().empty());
+
+    CoinsManager::instance->AddCoin(5);
+    CoinsManager::instance->AddCoin(5);
+    EXPECT_EQ(data.TakeNotices(), std::vector<std::string>{kSaveFailingNotice});
+    EXPECT_EQ(Text(*store, "PlayerData"), ToJson(initial));
+    EXPECT_EQ(LogLinesWith("trying again every 2 s").size(), 1u);
+
+    store->SetInt("test.room", 1);  // room again, and no coin to save on
+    for (int frame = 0; frame < 60 * PlayerDataManager::kRetrySeconds + 2; ++frame) engine_->RunFrame(1.0 / 60.0);
+    EXPECT_EQ(Text(*store, "PlayerData"), ToJson(Record()));
+    EXPECT_EQ(Record().Coins, initial.Coins + 10);
+    EXPECT_EQ(data.TakeNotices(), std::vector<std::string>{kSaveWorksNotice});
+    EXPECT_EQ(LogLinesWith("the player record is saved again").size(), 1u);
+}
+
+// Two saves in one change (a purchase) reach the store together or not at all.
+TEST_F(PlayerDataManagerTest, SavesInOneChangeAreStoredTogether) {
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    StartGame(*store);
+    {
+        const RecordChange change;
+        CoinsManager::instance->PurchaseOf(40);
+        Record()._ShopData.Cars[2].IsUnlocked = true;
+        engine::Prefs::SetInt("CurrentLevelNumber", 3);
+        PlayerDataManager::Instance->UpdatePlayerData();
+        EXPECT_EQ(Text(*store, "PlayerData"), ToJson(Record())) << "inside the change, as the game reads it";
+    }
+    store.reset();
+    engine_.reset();
+    services_.reset();
+    store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    Parsed<PlayerData> stored = ParsePlayerData(*Text(*store, "PlayerData"));
+    EXPECT_EQ(stored.record.Coins, 0);
+    EXPECT_TRUE(stored.record._ShopData.Cars[2].IsUnlocked);
+    EXPECT_EQ(store->GetInt("CurrentLevelNumber"), 3);
 }
 
 }  // namespace

@@ -126,15 +126,20 @@ TEST(PlayerDataText, TextsThatAreNotJsonAreRefused) {
         R"({"Coins":NaN})",        //
         "{\"CarName\":\"\xff\"}",  // not UTF-8
     };
-    for (const char* text : texts) {
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    all.push_back(std::string(R"({"Coins":1})") + '\0' + "anything");  // was read as {"Coins":1}
+    all.push_back(R"({"Coins":1,"Coins":2})");                         // the last one used to win
+    all.push_back(R"({"_ShopData":{"Cars":[],"Cars":[{}]}})");
+    for (const std::string& text : all) {
         SCOPED_TRACE(text);
         const Parsed<PlayerData> parsed = ParsePlayerData(text);
         EXPECT_EQ(parsed.status, ParseStatus::NotJson);
         EXPECT_THAT(parsed.error, HasSubstr("not valid JSON"));
         EXPECT_EQ(parsed.record, PlayerData{});
     }
-    // Deep nesting is refused before any walk over the tree could overflow the stack.
-    const Parsed<PlayerData> deep = ParsePlayerData(std::string(100000, '[') + std::string(100000, ']'));
+    // Deep nesting is refused before any walk over the tree could overflow the stack (30,000 levels: within
+    // the size of a record, which is refused before it is parsed at all).
+    const Parsed<PlayerData> deep = ParsePlayerData(std::string(30000, '[') + std::string(30000, ']'));
     EXPECT_EQ(deep.status, ParseStatus::NotJson);
     EXPECT_THAT(deep.error, HasSubstr("nested deeper than 64 levels"));
     EXPECT_EQ(deep.record, PlayerData{});
@@ -173,6 +178,14 @@ TEST(PlayerDataText, MembersOfAnotherTypeMakeTheWholeTextWrongShape) {
         {R"({"_RoadData":{"MediumRoads":[1,1.5]}})", "_RoadData.MediumRoads[1]"},
         {R"({"_RoadData":{"HardRoads":[null]}})", "_RoadData.HardRoads[0]"},
         {R"({"_RoadData":{"HardRoads":[4294967296]}})", "_RoadData.HardRoads[0]"},
+        // Bounds: 200,000 cars used to be taken, and 12.6 MB saved on every coin.
+        {[] {
+             std::string cars;
+             for (std::size_t i = 0; i <= kMaxRecordCars; ++i) cars += std::string(i ? "," : "") + "{}";
+             return R"({"_ShopData":{"Cars":[)" + cars + "]}}";
+         }(),
+         "_ShopData.Cars lists 257 cars; a record holds at most 256"},
+        {R"({"Coins":1,"pad":")" + std::string(kMaxRecordBytes, 'x') + "\"}", "a record is at most 65536"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 80));
@@ -266,6 +279,7 @@ TEST(RoadListText, ReadsAbsentListAsEmptyAndRefusesOtherShapes) {
         {R"({"r":"1,2"})", ParseStatus::WrongShape},
         {R"({"r":[1.5]})", ParseStatus::WrongShape},
         {R"({"r":[2147483648]})", ParseStatus::WrongShape},
+        {R"({"r":[1],"r":[2]})", ParseStatus::NotJson},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -276,6 +290,11 @@ TEST(RoadListText, ReadsAbsentListAsEmptyAndRefusesOtherShapes) {
         }
     }
     EXPECT_EQ(ParseRoadList(R"({"r":[2],"extra":1})").record.r, std::vector<std::int32_t>{2});
+    std::string layout = "{\"r\":[0";
+    for (std::size_t i = 0; i < kMaxLayoutBlocks; ++i) layout += ",0";
+    const Parsed<RoadList> tooLong = ParseRoadList(layout + "]}");
+    EXPECT_EQ(tooLong.status, ParseStatus::WrongShape);
+    EXPECT_THAT(tooLong.error, HasSubstr("r lists 101 blocks; a layout holds at most 100"));
 }
 
 }  // namespace

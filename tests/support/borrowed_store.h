@@ -18,16 +18,12 @@ class BorrowedStore final : public engine::KeyValueStore {
 public:
     explicit BorrowedStore(engine::KeyValueStore& store) : store_(store) {}
 
-    bool HasKey(std::string_view key) const override { return store_.HasKey(key); }
-    int GetInt(std::string_view key, int fallback) const override { return store_.GetInt(key, fallback); }
-    float GetFloat(std::string_view key, float fallback) const override { return store_.GetFloat(key, fallback); }
-    std::string GetString(std::string_view key, std::string_view fallback) const override {
-        return store_.GetString(key, fallback);
-    }
-    void SetInt(std::string_view key, int value) override { store_.SetInt(key, value); }
-    void SetFloat(std::string_view key, float value) override { store_.SetFloat(key, value); }
-    void SetString(std::string_view key, std::string_view value) override { store_.SetString(key, value); }
-    std::optional<engine::StoredValue> Raw(std::string_view key) const override { return store_.Raw(key); }
+    engine::StoreRead Read(std::string_view key) const override { return store_.Read(key); }
+    bool SetInt(std::string_view key, int value) override { return store_.SetInt(key, value); }
+    bool SetFloat(std::string_view key, float value) override { return store_.SetFloat(key, value); }
+    bool SetString(std::string_view key, std::string_view value) override { return store_.SetString(key, value); }
+    void BeginBatch() override { store_.BeginBatch(); }
+    bool EndBatch() override { return store_.EndBatch(); }
 
 private:
     engine::KeyValueStore& store_;

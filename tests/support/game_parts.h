@@ -10,15 +10,9 @@
 #include "game/flow/theme_painter.h"
 #include "game/state/progress.h"
 #include "game/state/run_state.h"
+#include "support/live.h"
 
 namespace zestrun {
-
-// The part of the running engine's scene; null when no scene runs.
-template <class Part>
-Part* LivePart() {
-    engine::Engine* live = engine::Engine::Current();
-    return live ? live->FindObjectOfType<Part>() : nullptr;
-}
 
 // A "GameManager" object with every part, as the scene builder makes it, for a test's own scene.
 inline GameParts MakeGameManager(engine::Engine& e) { return AddGameParts(*e.CreateObject("GameManager")); }

@@ -3,7 +3,9 @@
 // one of the faults a file, a download or a typed line meets: a flipped byte,
 // a truncation, a number too large for any type, nesting far too deep, a
 // value of the wrong type, stray bytes that are not UTF-8, a slice doubled or
-// lost.
+// lost; and, shaped by the JSON around them, a key given twice, one item of a
+// list repeated over itself many times, a number just past the float or the
+// int range, and a NUL or trailing bytes after the document.
 #pragma once
 
 #include <cctype>
@@ -67,7 +69,7 @@ private:
             return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.';
         };
         std::size_t length = 0;
-        switch (Pick(0, 8)) {
+        switch (Pick(0, 12)) {
             case 0:  // a flipped byte
                 if (!text.empty()) text[At(text)] ^= static_cast<char>(Pick(1, 255));
                 break;
@@ -117,12 +119,85 @@ private:
                 text.insert(i, text.substr(i, static_cast<std::size_t>(Pick(1, 64))));
                 break;
             }
-            default: {  // a slice lost
+            case 8: {  // a slice lost
                 const std::size_t i = At(text);
                 text.erase(i, static_cast<std::size_t>(Pick(1, 64)));
                 break;
             }
+            case 9:
+                DuplicateKey(text);
+                break;
+            case 10:
+                RepeatItem(text);
+                break;
+            case 11: {  // a number just past the float or the int range
+                static constexpr std::string_view kJustPast[] = {"3.5e38",      "-3.5e38",    "3.4028236e38",
+                                                                 "1e39",        "2147483648", "4294967400",
+                                                                 "-2147483649", "4294967296"};
+                if (const std::size_t i = Token(text, At(text), isNumber, length); i != std::string::npos)
+                    text.replace(i, length, Any(kJustPast));
+                break;
+            }
+            default: {  // a NUL inside, or bytes after the document
+                static constexpr std::string_view kTrailing[] = {" {}", "garbage", ",", "]", " 1", "\n{\"a\":1}"};
+                if (Pick(0, 1) == 0)
+                    text.insert(At(text), 1, '\0');
+                else
+                    text += (Pick(0, 1) ? std::string(1, '\0') : std::string()) + std::string(Any(kTrailing));
+                break;
+            }
         }
+    }
+
+    // The end of the JSON value that starts at `from` (an object, a list, a text or a bare word), or npos.
+    static std::size_t ValueEnd(const std::string& text, std::size_t from) {
+        int depth = 0;
+        bool inText = false;
+        for (std::size_t i = from; i < text.size(); ++i) {
+            const char c = text[i];
+            if (inText) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"' && (inText = false, depth == 0))
+                    return i + 1;
+            } else if (c == '"') {
+                inText = true;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) return i;
+                if (--depth == 0) return i + 1;
+            } else if (c == ',' && depth == 0) {
+                return i;
+            }
+        }
+        return std::string::npos;
+    }
+
+    // A member "key": value copied in again right after itself.
+    void DuplicateKey(std::string& text) {
+        const std::size_t colon = text.find("\":", At(text));
+        if (colon == std::string::npos) return;
+        const std::size_t open = text.rfind('"', colon - 1);
+        const std::size_t end = ValueEnd(text, colon + 2);
+        if (open == std::string::npos || end == std::string::npos) return;
+        const std::string member = text.substr(open, end - open);
+        text.insert(end, "," + member);
+    }
+
+    // An object of a list repeated many times over itself (the same obstacle at the same place).
+    void RepeatItem(std::string& text) {
+        std::size_t open = text.find('{', At(text));
+        while (open != std::string::npos && open > 0 && text[open - 1] != '[' && text[open - 1] != ',' &&
+               text[open - 1] != ' ')
+            open = text.find('{', open + 1);
+        if (open == std::string::npos) return;
+        const std::size_t end = ValueEnd(text, open);
+        if (end == std::string::npos) return;
+        const std::string item = text.substr(open, end - open);
+        std::string copies;
+        for (int n = Pick(2, 300); n > 0; --n) copies += "," + item;
+        text.insert(end, copies);
     }
 
     std::mt19937 rng_;

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,9 +16,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/services/services.h"
 #include "engine/system/analytics_log.h"
 #include "engine/system/memory_store.h"
-#include "engine/services/services.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -186,9 +187,17 @@ INSTANTIATE_TEST_SUITE_P(Files, UnwritableFile,
                                                            return d / "analytics.jsonl";
                                                        },
                                                        "it is a folder"},
-                                           BadFileCase{"a full disk (every write fails)",
+                                           // A device is refused before any write: it is no file of events.
+                                           BadFileCase{"a device (/dev/full, where every write fails)",
                                                        [](const fs::path&) { return fs::path("/dev/full"); },
-                                                       "writing to '/dev/full' failed"}),
+                                                       "'/dev/full': it is not a regular file"},
+                                           // A FIFO used to hang the start for ever, silently.
+                                           BadFileCase{"a FIFO in the file's place",
+                                                       [](const fs::path& d) {
+                                                           mkfifo((d / "analytics.jsonl").c_str(), 0600);
+                                                           return d / "analytics.jsonl";
+                                                       },
+                                                       "it is not a regular file (a pipe"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(AnalyticsTest, TakeEventsGivesWhatCameSinceTheLastCall) {

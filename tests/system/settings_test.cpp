@@ -96,7 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"lists nested 30000 deep", "{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}",
                     "not valid JSON: nested deeper than 64 levels at line 1, column 69"},
         BadTextCase{"brackets inside a text do not count", "{\"a\": \"" + std::string(100, '[') + "\", }",
-                    "not valid JSON: parse error at line 1"}),
+                    "not valid JSON: parse error at line 1"},
+        BadTextCase{"a NUL, behind which anything used to pass", std::string("{\"fps\": 60}\n\0{oops", 15),
+                    "not valid JSON: a NUL byte at line 2, column 1"},
+        BadTextCase{"a key twice, of which the last used to win", "{\"fps\": 60,\n \"fps\": 30}",
+                    "not valid JSON: the key \"fps\" appears twice in one object"},
+        BadTextCase{"a key twice in a nested object", "{\"ads\": {\"fill\": 1, \"fill\": 2}}",
+                    "not valid JSON: the key \"fill\" in \"ads\" appears twice"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SettingsTest, AHugeFileIsRefusedBeforeReading) {

@@ -13,7 +13,7 @@
 
 #include "tests/support/run_process.h"
 #include "tests/support/screenshot.h"
-#include "tests/window/x_server.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -43,10 +43,8 @@ bool Ring(int r, int g, int b) {
 }  // the ring's yellow, not Play's amber
 
 TEST(ColourBlindWindow, TheCarWearsStripesOnlyWithTheModeOn) {
-    if (testing_support::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb)";
     testing_support::XServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(error)) << error;
+    ZESTRUN_START_XVFB(server);
     testing_support::TempDir data;
     const auto shot = [&](const char* name) { return "shot " + (data.path() / name).string() + "\n"; };
     const auto script = data.path() / "script.txt";
@@ -65,7 +63,7 @@ TEST(ColourBlindWindow, TheCarWearsStripesOnlyWithTheModeOn) {
     const testing_support::ProcessResult run = testing_support::RunProcess(
         ZESTRUN_BINARY,
         {"--data-dir", (data.path() / "data").string(), "--seed", "3", "--ads", "offline", "--script", script.string()},
-        "", {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+        "", server.GameEnv());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const nlohmann::json paint = nlohmann::json::parse(run.lines().at(3))["value"];
     ASSERT_TRUE(paint.is_array()) << run.out;

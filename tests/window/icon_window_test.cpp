@@ -1,21 +1,25 @@
 // The window's verb `icon CAR SIZE FILE` under Xvfb: the picture tools/render_icon.sh installs as the game's
 // icon. It must be the asked size, the car painted in the test theme's car colour over a transparent
 // background, and a bad car, size or file must be refused with the reason, never written half. The icon
-// committed in packaging/icons must still be what the verb draws.
+// committed in packaging/icons must still be what the verb draws. And the game's window shows that icon,
+// with the game's name as its title, as a window manager reads them (xprop's _NET_WM_ICON and WM_NAME).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/run_process.h"
 #include "tests/support/screenshot.h"
-#include "tests/window/x_server.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -38,10 +42,8 @@ double TransparentShare(const Screenshot& s, int x0, int y0, int x1, int y1) {
 }
 
 TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
-    if (FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the icon is not tested";
     XServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(error)) << error;
+    ZESTRUN_START_XVFB(server);
     TempDir dir;
     const std::vector<Command> commands = {
         {"icon 0 64 DIR/car0.png", nullptr},        {"icon 0 128 DIR/installed.png", nullptr},
@@ -59,7 +61,7 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
     const auto run = RunProcess(
         ZESTRUN_BINARY,
         {"--data-dir", (dir.path() / "data").string(), "--seed", "4", "--script", (dir.path() / "script.txt").string()},
-        "", {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+        "", server.GameEnv());
     EXPECT_EQ(run.exitCode, 1) << "some commands were refused" << run.err;
     const std::vector<std::string> answers = run.lines();
     ASSERT_EQ(answers.size(), commands.size()) << run.out << run.err;
@@ -78,10 +80,10 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
     nlohmann::json themes;
     std::ifstream(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / "themes.json") >> themes;
     const nlohmann::json& rgba = themes["palette"][themes["test"][0].get<int>()];
-    const auto paint = testing_support::Lit(
-        nlohmann::json::array({rgba[0].get<double>() / 255, rgba[1].get<double>() / 255,
-                               rgba[2].get<double>() / 255, 1.0}),
-        0.5f);
+    const auto paint =
+        testing_support::Lit(nlohmann::json::array({rgba[0].get<double>() / 255, rgba[1].get<double>() / 255,
+                                                    rgba[2].get<double>() / 255, 1.0}),
+                             0.5f);
     for (const auto& [file, size] : {std::pair{"car0.png", 64}, std::pair{"car3.png", 128}}) {
         Screenshot icon;
         ASSERT_TRUE(Screenshot::Load(dir.path() / file, icon)) << file << ": " << IMG_GetError();
@@ -104,6 +106,38 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
     ASSERT_EQ(shipped.height, now.height);
     EXPECT_LT(now.Changed(shipped, 0, 0, 1, 1), 0.02)
         << committed << " is out of date: the cars or the renderer changed; run tools/render_icon.sh and commit it";
+}
+
+// The game's window under `server` as the X server tells it: its id from its title, then its icon and name.
+std::string WindowProperties(const XServer& server) {
+    const std::vector<std::string> env = {"DISPLAY=" + server.display()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto found = RunProcess("/usr/bin/xdotool", {"search", "--name", "^Zestrun$"}, "", env);
+        const std::vector<std::string> ids = found.lines();
+        if (!ids.empty())
+            return RunProcess("/usr/bin/xprop", {"-id", ids.front(), "WM_NAME", "_NET_WM_ICON"}, "", env).out;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+TEST(IconUnderXvfb, TheGamesWindowShowsItsIconAndName) {
+    XServer server;
+    ZESTRUN_START_XVFB(server);
+    if (access("/usr/bin/xprop", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+        GTEST_SKIP() << "xprop or xdotool is not installed (apt-get install x11-utils xdotool)";
+    TempDir dir;
+    std::ofstream(dir.path() / "script.txt") << "frames 240\n";  // four seconds or more to be looked at, then it ends
+    auto game = std::async(std::launch::async, [&] {
+        return RunProcess(
+            ZESTRUN_BINARY,
+            {"--data-dir", (dir.path() / "data").string(), "--script", (dir.path() / "script.txt").string()}, "",
+            server.GameEnv());
+    });
+    const std::string properties = WindowProperties(server);
+    EXPECT_NE(properties.find("WM_NAME(STRING) = \"Zestrun\""), std::string::npos) << properties;
+    EXPECT_NE(properties.find("Icon (64 x 64)"), std::string::npos) << "the window shows no icon:\n" << properties;
+    EXPECT_EQ(game.get().exitCode, 0);
 }
 
 }  // namespace

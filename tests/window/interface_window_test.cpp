@@ -14,7 +14,7 @@
 
 #include "tests/support/run_process.h"
 #include "tests/support/screenshot.h"
-#include "tests/window/x_server.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -45,10 +45,7 @@ void PrintTo(const Size& s, std::ostream* out) { *out << s.name << " " << s.widt
 class InterfaceWindowTest : public ::testing::TestWithParam<Size> {
 protected:
     void SetUp() override {
-        if (FindXvfb().empty())
-            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the window is not tested";
-        std::string error;
-        ASSERT_TRUE(server_.Start(error)) << error;
+        ZESTRUN_START_XVFB(server_);
     }
 
     // A part of the portrait column: its centre `x` units from the column's middle and `y` units from the
@@ -87,7 +84,7 @@ TEST_P(InterfaceWindowTest, TheMenuTheSettingsTheShopAndTheLevelCompletePopup) {
         RunProcess(ZESTRUN_BINARY,
                    {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--ads", "offline", "--size",
                     std::to_string(size.width) + "x" + std::to_string(size.height), "--script", script.string()},
-                   "", {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+                   "", server_.GameEnv());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("\"ok\":false"), std::string::npos) << run.out;
     Picture menu, settings, shop, done;

@@ -17,7 +17,7 @@
 
 #include "tests/support/run_process.h"
 #include "tests/support/screenshot.h"
-#include "tests/window/x_server.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -45,10 +45,8 @@ Region CarButton(int i) {
 }
 
 TEST(ShopWindowUnderXvfb, ThumbnailsOnTheButtonsAndTheTurningPreview) {
-    if (FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the window is not tested";
     XServer server;
-    std::string error;
-    ASSERT_TRUE(server.Start(error)) << error;
+    ZESTRUN_START_XVFB(server);
     TempDir data;
     const auto shot = [&](const char* name) { return "shot " + (data.path() / name).string() + "\n"; };
     std::ofstream(data.path() / "script.txt") << "frames 3\n"
@@ -63,7 +61,7 @@ TEST(ShopWindowUnderXvfb, ThumbnailsOnTheButtonsAndTheTurningPreview) {
         RunProcess(ZESTRUN_BINARY,
                    {"--data-dir", (data.path() / "data").string(), "--seed", "3", "--script",
                     (data.path() / "script.txt").string()},
-                   "", {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+                   "", server.GameEnv());
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
     // The player material's colour: the one answer that is a colour.

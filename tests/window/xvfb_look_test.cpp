@@ -17,7 +17,7 @@
 
 #include "tests/support/run_process.h"
 #include "tests/support/screenshot.h"
-#include "tests/window/x_server.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -30,10 +30,7 @@ using Picture = testing_support::Screenshot;
 class LookUnderXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (testing_support::FindXvfb().empty())
-            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the window is not tested";
-        std::string error;
-        ASSERT_TRUE(server_.Start(error)) << error;
+        ZESTRUN_START_XVFB(server_);
     }
 
     // Drives for a second and a half and writes the frame as `name`; the answers of the game follow.
@@ -48,7 +45,8 @@ protected:
                                                     (folder / "frame.png").string() +
                                                     "\n"
                                                     "quit\n";
-        env.insert(env.end(), {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+        const std::vector<std::string> game = server_.GameEnv();
+        env.insert(env.end(), game.begin(), game.end());
         return std::async(std::launch::async, [folder, env] {
             return RunProcess(ZESTRUN_BINARY,
                               {"--data-dir", (folder / "data").string(), "--seed", "3", "--ads", "offline", "--script",

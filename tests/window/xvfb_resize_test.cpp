@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "tests/support/run_process.h"
-#include "tests/window/x_server.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -42,10 +42,7 @@ const char* const kMenuControls[] = {"Play", "OpenShopPanel", "OpenSettingsPanel
 class ResizeUnderXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (testing_support::FindXvfb().empty())
-            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): resizing is not tested";
-        std::string error;
-        ASSERT_TRUE(server_.Start(error)) << error;
+        ZESTRUN_START_XVFB(server_);
     }
 
     ProcessResult RunScript(const std::string& script) {
@@ -53,7 +50,7 @@ protected:
         std::ofstream(file) << script;
         return RunProcess(ZESTRUN_BINARY,
                           {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--script", file.string()},
-                          "", {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+                          "", server_.GameEnv());
     }
 
     // Tall enough that a 1080 x 1920 window fits whole: a window larger than

@@ -27,7 +27,7 @@
 
 #include "tests/support/run_process.h"
 #include "tests/support/screenshot.h"
-#include "tests/window/x_server.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -59,10 +59,7 @@ bool Ink(int r, int g, int b) { return r < 70 && g < 70 && b < 90; }  // the dar
 class WindowUnderXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (FindXvfb().empty())
-            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the window is not tested";
-        std::string error;
-        ASSERT_TRUE(server_.Start(error)) << error;
+        ZESTRUN_START_XVFB(server_);
     }
 
     ProcessResult RunScript(const std::string& script, const std::string& ads = "online") {
@@ -71,7 +68,7 @@ protected:
         return RunProcess(ZESTRUN_BINARY,
                           {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--ads", ads, "--script",
                            file.string()},
-                          "", {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+                          "", server_.GameEnv());
     }
     std::filesystem::path Shot(const std::string& name) const { return data_.path() / name; }
 
@@ -235,7 +232,7 @@ TEST_F(WindowUnderXvfb, AChosenSizeIsTheWindowSize) {
     const ProcessResult run =
         RunProcess(ZESTRUN_BINARY,
                    {"--data-dir", (data_.path() / "data").string(), "--size", "400x700", "--script", file.string()}, "",
-                   {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+                   server_.GameEnv());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture p;
     ASSERT_TRUE(Picture::Load(Shot("size.png"), p)) << IMG_GetError();
@@ -265,7 +262,7 @@ TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {
     std::ofstream(file) << "frames 3\nshot " << Shot("full.png").string() << "\nquit\n";
     const ProcessResult run = RunProcess(
         ZESTRUN_BINARY, {"--data-dir", (data_.path() / "data").string(), "--fullscreen", "--script", file.string()}, "",
-        {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+        server_.GameEnv());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture p;
     ASSERT_TRUE(Picture::Load(Shot("full.png"), p)) << IMG_GetError();

@@ -1,0 +1,25 @@
+// The page around the game: its data folder and its visibility.
+//
+// The data folder is "/data" in the page's memory: what the game writes
+// there (the analytics log, the configuration cache, screenshots) lasts
+// the visit. The progress that must last lives in the WebStore.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// "/data" whatever the game's folder name: the browser's data folder (the same names as the desktop's data_dir.h).
+std::filesystem::path DefaultDataDir(std::string_view folder);
+bool EnsureDataDir(const std::filesystem::path& dir, std::string& error);
+
+// Calls `changed(hidden)` whenever the page is hidden (another tab, the phone's home button) or shown again.
+void OnPageVisibility(std::function<void(bool hidden)> changed);
+
+// Tells the page the game is drawing: the loading screen goes (once).
+void ShowGameStarted();
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/web/web_store.h"
+
+#include <emscripten.h>
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Every item under the prefix as one JSON object (malloc'd UTF-8; the caller frees it); null without storage.
+EM_JS(char*, engine_web_storage_read_all, (const char* prefix), {
+    let items = {};
+    try {
+        const p = UTF8ToString(prefix);
+        for (let i = 0; i < localStorage.length; i++) {
+            const k = localStorage.key(i);
+            if (k.startsWith(p)) items[k.substring(p.length)] = localStorage.getItem(k);
+        }
+    } catch (e) {
+        return 0;
+    }
+    const text = JSON.stringify(items);
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+// 1 when localStorage took the item, 0 when it refused (full, or switched off).
+EM_JS(int, engine_web_storage_write, (const char* key, const char* value), {
+    try {
+        localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+EM_JS(void, engine_web_storage_move, (const char* from, const char* to), {
+    try {
+        const f = UTF8ToString(from);
+        const v = localStorage.getItem(f);
+        if (v != null) localStorage.setItem(UTF8ToString(to), v);
+        localStorage.removeItem(f);
+    } catch (e) {
+    }
+});
+
+}  // namespace
+
+std::unique_ptr<WebStore> WebStore::Open(std::string_view folder) {
+    std::unique_ptr<WebStore> store(new WebStore(std::string(folder) + "/"));
+    const std::string damaged = std::string(folder) + "-damaged/";
+    char* all = engine_web_storage_read_all(store->prefix_.c_str());
+    if (!all) {
+        LogWarning("STORE", "this browser keeps no storage for the page: progress lasts until the tab is closed");
+        return store;
+    }
+    const nlohmann::json items = nlohmann::json::parse(all, nullptr, false);
+    std::free(all);
+    if (!items.is_object()) return store;
+    for (const auto& [key, text] : items.items()) {
+        StoredValue value;
+        if (text.is_string() && Decode(text.get<std::string>(), value)) {
+            store->values_.emplace(key, std::move(value));
+            continue;
+        }
+        const std::string from = store->prefix_ + key, to = damaged + key;
+        engine_web_storage_move(from.c_str(), to.c_str());
+        LogWarning("STORE", "the stored value of '" + key + "' is damaged; it is kept aside as '" + to +
+                                "' and the game goes on without it");
+    }
+    Log("STORE", "opened the browser's storage: " + std::to_string(store->values_.size()) + " values");
+    return store;
+}
+
+std::string WebStore::Encode(const StoredValue& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return "i" + std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&value)) {
+        char text[40];
+        std::snprintf(text, sizeof text, "f%.17g", *d);
+        return text;
+    }
+    return "s" + std::get<std::string>(value);
+}
+
+bool WebStore::Decode(std::string_view text, StoredValue& value) {
+    if (text.empty()) return false;
+    const std::string_view rest = text.substr(1);
+    switch (text[0]) {
+        case 's':
+            value = std::string(rest);
+            return true;
+        case 'i': {
+            std::int64_t i = 0;
+            const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), i);
+            if (ec != std::errc() || end != rest.data() + rest.size() || rest.empty()) return false;
+            value = i;
+            return true;
+        }
+        case 'f': {
+            const std::string copy(rest);
+            char* end = nullptr;
+            const double d = std::strtod(copy.c_str(), &end);
+            if (copy.empty() || end != copy.c_str() + copy.size()) return false;
+            value = d;
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void WebStore::Put(std::string_view key, StoredValue value) {
+    const std::string item = prefix_ + std::string(key);
+    if (!engine_web_storage_write(item.c_str(), Encode(value).c_str())) {
+        LogError("STORE", "the browser refused to store '" + std::string(key) +
+                              "' (its storage is full or switched off for this site); the previous value is kept");
+        return;
+    }
+    values_.insert_or_assign(std::string(key), std::move(value));
+}
+
+bool WebStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<StoredValue> WebStore::Raw(std::string_view key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+}
+
+int WebStore::GetInt(std::string_view key, int fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    const auto* i = std::get_if<std::int64_t>(&found->second);
+    if (!i || *i < INT_MIN || *i > INT_MAX) return fallback;  // only another program could have written it
+    return static_cast<int>(*i);
+}
+
+float WebStore::GetFloat(std::string_view key, float fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    const auto* d = std::get_if<double>(&found->second);
+    return d ? static_cast<float>(*d) : fallback;
+}
+
+std::string WebStore::GetString(std::string_view key, std::string_view fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return std::string(fallback);
+    const auto* s = std::get_if<std::string>(&found->second);
+    return s ? *s : std::string(fallback);
+}
+
+void WebStore::SetInt(std::string_view key, int value) { Put(key, std::int64_t{value}); }
+void WebStore::SetFloat(std::string_view key, float value) { Put(key, static_cast<double>(value)); }
+void WebStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+}  // namespace engine
