@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/console_loop.h"
+#include "app/game_identity.h"
 #include "app/share_chooser.h"
 #include "app/view_verbs.h"
 #include "engine/core/engine.h"
@@ -31,11 +32,14 @@ public:
         engine::WindowConfig config;
         config.width = options_.width;
         config.height = options_.height;
+        config.title = std::string(kGameName);
         if (!window_.Open(config, error) || !renderer_.Init(error)) {
             engine::LogError("WEB", error);
             return 2;
         }
         app_.setOsBackend(&os_);
+        app_.setVibrationMotor(window_.vibrationMotor());
+        app_.setDrawn(true);  // the page draws every run: its visual effects are asked for
         const engine::Vector2 drawable = window_.drawableSize();
         app_.setScreenSize({static_cast<int>(drawable.x), static_cast<int>(drawable.y)});
         if (!app_.Start(error)) {

@@ -45,6 +45,8 @@
 
   window.zestrunPage = {
     marks,
+    // The state of each audio context ("suspended" until the first gesture), for the tests.
+    audioStates: () => contexts.map((c) => c.state),
     // The game drew its first frame: the loading screen fades out.
     started() {
       marks.firstFrame = performance.now();

@@ -4,13 +4,14 @@
 // page that only makes a WebGL2 context and presents one cleared frame. First frame: the page's mark after its first
 // frame was drawn (the game: the end of its first main-loop frame; the bare page: the animation frame after its
 // clear). Menu: the first moment the console answers that the start menu's PLAY button is up. Medians.
-// Frame: the bot driving level 1 on the real clock for 5 s at a phone's shape (360x640 at DPR 1, and 390x844 at
-// DPR 3); the page's own timing of the game's update and of the renderer's submission (WebGL through SwiftShader,
-// so the GPU's work is on the CPU too). Prints JSON lines for run.sh.
+// Frame: the bot driving level 1 for 120 frames on the fixed step of 1/60 s (`frames 120`, each frame drawn), as
+// the native headless side runs its frames, at a phone's shape (360x640 at DPR 1, and 390x844 at DPR 3); the page's
+// own timing of the game's update and of the renderer's submission (WebGL through SwiftShader, so the GPU's work
+// is on the CPU too). Prints JSON lines for run.sh.
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { buildWeb, launch, phone, run, script, serve, sleep, small } from "../../tests/web/harness.mjs";
+import { buildWeb, launch, phone, run, script, serve, small } from "../../tests/web/harness.mjs";
 
 const loads = Number(process.env.ZESTRUN_BENCH_LOADS || 5);
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
@@ -55,8 +56,7 @@ for (const [name, viewport] of [["360x640@1", small], ["390x844@3", phone]]) {
   await page.goto(server.url);
   await page.waitForFunction(() => window.zestrun?.ready && window.zestrunPage?.marks.firstFrame, { timeout: 300000 });
   await script(page, ["until 5 alpha TutorialPanel = 1", "tap CloseTutorial", "wait 0.5", "tap Play", "autoplay on",
-    "wait 1", "frametimes"]);
-  await sleep(5000);
+    "wait 1", "frametimes", "frames 120"]);
   const t = (await run(page, "frametimes")).value;
   console.log(JSON.stringify({ frame: { shape: name, ...t } }));
   await context.close();

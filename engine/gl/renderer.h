@@ -16,8 +16,9 @@
 // last the debug overlay. A ModelView's objects are left out of the world
 // and drawn in its place among the UI, through its own camera, without
 // shadows. Before the frame, every thumbnail asked for (engine/render/
-// thumbnails.h) is rendered offscreen and stored as a Picture. Init switches
-// the visual effects on (VisualEffects::SetEnabled) until the renderer goes.
+// thumbnails.h) is rendered offscreen and stored as a Picture. The run it
+// draws asks for visual effects when its application was told a window
+// draws it (Application::setDrawn).
 // ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off in the environment leave the
 // shadows or the multisampling out. Needs the Window's context to be
 // current; the GL names stay inside its .cpp files.
@@ -35,7 +36,12 @@ class Engine;
 struct FrameStats {
     int meshInstances = 0;
     int drawCalls = 0;
+    long triangles = 0;  // of the meshes, the shadow pass's included: what software GL pays for
     int texts = 0;
+};
+
+struct RendererConfig {
+    std::filesystem::path shaderCache;  // where linked programs are kept between starts; empty: compiled every start
 };
 
 class Renderer final {
@@ -45,7 +51,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool Init(std::string& error);  // after Window::Open: shaders, meshes, the font
+    bool Init(const RendererConfig& config, std::string& error);  // after Window::Open: shaders, meshes, the font
+    bool Init(std::string& error) { return Init({}, error); }      // every shader compiled
     // Draws the frame for the current Screen size; `frameSeconds` ages the particles.
     void Draw(const Engine& engine, float frameSeconds);
     void SetOverlay(std::string text) { overlay_ = std::move(text); }  // drawn top-left; empty for none

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "audio/sound_scene.h"
+#include "engine/system/memory_store.h"
 
 namespace zestrun::audio_test {
 namespace {
@@ -75,6 +76,37 @@ TEST_F(SoundManagerTest, AnyStoredIndexIsBroughtIntoTheRotationBeforeUse) {
         EXPECT_EQ(Stored("BGMusicIndex"), row.next);
         EXPECT_EQ(Playing(), static_cast<std::size_t>(row.next) + 4);
     }
+}
+
+// A disk that is full for one key: its writes fail and it keeps what it held. A double of the store, since
+// a disk full for one key only cannot be made; every other call reaches a real in-memory store.
+class FullFor final : public engine::KeyValueStore {
+public:
+    explicit FullFor(std::string key) : key_(std::move(key)) {}
+    engine::StoreRead Read(std::string_view key) const override { return inner.Read(key); }
+    bool SetInt(std::string_view key, int value) override { return key != key_ && inner.SetInt(key, value); }
+    bool SetFloat(std::string_view key, float value) override { return key != key_ && inner.SetFloat(key, value); }
+    bool SetString(std::string_view key, std::string_view value) override {
+        return key != key_ && inner.SetString(key, value);
+    }
+    engine::MemoryStore inner;
+
+private:
+    std::string key_;
+};
+
+// The next track is played from the index just computed: when its save fails, the value read back is the
+// old stored one, and a stored 1000 used to index past the clip table.
+TEST_F(SoundManagerTest, TheNextTrackIsTheComputedOneWhenItsSaveFails) {
+    makeStore = [] {
+        auto store = std::make_unique<FullFor>("BGMusicIndex");
+        store->inner.SetInt("BGMusicIndex", 1000);
+        return store;
+    };
+    Build();
+    sound().PlayNextMusic();
+    EXPECT_EQ(Stored("BGMusicIndex"), 1000) << "the save failed";
+    EXPECT_EQ(Playing(), 1001u % 8u + 4u);
 }
 
 TEST_F(SoundManagerTest, ATableWithoutMusicRotatesNothing) {

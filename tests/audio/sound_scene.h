@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,8 +31,8 @@
 #include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
-#include "support/game_parts.h"
 #include "game/state/player_data_manager.h"
+#include "support/game_parts.h"
 
 namespace zestrun::audio_test {
 
@@ -55,7 +56,8 @@ protected:
     void Build() {
         engine_.reset();
         audio_.reset();
-        services_ = std::make_unique<engine::Services>();
+        services_ = makeStore ? std::make_unique<engine::Services>(makeStore(), std::filesystem::path())
+                              : std::make_unique<engine::Services>();
         store().SetInt("NewUser", 1);  // no tutorial
         store().SetInt("CurrentLevelNumber", 3);
         engine_ = std::make_unique<engine::Engine>(services_->links());
@@ -134,6 +136,7 @@ protected:
     engine::AudioSystem& audio() { return *audio_; }
 
     // Configuration, before Build.
+    std::function<std::unique_ptr<engine::KeyValueStore>()> makeStore;  // the run's store; null: in memory
     std::vector<engine::AudioClipRef> clips = WorldMusicTable();
     bool withSound = false;
     bool withGameManager = false;

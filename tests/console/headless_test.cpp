@@ -8,8 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/desktop/data_dir.h"
 #include "app/game_identity.h"
+#include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
 #include "support/run_process.h"
 
@@ -36,14 +36,14 @@ protected:
 };
 
 TEST_F(Headless, AnswersEveryCommandWithOneJsonLine) {
-    const ProcessResult r = Run(
-        "# a comment, then a blank line, answer neither\n"
-        "\n"
-        "frames 3\n"
-        "store NoSuchKey\n"
-        "nonsense verb\n"
-        "frames -1\n"
-        "frames 2 # a trailing comment\n");
+    const ProcessResult r =
+        Run("# a comment, then a blank line, answer neither\n"
+            "\n"
+            "frames 3\n"
+            "store NoSuchKey\n"
+            "nonsense verb\n"
+            "frames -1\n"
+            "frames 2 # a trailing comment\n");
     const auto a = Answers(r);
     ASSERT_EQ(a.size(), 5u) << r.out;
     EXPECT_EQ(a[0], json({{"ok", true}}));
@@ -90,12 +90,12 @@ TEST_F(Headless, RestartKeepsTheDataFolder) {
 TEST_F(Headless, UntilWaitsForAValueAndFailsWhenTimeRunsOut) {
     // The stored text never changes while nothing happens: a wait that
     // cannot succeed times out after its game seconds.
-    const ProcessResult r = Run(
-        "until 1 store NoSuchKey = null\n"
-        "until 0.5 store NoSuchKey = 3\n"
-        "until 1 frames 1 = 1\n"
-        "until x store K = 1\n"
-        "until 1 text LevelText = \"Level 1\" # a JSON text, quotes kept, comment cut\n");
+    const ProcessResult r =
+        Run("until 1 store NoSuchKey = null\n"
+            "until 0.5 store NoSuchKey = 3\n"
+            "until 1 frames 1 = 1\n"
+            "until x store K = 1\n"
+            "until 1 text LevelText = \"Level 1\" # a JSON text, quotes kept, comment cut\n");
     const auto a = Answers(r);
     ASSERT_EQ(a.size(), 5u) << r.out;
     EXPECT_EQ(a[4], json({{"ok", true}, {"value", 0.0}}));
@@ -137,6 +137,19 @@ TEST_F(Headless, TimeVerbsRefuseRunsPastTheirBounds) {
             EXPECT_TRUE(a[0]["ok"]) << a[0];
         }
     }
+}
+
+// A line past the bound (8 MB here; 100 MB used to peak at 585 MB and be echoed back whole) is read to its
+// end without being kept, refused in a short answer, and the next line runs as ever.
+TEST_F(Headless, ALineTooLongIsRefusedUnreadAndTheNextOneRuns) {
+    const std::string line = "nonsense " + std::string(8 << 20, 'x');
+    const ProcessResult r = Run(line + "\nframes 1\n" + std::string(65536, 'y') + "\n");
+    const auto a = Answers(r);
+    ASSERT_EQ(a.size(), 3u) << r.err;
+    EXPECT_EQ(a[0], json({{"ok", false}, {"error", "the line is longer than 65536 bytes; it was not run"}}));
+    EXPECT_EQ(a[1], json({{"ok", true}}));
+    EXPECT_NE(a[2]["error"].get<std::string>().find("unknown verb"), std::string::npos) << "65536 bytes is a line";
+    EXPECT_LT(r.out.size(), 70000u + 200u);
 }
 
 // A stored record holding bytes that are not UTF-8 is quoted by the game's own log line;

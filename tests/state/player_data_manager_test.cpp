@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/system/memory_store.h"
 #include "engine/desktop/sqlite_store.h"
+#include "engine/system/memory_store.h"
 #include "game/state/record_check.h"
 #include "state_scene.h"
 #include "support/live.h"
@@ -392,7 +392,7 @@ TEST_F(PlayerDataManagerTest, ARecordThatCannotBeReadIsLeftAsItIsAndNothingIsSav
     EXPECT_EQ(LogLinesWith("no stored player record").size(), 0u);
     EXPECT_EQ(LogLinesWith("could not be read (disk I/O error); it is left as it is").size(), 1u);
 
-    CoinsManager::instance->AddCoin(3);
+    LivePart<CoinsManager>()->AddCoin(3);
     PlayerDataManager::Instance->UpdatePlayerData();
     EXPECT_EQ(Text(file, "PlayerData"), R"({"Coins":152})");
     EXPECT_FALSE(file.HasKey("PlayerData.unreadable"));
@@ -422,8 +422,8 @@ TEST_F(PlayerDataManagerTest, AFailedSaveIsRetriedUntilItWorksAndThePlayerIsTold
     PlayerDataManager& data = *PlayerDataManager::Instance;
     EXPECT_TRUE(data.TakeNotices().empty());
 
-    CoinsManager::instance->AddCoin(5);
-    CoinsManager::instance->AddCoin(5);
+    LivePart<CoinsManager>()->AddCoin(5);
+    LivePart<CoinsManager>()->AddCoin(5);
     EXPECT_EQ(data.TakeNotices(), std::vector<std::string>{kSaveFailingNotice});
     EXPECT_EQ(Text(*store, "PlayerData"), ToJson(initial));
     EXPECT_EQ(LogLinesWith("trying again every 2 s").size(), 1u);
@@ -443,7 +443,7 @@ TEST_F(PlayerDataManagerTest, SavesInOneChangeAreStoredTogether) {
     StartGame(*store);
     {
         const RecordChange change;
-        CoinsManager::instance->PurchaseOf(40);
+        LivePart<CoinsManager>()->PurchaseOf(40);
         Record()._ShopData.Cars[2].IsUnlocked = true;
         engine::Prefs::SetInt("CurrentLevelNumber", 3);
         PlayerDataManager::Instance->UpdatePlayerData();

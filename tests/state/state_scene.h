@@ -101,6 +101,8 @@ protected:
     }
 
     static PlayerData& Record() { return PlayerDataManager::Instance->_PlayerData; }
+    // The scene's wallet.
+    CoinsManager& Wallet() const { return *engine_->FindObjectOfType<CoinsManager>(); }
 
     PlayerData initial = ConfiguredRecord();      // what the scene configures on the data manager
     int wallets = 1;                              // wallets the scene makes

@@ -4,8 +4,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -199,6 +203,29 @@ INSTANTIATE_TEST_SUITE_P(Files, UnwritableFile,
                                                        },
                                                        "it is not a regular file (a pipe"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// A full disk (a file size limit in a child process: a write past it fails) costs one warning, and the
+// events are kept in memory. (This used to be /dev/full, which is a device and is now refused at once.)
+TEST_F(AnalyticsTest, AFullDiskWarnsOnceAndKeepsEventsInMemory) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // fail the write instead of ending the process
+        AnalyticsLog log(file);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(77);
+        log.LogEvent("Play Button Clicked", 0.0);
+        log.LogEvent("Level 1 Failed", 1.0);
+        const std::vector<std::string> warnings = Warnings();
+        const bool one = warnings.size() == 1 && warnings[0].find("failed (disk full?)") != std::string::npos;
+        _exit(one && log.TakeEvents().size() == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot limit the file size here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 TEST_F(AnalyticsTest, TakeEventsGivesWhatCameSinceTheLastCall) {
     Run run({});  // memory only, and no warning for that

@@ -32,8 +32,9 @@ export function launch() {
     headless: true,
     // A console command that runs frames (`until`, `wait`) answers when they have run, however long that takes.
     protocolTimeout: 0,
+    // Sound is muted, and a gesture is asked for before it starts, as on a phone.
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-      "--autoplay-policy=no-user-gesture-required"],
+      "--autoplay-policy=user-gesture-required"],
   });
 }
 

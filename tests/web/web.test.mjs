@@ -52,6 +52,29 @@ describe("the page", () => {
     await context.close();
   });
 
+  test("sound starts at the first touch, and comes back with the tab", async () => {
+    const { context, page } = await visit(small);
+    const states = () => page.evaluate(() => window.zestrunPage.audioStates());
+    // Headless Chromium may start sound without a gesture (a phone's browser does not); either way the first touch
+    // leaves it running.
+    assert.ok((await states()).length > 0, "the game made an audio context");
+    const session = await page.createCDPSession();
+    await touch(session, "touchStart", [[180, 100, 1]]);
+    await touch(session, "touchEnd", []);
+    await page.waitForFunction(() => window.zestrunPage.audioStates().every((s) => s === "running"), { timeout: 10000 });
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await page.waitForFunction(() => window.zestrunPage.audioStates().every((s) => s === "suspended"), { timeout: 10000 });
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
+      document.dispatchEvent(new Event("visibilitychange"));
+    });
+    await page.waitForFunction(() => window.zestrunPage.audioStates().every((s) => s === "running"), { timeout: 10000 });
+    await context.close();
+  });
+
   test("shows the tutorial on the first visit and not after a reload", async () => {
     const { context, page } = await visit(small);
     assert.equal((await run(page, "until 5 alpha TutorialPanel = 1")).ok, true);
