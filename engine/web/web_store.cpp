@@ -3,10 +3,10 @@
 #include <emscripten.h>
 
 #include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -39,6 +39,13 @@ EM_JS(int, engine_web_storage_write, (const char* key, const char* value), {
         return 1;
     } catch (e) {
         return 0;
+    }
+});
+
+EM_JS(void, engine_web_storage_remove, (const char* key), {
+    try {
+        localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
     }
 });
 
@@ -117,48 +124,59 @@ bool WebStore::Decode(std::string_view text, StoredValue& value) {
     }
 }
 
-void WebStore::Put(std::string_view key, StoredValue value) {
-    const std::string item = prefix_ + std::string(key);
-    if (!engine_web_storage_write(item.c_str(), Encode(value).c_str())) {
-        LogError("STORE", "the browser refused to store '" + std::string(key) +
-                              "' (its storage is full or switched off for this site); the previous value is kept");
-        return;
+bool WebStore::Write(const std::string& key, const StoredValue& value) const {
+    const std::string item = prefix_ + key;
+    if (engine_web_storage_write(item.c_str(), Encode(value).c_str())) return true;
+    LogError("STORE", "the browser refused to store '" + key +
+                          "' (its storage is full or switched off for this site); the previous value is kept");
+    return false;
+}
+
+bool WebStore::Put(std::string_view key, StoredValue value) {
+    if (batchDepth_ > 0) {
+        staged_.insert_or_assign(std::string(key), std::move(value));
+        return true;
     }
+    if (!Write(std::string(key), value)) return false;
     values_.insert_or_assign(std::string(key), std::move(value));
+    return true;
 }
 
-bool WebStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool WebStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return true;
+    std::map<std::string, StoredValue, std::less<>> batch;
+    batch.swap(staged_);
+    std::vector<std::string> written;
+    for (const auto& [key, value] : batch) {
+        if (Write(key, value)) {
+            written.push_back(key);
+            continue;
+        }
+        // Put back what the batch had written: the old value, or no item where there was none.
+        for (const std::string& done : written) {
+            const auto old = values_.find(done);
+            const std::string item = prefix_ + done;
+            if (old != values_.end())
+                Write(done, old->second);
+            else
+                engine_web_storage_remove(item.c_str());
+        }
+        return false;
+    }
+    for (auto& [key, value] : batch) values_.insert_or_assign(key, std::move(value));
+    return true;
+}
 
-std::optional<StoredValue> WebStore::Raw(std::string_view key) const {
+StoreRead WebStore::Read(std::string_view key) const {
+    const auto staged = staged_.find(key);
+    if (staged != staged_.end()) return {StoreRead::Status::Found, staged->second, {}};
     const auto found = values_.find(key);
-    if (found == values_.end()) return std::nullopt;
-    return found->second;
+    if (found == values_.end()) return {};
+    return {StoreRead::Status::Found, found->second, {}};
 }
 
-int WebStore::GetInt(std::string_view key, int fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) return fallback;
-    const auto* i = std::get_if<std::int64_t>(&found->second);
-    if (!i || *i < INT_MIN || *i > INT_MAX) return fallback;  // only another program could have written it
-    return static_cast<int>(*i);
-}
-
-float WebStore::GetFloat(std::string_view key, float fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) return fallback;
-    const auto* d = std::get_if<double>(&found->second);
-    return d ? static_cast<float>(*d) : fallback;
-}
-
-std::string WebStore::GetString(std::string_view key, std::string_view fallback) const {
-    const auto found = values_.find(key);
-    if (found == values_.end()) return std::string(fallback);
-    const auto* s = std::get_if<std::string>(&found->second);
-    return s ? *s : std::string(fallback);
-}
-
-void WebStore::SetInt(std::string_view key, int value) { Put(key, std::int64_t{value}); }
-void WebStore::SetFloat(std::string_view key, float value) { Put(key, static_cast<double>(value)); }
-void WebStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+bool WebStore::SetInt(std::string_view key, int value) { return Put(key, std::int64_t{value}); }
+bool WebStore::SetFloat(std::string_view key, float value) { return Put(key, static_cast<double>(value)); }
+bool WebStore::SetString(std::string_view key, std::string_view value) { return Put(key, std::string(value)); }
 
 }  // namespace engine
