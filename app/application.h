@@ -18,7 +18,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_baker.h"
 #include "engine/core/engine.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/web_page.h"
+#else
 #include "engine/desktop/data_dir.h"
+#endif
 #include "engine/physics/physics.h"
 #include "engine/system/input.h"
 #include "engine/system/os_services.h"

@@ -3,10 +3,10 @@
 #include <emscripten.h>
 
 #include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -39,6 +39,13 @@ EM_JS(int, engine_web_storage_write, (const char* key, const char* value), {
         return 1;
     } catch (e) {
         return 0;
+    }
+});
+
+EM_JS(void, engine_web_storage_remove, (const char* key), {
+    try {
+        localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
     }
 });
 
@@ -117,18 +124,52 @@ bool WebStore::Decode(std::string_view text, StoredValue& value) {
     }
 }
 
+bool WebStore::Write(const std::string& key, const StoredValue& value) const {
+    const std::string item = prefix_ + key;
+    if (engine_web_storage_write(item.c_str(), Encode(value).c_str())) return true;
+    LogError("STORE", "the browser refused to store '" + key +
+                          "' (its storage is full or switched off for this site); the previous value is kept");
+    return false;
+}
+
 bool WebStore::Put(std::string_view key, StoredValue value) {
-    const std::string item = prefix_ + std::string(key);
-    if (!engine_web_storage_write(item.c_str(), Encode(value).c_str())) {
-        LogError("STORE", "the browser refused to store '" + std::string(key) +
-                              "' (its storage is full or switched off for this site); the previous value is kept");
-        return false;
+    if (batchDepth_ > 0) {
+        staged_.insert_or_assign(std::string(key), std::move(value));
+        return true;
     }
+    if (!Write(std::string(key), value)) return false;
     values_.insert_or_assign(std::string(key), std::move(value));
     return true;
 }
 
+bool WebStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return true;
+    std::map<std::string, StoredValue, std::less<>> batch;
+    batch.swap(staged_);
+    std::vector<std::string> written;
+    for (const auto& [key, value] : batch) {
+        if (Write(key, value)) {
+            written.push_back(key);
+            continue;
+        }
+        // Put back what the batch had written: the old value, or no item where there was none.
+        for (const std::string& done : written) {
+            const auto old = values_.find(done);
+            const std::string item = prefix_ + done;
+            if (old != values_.end())
+                Write(done, old->second);
+            else
+                engine_web_storage_remove(item.c_str());
+        }
+        return false;
+    }
+    for (auto& [key, value] : batch) values_.insert_or_assign(key, std::move(value));
+    return true;
+}
+
 StoreRead WebStore::Read(std::string_view key) const {
+    const auto staged = staged_.find(key);
+    if (staged != staged_.end()) return {StoreRead::Status::Found, staged->second, {}};
     const auto found = values_.find(key);
     if (found == values_.end()) return {};
     return {StoreRead::Status::Found, found->second, {}};

@@ -15,9 +15,8 @@
 //   there is no later flush to miss (the reason this store is not SQLite on
 //   IndexedDB, whose sync runs after the call returns).
 // - A write the browser refuses (storage full, or switched off for the
-//   site) logs one "STORE" error line, keeps the previous value and returns
-//   false. A batch's writes go out one by one within one call of the page's
-//   single thread, so no closing tab can come between them.
+//   site) logs one "STORE" error line, returns false and keeps the previous
+//   value.
 // - An item that does not read as a value (no known type letter, a number
 //   that is not one) is damaged: it is moved aside to "PREFIX-damaged/KEY",
 //   logged, and the key reads as absent. Nothing is deleted.
@@ -40,11 +39,17 @@ public:
     // keeps values in memory for this visit only, and says so in the log.
     static std::unique_ptr<WebStore> Open(std::string_view folder);
 
-    StoreRead Read(std::string_view key) const override;  // served from memory: never Failed
+    StoreRead Read(std::string_view key) const override;
 
     bool SetInt(std::string_view key, int value) override;
     bool SetFloat(std::string_view key, float value) override;
     bool SetString(std::string_view key, std::string_view value) override;
+
+    // A batch's writes wait in memory and are handed to localStorage together at the outermost EndBatch, in one
+    // go of the page's script, which a closing tab cannot cut in two; when the browser refuses one of them, the
+    // ones already written are put back and every key keeps its previous value.
+    void BeginBatch() override { ++batchDepth_; }
+    bool EndBatch() override;
 
     // How one value is written in its item, and read back (false for a damaged item).
     static std::string Encode(const StoredValue& value);
@@ -53,9 +58,12 @@ public:
 private:
     explicit WebStore(std::string prefix) : prefix_(std::move(prefix)) {}
     bool Put(std::string_view key, StoredValue value);
+    bool Write(const std::string& key, const StoredValue& value) const;  // one item; false when refused
 
     std::string prefix_;
-    std::map<std::string, StoredValue, std::less<>> values_;
+    std::map<std::string, StoredValue, std::less<>> values_;  // what localStorage holds
+    std::map<std::string, StoredValue, std::less<>> staged_;  // the open batch's writes
+    int batchDepth_ = 0;
 };
 
 }  // namespace engine
