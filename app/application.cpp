@@ -7,6 +7,7 @@
 #include "engine/audio/clip_baker.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/start_trace.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/web_page.h"
 #include "engine/web/web_store.h"
@@ -56,6 +57,7 @@ bool Application::Start(std::string& error) {
     startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
+    engine::TracePhase("game: assets read");
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<engine::KeyValueStore> store = engine::WebStore::Open(kDataFolder);  // the page's localStorage
 #else
@@ -63,6 +65,7 @@ bool Application::Start(std::string& error) {
         engine::SqliteStore::Open(engine::StoreFile(dataDir_, kDataFolder), error, kGameName);
 #endif
     if (!store) return false;
+    engine::TracePhase("game: store opened");
 
     // Seeded once per process: a restart goes on with the same sequence, so
     // a scripted run with --seed replays exactly, restarts included.
@@ -92,10 +95,14 @@ bool Application::Start(std::string& error) {
     const engine::AudioOutput output = !options_.headless      ? engine::AudioOutput::Device
                                        : options_.demoRuns > 0 ? engine::AudioOutput::None
                                                                : engine::AudioOutput::Loopback;
+    engine::TracePhase("game: engine and systems");
     audio_ = std::make_unique<engine::AudioSystem>(*engine_, output);
+    engine::TracePhase("game: audio system");
     // The clips are made once per process, on a worker thread: the first
-    // frame does not wait for the ones it does not play yet.
-    if (!clipBaker_) clipBaker_ = std::make_unique<engine::ClipBaker>(StartUpClips());
+    // frame does not wait for the ones it does not play yet. Where no sound
+    // is mixed (the demo) none is made ahead: what asks for one still gets it.
+    if (!clipBaker_ && output != engine::AudioOutput::None)
+        clipBaker_ = std::make_unique<engine::ClipBaker>(StartUpClips());
     autoplay_ = std::make_unique<Autoplay>(*engine_, *input_);
     autoplay_->setMode(autoplayMode_);
     engine_->AddSystem(input_.get());     // first: every phase sees this frame's input
@@ -112,7 +119,9 @@ bool Application::Start(std::string& error) {
         Stop();
         return false;
     }
+    engine::TracePhase("game: scene built");
     RunFixedFrame();
+    engine::TracePhase("game: its first fixed frame");
     return true;
 }
 

@@ -6,8 +6,10 @@
 #include "app/demo.h"
 #include "app/headless.h"
 #include "app/window_app.h"
+#include "engine/core/start_trace.h"
 
 int main(int argc, char** argv) {
+    engine::TracePhase("program started");  // the start trace's clock begins here (ZESTRUN_TRACE=1)
     zestrun::Options options;
     std::string error;
     if (!zestrun::ParseOptions({argv + 1, argv + argc}, options, error)) {

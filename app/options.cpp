@@ -56,6 +56,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             const std::string* v = value("a folder");
             if (!v) return false;
             out.dataDir = *v;
+        } else if (a == "--cache-dir") {
+            const std::string* v = value("a folder (or \"\" for none)");
+            if (!v) return false;
+            out.cacheDir = *v;
         } else if (a == "--settings") {
             const std::string* v = value("a file");
             if (!v) return false;
@@ -125,6 +129,8 @@ std::string UsageText() {
            "  --demo N           the bot plays N runs headless, one line per run\n"
            "  --data-dir DIR     keep the saved game in DIR (default: $XDG_DATA_HOME/zestrun,\n"
            "                     else ~/.local/share/zestrun)\n"
+           "  --cache-dir DIR    keep the compiled shaders in DIR (default: $XDG_CACHE_HOME/zestrun,\n"
+           "                     else ~/.cache/zestrun; \"\" compiles them at every start)\n"
            "  --settings FILE    read the settings from FILE instead of assets/settings.json\n"
            "  --remote-config URL\n"
            "                     fetch the remote configuration from URL (http or https) instead of\n"

@@ -14,6 +14,7 @@ struct Options {
     std::filesystem::path script;       // --script FILE: console commands to run
     std::filesystem::path dataDir;      // --data-dir DIR: where the store lives (default: XDG data folder)
     std::filesystem::path settings;     // --settings FILE: instead of assets/settings.json
+    std::optional<std::filesystem::path> cacheDir;  // --cache-dir DIR: the shader cache (default: XDG cache; "" none)
     std::string remoteConfig;           // --remote-config URL: instead of the setting remoteConfigUrl
     std::optional<std::uint64_t> seed;  // --seed N: replayable randomness
     int fps = 60;                       // --fps N: frames per simulated second, headless

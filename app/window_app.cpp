@@ -15,6 +15,8 @@
 #include "app/share_chooser.h"
 #include "app/view_verbs.h"
 #include "engine/core/log.h"
+#include "engine/core/start_trace.h"
+#include "engine/desktop/data_dir.h"
 #include "engine/desktop/desktop_os.h"
 #include "engine/gl/renderer.h"
 #include "engine/system/os_services.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int kFrameRate = 60;
 constexpr int kMinimizedFrameRate = 10;
+constexpr const char* kCacheFolder = "zestrun";  // under the user's cache folder: the compiled shaders
 
 class WindowLoop final {
 public:
@@ -41,12 +44,15 @@ public:
         if (events.frameTimes) showTimes_ = !showTimes_;
         if (app_.running()) chooser_.Update(app_.engine(), app_.input());
         app_.RunFrame(seconds);
+        if (!presented_) engine::TracePhase("first frame: the game's update");
         const double updated = engine::Window::Now();
         renderer_.SetOverlay(showTimes_ ? Readout() : std::string());
         if (app_.running()) renderer_.Draw(app_.engine(), static_cast<float>(seconds));
         const double drawn = engine::Window::Now();
         if (events.screenshot) Screenshot();
         window_.Present();
+        if (!presented_) engine::TracePhase("first frame presented");
+        presented_ = true;
         updateMs_ = Smooth(updateMs_, (updated - start) * 1000.0);
         drawMs_ = Smooth(drawMs_, (drawn - updated) * 1000.0);
         frameMs_ = Smooth(frameMs_, seconds * 1000.0);
@@ -93,6 +99,7 @@ private:
     ShareChooser chooser_;
     bool quit_ = false;
     bool showTimes_ = false;
+    bool presented_ = false;
     double frameMs_ = 0.0;
     double updateMs_ = 0.0;
     double drawMs_ = 0.0;
@@ -155,11 +162,15 @@ int RunWindowed(const Options& options) {
         std::cerr << "zestrun: " << error << "; run zestrun --headless to play without a window\n";
         return 2;
     }
+    engine::TracePhase("window and GL context");
     engine::Renderer renderer;
-    if (!renderer.Init(error)) {
+    engine::RendererConfig look;
+    look.shaderCache = options.cacheDir.value_or(engine::DefaultCacheDir(kCacheFolder));
+    if (!renderer.Init(look, error)) {
         std::cerr << "zestrun: " << error << "\n";
         return 1;
     }
+    engine::TracePhase("renderer: the rest of its set-up");
     // Links open in the desktop's browser and shares in the window's own chooser. Made before the
     // application, so it outlives every run that sends links to it.
     engine::DesktopOs os;

@@ -6,7 +6,9 @@
 # streak of coins, the level-complete and game-over popups with their video
 # offers at 540x960, and a streak at 1280x720.
 # Needs a built game (./tools/setup.sh) and Xvfb. Usage: tools/screenshots.sh [OUT_DIR]
+# The full look, as a GPU draws it (Xvfb's software GL would get the light one); ZESTRUN_LOOK=light shows that.
 set -euo pipefail
+export ZESTRUN_LOOK="${ZESTRUN_LOOK:-full}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$(realpath -m "${1:-$root/docs/screenshots}")"
 game="$root/build/zestrun"

@@ -157,21 +157,23 @@ int main(int argc, char** argv) {
         if (!Running()) return Fail("the bot did not start a run");
         for (int i = 0; i < kWarmUpFrames; ++i) frame(u, p, d);
 
-        double update = 0.0, physics = 0.0, draw = 0.0;
+        double update = 0.0, physics = 0.0, draw = 0.0, triangles = 0.0, draws = 0.0;
         wall = 0.0;
         for (int i = 0; i < frames; ++i) {
             frame(u, p, d);
             update += u;
             physics += p;
             draw += d;
+            triangles += static_cast<double>(renderer.stats().triangles);
+            draws += renderer.stats().drawCalls;
         }
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf(
             "{\"mode\":\"%s\",\"frames\":%d,\"update_ms\":%.4f,\"physics_ms\":%.4f,\"draw_ms\":%.4f,"
-            "\"wall_ms\":%.4f,\"maxrss_kib\":%ld,\"bodies\":%d,\"running\":%s}\n",
+            "\"wall_ms\":%.4f,\"maxrss_kib\":%ld,\"bodies\":%d,\"triangles\":%.0f,\"draws\":%.1f,\"running\":%s}\n",
             mode.c_str(), frames, update / frames, physics / frames, draw / frames, wall / frames, usage.ru_maxrss,
-            world->bodyCount(), Running() ? "true" : "false");
+            world->bodyCount(), triangles / frames, draws / frames, Running() ? "true" : "false");
         // The world back in its place before the stand-in goes: the application's teardown tells it of every removal.
         engine.RemoveSystem(&timed);
         engine.RemoveSystem(app.audio());

@@ -3,12 +3,17 @@
 # under Xvfb (update, physics, render submission) against the headless frame
 # of the same road, in the same run: the median of RUNS processes of each,
 # taken in turn, and the peak memory of each. A third side is the same
-# window frame with the sun's shadows and multisampling switched off
-# (ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off): the ratio of the two is what the
-# look costs, in CPU time of the game's thread and in wall time per frame up
-# to the present (which waits for llvmpipe's rasteriser threads). A fourth side is the same window
-# frame with the event effects off (ZESTRUN_EFFECTS=off: no coin flights, streaks, knocked blocks,
-# announcements, dust or speed lines): the ratio of the two is what those effects cost. All run with the same malloc
+# window frame drawing only what the rules draw: the scenery and the road's
+# dressing, the sun's shadows and multisampling all switched off
+# (ZESTRUN_SCENERY=off ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off): the ratio of
+# the two is what the look costs, in CPU time of the game's thread and in
+# wall time per frame up to the present (which waits for llvmpipe's
+# rasteriser threads), with the triangles each draws a frame. Both window
+# sides run with the full look (ZESTRUN_LOOK=full), which software GL would
+# otherwise lighten; a fourth side is the light look software GL picks. A
+# fifth side is the full look with the event effects off (ZESTRUN_EFFECTS=off:
+# no coin flights, streaks, knocked blocks, announcements, dust or speed
+# lines): the ratio of the two is what those effects cost. All run with the same malloc
 # trim threshold as window_startup.sh, which steadies llvmpipe.
 #   bench/window/window_frame.sh BUILD_DIR [RUNS] [FRAMES]
 set -euo pipefail
@@ -20,21 +25,23 @@ source "$(dirname "$0")/xvfb.sh" frame
 
 for ((i = 0; i < runs; i++)); do
     "$build/bench/window_frame" headless "$frames" >>"$work/headless.jsonl"
-    "$build/bench/window_frame" window "$frames" >>"$work/window.jsonl"
-    ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off "$build/bench/window_frame" window "$frames" >>"$work/plain.jsonl"
-    ZESTRUN_EFFECTS=off "$build/bench/window_frame" window "$frames" >>"$work/calm.jsonl"
+    ZESTRUN_LOOK=full "$build/bench/window_frame" window "$frames" >>"$work/window.jsonl"
+    ZESTRUN_LOOK=full ZESTRUN_SCENERY=off ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off \
+        "$build/bench/window_frame" window "$frames" >>"$work/plain.jsonl"
+    ZESTRUN_LOOK=auto "$build/bench/window_frame" window "$frames" >>"$work/light.jsonl"
+    ZESTRUN_LOOK=full ZESTRUN_EFFECTS=off "$build/bench/window_frame" window "$frames" >>"$work/calm.jsonl"
 done
-python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/calm.jsonl" <<'PY'
+python3 - "$work/headless.jsonl" "$work/window.jsonl" "$work/plain.jsonl" "$work/light.jsonl" "$work/calm.jsonl" <<'PY'
 import json, statistics, sys
 def load(path):
     rows = [json.loads(line) for line in open(path)]
     med = {k: statistics.median(r[k] for r in rows)
-           for k in ("update_ms", "physics_ms", "draw_ms", "wall_ms", "maxrss_kib")}
+           for k in ("update_ms", "physics_ms", "draw_ms", "wall_ms", "maxrss_kib", "triangles")}
     med["frame_ms"] = statistics.median(r["update_ms"] + r["physics_ms"] + r["draw_ms"] for r in rows)
     med["bodies"] = rows[-1]["bodies"]
     med["runs"] = len(rows)
     return med
-h, w, p = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3])
+h, w, p, l = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3]), load(sys.argv[4])
 headless = h["update_ms"] + h["physics_ms"]  # no drawing headless
 print(f"level 301, bot driving, thread CPU ms per frame, median of {w['runs']} runs")
 print(f"headless: {headless:.3f} ms (update {h['update_ms']:.3f}, physics {h['physics_ms']:.3f}), "
@@ -49,10 +56,13 @@ print(f"ratio window / headless frame: {f / headless:.2f}")
 print(f"ratio window / headless physics: {w['physics_ms'] / h['physics_ms']:.2f}")
 print(f"ratio window / headless peak RSS: {w['maxrss_kib'] / h['maxrss_kib']:.2f}")
 print(f"window wall time per frame, to the present: {w['wall_ms']:.3f} ms "
-      f"(shadows and multisampling off: {p['wall_ms']:.3f} ms)")
+      f"(only what the rules draw: {p['wall_ms']:.3f} ms)")
+print(f"triangles a frame: full look {w['triangles']:.0f}, plain {p['triangles']:.0f}, light {l['triangles']:.0f}")
 print(f"ratio full look / plain: render submission {w['draw_ms'] / p['draw_ms']:.2f}, "
       f"CPU frame {w['frame_ms'] / p['frame_ms']:.2f}, wall frame {w['wall_ms'] / p['wall_ms']:.2f}")
-c = load(sys.argv[4])
+print(f"ratio light look / plain: CPU frame {l['frame_ms'] / p['frame_ms']:.2f}, "
+      f"wall frame {l['wall_ms'] / p['wall_ms']:.2f}")
+c = load(sys.argv[5])
 print(f"ratio with the event effects / without: render submission {w['draw_ms'] / c['draw_ms']:.2f}, "
       f"CPU frame {w['frame_ms'] / c['frame_ms']:.2f}, wall frame {w['wall_ms'] / c['wall_ms']:.2f}")
 PY

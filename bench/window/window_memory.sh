@@ -3,6 +3,10 @@
 # bare SDL2 program of window_startup.sh, in the same run, under Xvfb:
 # - bare: bare_window opens the 540 x 960 GL ES 3.0 window, presents one
 #   cleared frame and exits (what Mesa, SDL2 and X cost on their own);
+# - bare look: bare_window look holds what the game's look needs and nothing
+#   of the game: the window-sized 4x multisampled colour and depth target,
+#   the 1024 x 1024 shadow depth texture and an OpenAL context, each used
+#   every frame for 60 frames (the yardstick of the two ratios below);
 # - menu: the game shows its start menu for 60 frames and quits;
 # - play: the game starts a level, the bot drives it for 20 s of game time,
 #   and the shop is opened once (its thumbnails drawn);
@@ -31,24 +35,27 @@ peak_kib() {
 }
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
-bare=() menu=() play=() demo=() console=()
+bare=() look=() menu=() play=() demo=() console=()
 for ((i = 0; i < runs; i++)); do
     bare+=("$(peak_kib "$build/bench/bare_window")")
+    look+=("$(peak_kib "$build/bench/bare_window" look 60)")
     menu+=("$(peak_kib "$build/zestrun" --data-dir "$work/data" --script "$work/menu.txt")")
     play+=("$(peak_kib "$build/zestrun" --data-dir "$work/data" --script "$work/play.txt")")
     demo+=("$(peak_kib "$build/zestrun" --data-dir "$work/data" --headless --seed 7 --demo 1)")
     console+=("$(peak_kib "$build/zestrun" --data-dir "$work/data" --headless --seed 7 --script "$work/console.txt")")
 done
 b=$(printf '%s\n' "${bare[@]}" | median)
+l=$(printf '%s\n' "${look[@]}" | median)
 m=$(printf '%s\n' "${menu[@]}" | median)
 p=$(printf '%s\n' "${play[@]}" | median)
 d=$(printf '%s\n' "${demo[@]}" | median)
 c=$(printf '%s\n' "${console[@]}" | median)
-awk -v b="$b" -v m="$m" -v p="$p" -v d="$d" -v c="$c" -v runs="$runs" 'BEGIN {
+awk -v b="$b" -v l="$l" -v m="$m" -v p="$p" -v d="$d" -v c="$c" -v runs="$runs" 'BEGIN {
     printf "peak resident set, median of %d runs\n", runs
     printf "bare SDL2 window:    %6.1f MiB\n", b / 1024
-    printf "zestrun start menu:  %6.1f MiB, ratio %.2f\n", m / 1024, m / b
-    printf "zestrun level, shop: %6.1f MiB, ratio %.2f\n", p / 1024, p / b
+    printf "bare look:           %6.1f MiB\n", l / 1024
+    printf "zestrun start menu:  %6.1f MiB, ratio to the bare look %.2f (to the bare window %.2f)\n", m / 1024, m / l, m / b
+    printf "zestrun level, shop: %6.1f MiB, ratio to the bare look %.2f (to the bare window %.2f)\n", p / 1024, p / l, p / b
     printf "headless demo:       %6.1f MiB (%.1f MB)\n", d / 1024, d * 1.024 / 1000
     printf "headless console:    %6.1f MiB (%.1f MB)\n", c / 1024, c * 1.024 / 1000
 }'

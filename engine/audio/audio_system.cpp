@@ -13,6 +13,7 @@ using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <string>
 #include <unordered_map>
 
@@ -22,6 +23,12 @@ using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 
 namespace engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kOpenDeviceOn = std::launch::deferred;  // no worker threads in the page: opened when settled
+#else
+constexpr std::launch kOpenDeviceOn = std::launch::async;  // on a worker, beside the scene's build
+#endif
 
 constexpr float kMinPitch = 1.0f / 16.0f;
 constexpr float kMaxPitch = 16.0f;
@@ -62,6 +69,13 @@ std::string_view AudioOutputName(AudioOutput output) {
 }
 
 struct AudioSystem::Backend {
+    // The sound device and a context on it, made on a worker: opening a device talks to the sound server, which
+    // the first frame need not wait for. Touches nothing of the backend's and writes no log line (the log is the
+    // main thread's); null members when no device opened.
+    struct Opened {
+        ALCdevice* device = nullptr;
+        ALCcontext* context = nullptr;
+    };
     struct Voice {
         ALuint source = 0;        // made when the source first plays
         std::uint64_t plays = 0;  // the source's play count last handed over
@@ -83,9 +97,13 @@ struct AudioSystem::Backend {
     bool capturing = false;
     bool warnedNoSource = false;
     float lastPeak = 0.0f;
-    double owedFrames = 0.0;  // the fraction of a sample each frame leaves for the next
+    double owedFrames = 0.0;      // the fraction of a sample each frame leaves for the next
+    std::future<Opened> opening;  // the sound device being opened on a worker; invalid once settled
 
-    ~Backend() { Close(); }
+    ~Backend() {
+        SettleDevice(true);
+        Close();
+    }
 
     bool UseContext(ALCcontext* made) {
         if (!made) return false;
@@ -98,23 +116,51 @@ struct AudioSystem::Backend {
         return true;
     }
 
-    bool OpenDevice() {
-        device = alcOpenDevice(nullptr);
-        if (!device) return false;
+    // The device and context OpenDeviceContext made.
+    static Opened OpenDeviceContext() {
+        Opened opened;
+        opened.device = alcOpenDevice(nullptr);
+        if (!opened.device) return opened;
 #ifdef __EMSCRIPTEN__
         const ALCint* attributes = nullptr;  // the browser refuses a context with any attribute it does not know
 #else
         const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, kAuxiliarySends, 0};
 #endif
-        if (UseContext(alcCreateContext(device, attributes))) {
+        opened.context = alcCreateContext(opened.device, attributes);
+        if (!opened.context) {
+            alcCloseDevice(opened.device);
+            opened.device = nullptr;
+        }
+        return opened;
+    }
+
+    // Takes the device the worker opened, once it has (or at once with `wait`), or falls back to the loopback
+    // device. Nothing is played before: a source asked to play meanwhile waits for the device, the rest wait for
+    // nothing and are handed over when it comes.
+    void SettleDevice(bool wait) {
+        if (!opening.valid()) return;
+        if (!wait && opening.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
+        const Opened opened = opening.get();
+        device = opened.device;
+        if (opened.context && UseContext(opened.context)) {
             output = AudioOutput::Device;
             const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
             Log("AUDIO", std::string("playing on the sound device '") + (name ? name : "?") + "'");
-            return true;
+            return;
         }
-        alcCloseDevice(device);
+        if (device) alcCloseDevice(device);
         device = nullptr;
-        return false;
+        Log("AUDIO",
+            "no sound device opened (no sound card?); the game plays on silently through OpenAL's loopback device");
+        if (!OpenLoopback())
+            LogWarning("AUDIO", "OpenAL's loopback device did not open either; the game plays on without sound");
+    }
+
+    // Whether a source waits to start playing (a play asked for since it was last handed over).
+    bool PlayWanted() const {
+        return std::any_of(voices.begin(), voices.end(), [](const auto& entry) {
+            return entry.first->playRequested() && entry.first->playCount() != entry.second.plays;
+        });
     }
 
     bool OpenLoopback() {
@@ -251,10 +297,8 @@ struct AudioSystem::Backend {
 
 AudioSystem::AudioSystem(Engine& engine, AudioOutput wanted) : engine_(engine), backend_(std::make_unique<Backend>()) {
     Backend& b = *backend_;
-    if (wanted == AudioOutput::Device && !b.OpenDevice()) {
-        Log("AUDIO",
-            "no sound device opened (no sound card?); the game plays on silently through OpenAL's loopback device");
-        wanted = AudioOutput::Loopback;
+    if (wanted == AudioOutput::Device) {
+        b.opening = std::async(kOpenDeviceOn, &Backend::OpenDeviceContext);
     } else if (wanted == AudioOutput::Loopback) {
         Log("AUDIO", "rendering to OpenAL's loopback device: no sound card is used");
     } else if (wanted == AudioOutput::None) {
@@ -278,9 +322,13 @@ AudioSystem* AudioSystem::Current() {
     return engine ? engine->FindSystem<AudioSystem>() : nullptr;
 }
 
-AudioOutput AudioSystem::output() const { return backend_->output; }
+AudioOutput AudioSystem::output() const {
+    backend_->SettleDevice(true);
+    return backend_->output;
+}
 
 void AudioSystem::Preload(const std::vector<AudioClipRef>& clips) {
+    backend_->SettleDevice(true);
     if (!backend_->context) return;
     for (const AudioClipRef& clip : clips) backend_->BufferFor(clip);
 }
@@ -296,6 +344,7 @@ float AudioSystem::lastPeak() const { return backend_->lastPeak; }
 
 std::vector<float> AudioSystem::RenderNow(int frames) {
     Backend& b = *backend_;
+    b.SettleDevice(true);
     if (b.output != AudioOutput::Loopback) return {};
     b.SyncAll();
     b.RenderFrames(std::max(0, frames));
@@ -320,6 +369,7 @@ void AudioSystem::OnComponentRemoved(Component& component) {
 
 void AudioSystem::Render() {
     Backend& b = *backend_;
+    if (b.opening.valid()) b.SettleDevice(b.PlayWanted());
     b.SyncAll();
     if (b.output != AudioOutput::Loopback) return;
     // The frame's real duration: sound runs in real time, whatever the game's time scale.

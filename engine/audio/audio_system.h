@@ -9,9 +9,12 @@
 // uploaded on first play, or ahead with Preload().
 //
 // Outputs:
-//   Device    the system's default sound device. Where none opens (no sound
-//             card, as on CI) the system falls back to the loopback device
-//             and says so once in the log: the game plays on, silently.
+//   Device    the system's default sound device, opened on a worker as the
+//             system is made (the first frame does not wait for the sound
+//             server) and taken at the first frame it is ready, or at once
+//             when a sound must start or output() is asked. Where none opens
+//             (no sound card, as on CI) the system falls back to the loopback
+//             device and says so once in the log: the game plays on, silently.
 //   Loopback  OpenAL's loopback device: nothing reaches a sound card; the
 //             system renders each frame's real duration of samples itself,
 //             so what would have been heard is exact and repeatable

@@ -49,6 +49,14 @@ fs::path DefaultDataDir(std::string_view folder) {
     return home / ".local" / "share" / folder;
 }
 
+fs::path DefaultCacheDir(std::string_view appFolder) {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && fs::path(xdg).is_absolute()) return fs::path(xdg) / appFolder;
+    const fs::path home = HomeDir();
+    if (home.empty()) return {};
+    return home / ".cache" / appFolder;
+}
+
 bool EnsureDataDir(const fs::path& dir, std::string& error) {
     if (dir.empty()) {
         error = "no data folder: HOME is not set; set HOME, or XDG_DATA_HOME to an absolute folder";

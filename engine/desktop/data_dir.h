@@ -17,6 +17,10 @@ namespace engine {
 // $XDG_DATA_HOME/folder or $HOME/.local/share/folder; empty when neither HOME nor a user entry gives a home.
 std::filesystem::path DefaultDataDir(std::string_view folder);
 
+// $XDG_CACHE_HOME/`appFolder` (an absolute XDG_CACHE_HOME) or $HOME/.cache/`appFolder`: what the game can make
+// again, like its shader cache; empty without a home.
+std::filesystem::path DefaultCacheDir(std::string_view appFolder);
+
 // Creates `dir` and its parents if needed; false and a one-line `error` when it is not a writable folder.
 bool EnsureDataDir(const std::filesystem::path& dir, std::string& error);
 

@@ -38,12 +38,20 @@ public:
     }
 
     bool SphereVisible(Vector3 centre, float radius) const {
-        for (const auto& p : planes_)
-            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        if (!SphereInPlanes(centre, radius)) return false;
         const Vector3 d = centre - eye_;
         const float reach = maxDistance_ + radius;
         return d.x * d.x + d.y * d.y + d.z * d.z <= reach * reach;
     }
+
+    // The planes alone: a shape past the fog's end still draws in the fog's colour over the sky's gradient.
+    bool SphereInPlanes(Vector3 centre, float radius) const {
+        for (const auto& p : planes_)
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        return true;
+    }
+
+    Vector3 eye() const { return eye_; }
 
 private:
     std::array<std::array<float, 4>, 6> planes_{};

@@ -13,6 +13,9 @@ bool LoadFunctions(std::string& missing) {
     }
     ZESTRUN_GL_FUNCTIONS(ZESTRUN_GL_LOAD)
 #undef ZESTRUN_GL_LOAD
+#define ZESTRUN_GL_LOAD_OPTIONAL(type, name) name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));
+    ZESTRUN_GL_OPTIONAL_FUNCTIONS(ZESTRUN_GL_LOAD_OPTIONAL)
+#undef ZESTRUN_GL_LOAD_OPTIONAL
     return true;
 }
 

@@ -31,6 +31,8 @@ namespace engine::gl {
     X(PFNGLGETSHADERIVPROC, glGetShaderiv)                         \
     X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)               \
     X(PFNGLDELETESHADERPROC, glDeleteShader)                       \
+    X(PFNGLDETACHSHADERPROC, glDetachShader)                       \
+    X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)     \
     X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                     \
     X(PFNGLATTACHSHADERPROC, glAttachShader)                       \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
@@ -85,11 +87,20 @@ namespace engine::gl {
     X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                         \
     X(PFNGLREADBUFFERPROC, glReadBuffer)
 
+// Entry points a context may lack (desktop GL before 4.1 without ARB_get_program_binary): null when missing, and
+// what needs them is left out (the shader cache compiles every start).
+#define ZESTRUN_GL_OPTIONAL_FUNCTIONS(X)                \
+    X(PFNGLGETPROGRAMBINARYPROC, glGetProgramBinary)    \
+    X(PFNGLPROGRAMBINARYPROC, glProgramBinary)          \
+    X(PFNGLPROGRAMPARAMETERIPROC, glProgramParameteri)
+
 #define ZESTRUN_GL_DECLARE(type, name) inline type name = nullptr;
 ZESTRUN_GL_FUNCTIONS(ZESTRUN_GL_DECLARE)
+ZESTRUN_GL_OPTIONAL_FUNCTIONS(ZESTRUN_GL_DECLARE)
 #undef ZESTRUN_GL_DECLARE
 
-// Loads every entry point from the current context; false names the first one missing.
+// Loads every entry point from the current context (the optional ones where present); false names the first
+// required one missing.
 bool LoadFunctions(std::string& missing);
 
 // True when the context is OpenGL ES (the shaders' #version line differs).

@@ -6,8 +6,7 @@ namespace engine::gl {
 namespace {
 
 GLuint Compile(GLenum stage, const char* body, std::string& error) {
-    const char* header = isEs ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    const char* sources[] = {header, body};
+    const char* sources[] = {ShaderHeader(), body};
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
@@ -25,7 +24,9 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error) {
+const char* ShaderHeader() { return isEs ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n"; }
+
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error, ProgramBinary binary) {
     const GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
     if (!vs) return 0;
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
@@ -36,7 +37,12 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::strin
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
+    if (binary == ProgramBinary::Kept && glProgramParameteri)
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(program);
+    // Detached as well as deleted: an attached shader lives (with its compiled code) as long as its program.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -7,9 +7,16 @@
 
 namespace engine::gl {
 
-// Compiles and links a program; the #version line for ES or desktop GL is prepended.
+// The lines put before every stage's body: the #version line for ES or desktop GL.
+const char* ShaderHeader();
+
+// Whether the linked program's binary will be asked for (glGetProgramBinary), which some drivers must know first.
+enum class ProgramBinary { NotKept, Kept };
+
+// Compiles and links a program, then drops the stages' shader objects; the header above is prepended.
 // Zero with `error` set when a stage does not compile or the program does not link.
-GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error);
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string& error,
+                    ProgramBinary binary = ProgramBinary::NotKept);
 
 // A new renderbuffer of `format` attached to the bound framebuffer at `attachment`; `samples` 0 for one a pixel.
 GLuint AttachRenderbuffer(GLenum attachment, GLenum format, int width, int height, int samples);

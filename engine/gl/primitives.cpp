@@ -120,9 +120,20 @@ PrimitiveMesh BuildPrimitive(MeshKind kind) {
     }
     // Vertices equal in position and normal become one (compared by their bits:
     // a shared vertex is computed the same way by both of its triangles).
+    // A triangle with two corners in one place (the spheres' bands at their poles) covers no pixel: it is left
+    // out, which spares software GL its setup and changes no picture.
     PrimitiveMesh mesh;
     std::map<std::array<std::uint32_t, 6>, std::uint16_t> seen;
+    const auto at = [&b](std::size_t v) { return Vector3{b.out[v], b.out[v + 1], b.out[v + 2]}; };
+    const auto same = [](Vector3 p, Vector3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
     for (std::size_t v = 0; v < b.out.size(); v += 6) {
+        if (v % 18 == 0) {
+            const Vector3 p0 = at(v), p1 = at(v + 6), p2 = at(v + 12);
+            if (same(p0, p1) || same(p1, p2) || same(p0, p2)) {
+                v += 12;
+                continue;
+            }
+        }
         std::array<std::uint32_t, 6> key{};
         std::memcpy(key.data(), &b.out[v], sizeof key);
         auto [it, added] = seen.emplace(key, static_cast<std::uint16_t>(mesh.vertices.size() / 6));

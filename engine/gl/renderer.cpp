@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string_view>
@@ -12,13 +13,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/gl/gl_api.h"
+#include "engine/core/start_trace.h"
+#include "engine/gl/frame_target.h"
 #include "engine/gl/frustum.h"
+#include "engine/gl/gl_api.h"
 #include "engine/gl/gl_program.h"
 #include "engine/gl/png_file.h"
 #include "engine/gl/primitives.h"
+#include "engine/gl/render_look.h"
+#include "engine/gl/shader_cache.h"
 #include "engine/gl/shadow_map.h"
-#include "engine/gl/frame_target.h"
 #include "engine/gl/ui_painter.h"
 #include "engine/gl/world_effects.h"
 #include "engine/gl/world_shaders.h"
@@ -54,7 +58,6 @@ const Vector3 kSun = Vector3{-0.5f, -0.8f, 0.42f}.normalized();  // the directio
 constexpr float kFogStart = 70.0f;     // the world starts fading into the horizon this far from the eye
 constexpr float kFogEnd = 230.0f;      // and is gone into it here
 constexpr float kShadowReach = 75.0f;  // the ground in view this far ahead gets shadows
-constexpr int kShadowMapSize = 1024;
 
 const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
@@ -165,6 +168,7 @@ Mat4 ViewProjection(const View& camera) {
 }  // namespace
 
 struct Renderer::Impl {
+    ShaderCache programs;
     GLuint meshProgram = 0;
     GLint meshViewProjection = -1, meshLight = -1, meshCamera = -1, meshFogColor = -1, meshFog = -1;
     GLint meshLightViewProjection = -1, meshShadowMap = -1, meshShadowOn = -1, meshShadowTexel = -1;
@@ -174,6 +178,7 @@ struct Renderer::Impl {
     GLint skyForward = -1, skyRight = -1, skyUp = -1, skyTanHalf = -1, skyHorizon = -1, skyZenith = -1, skySun = -1;
     ShadowMap shadow;
     bool shadows = false;  // the sun casts shadows (the map was made and they are not switched off)
+    RenderLook look;       // what is drawn of the look (render_look.h)
     FrameTarget target;
     bool worldDrawn = false;  // a world was drawn: the next ones are multisampled
     WorldEffects effects;
@@ -212,13 +217,13 @@ struct Renderer::Impl {
     }
 
     bool InitMeshes(std::string& error) {
-        meshProgram = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
+        meshProgram = programs.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
         if (!meshProgram) return false;
         meshLightViewProjection = glGetUniformLocation(meshProgram, "uLightViewProjection");
         meshShadowMap = glGetUniformLocation(meshProgram, "uShadowMap");
         meshShadowOn = glGetUniformLocation(meshProgram, "uShadowOn");
         meshShadowTexel = glGetUniformLocation(meshProgram, "uShadowTexel");
-        depthProgram = BuildProgram(shaders::kDepthVertex, shaders::kDepthFragment, error);
+        depthProgram = programs.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error);
         if (!depthProgram) return false;
         depthLightViewProjection = glGetUniformLocation(depthProgram, "uLightViewProjection");
         meshViewProjection = glGetUniformLocation(meshProgram, "uViewProjection");
@@ -253,8 +258,8 @@ struct Renderer::Impl {
                 GLint size;
                 int offset;
             };
-            const Slot slots[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12},
-                                  {6, 3, 16}, {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 3, 29}};
+            const Slot slots[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12}, {6, 3, 16},
+                                  {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 3, 29}};
             for (const Slot& s : slots) {
                 glEnableVertexAttribArray(s.location);
                 glVertexAttribPointer(s.location, s.size, GL_FLOAT, GL_FALSE, stride,
@@ -267,7 +272,7 @@ struct Renderer::Impl {
     }
 
     bool InitParticles(std::string& error) {
-        particleProgram = BuildProgram(kParticleVertex, kParticleFragment, error);
+        particleProgram = programs.Build("particle", kParticleVertex, kParticleFragment, error);
         if (!particleProgram) return false;
         particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         particleRight = glGetUniformLocation(particleProgram, "uRight");
@@ -299,16 +304,22 @@ struct Renderer::Impl {
                       n2 = m2 * (inverse(s.z) * inverse(s.z));
         instances[static_cast<std::size_t>(kind)].insert(
             instances[static_cast<std::size_t>(kind)].end(),
-            {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f, m2.x, m2.y, m2.z, 0.0f, p.x, p.y, p.z, 1.0f, n0.x, n0.y,
-             n0.z, n1.x, n1.y, n1.z, n2.x, n2.y, n2.z, c.r, c.g, c.b, c.a, surface.x, surface.y, surface.z});
+            {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f,      m2.x,      m2.y,     m2.z,
+             0.0f, p.x,  p.y,  p.z,  1.0f, n0.x, n0.y, n0.z,      n1.x,      n1.y,     n1.z,
+             n2.x, n2.y, n2.z, c.r,  c.g,  c.b,  c.a,  surface.x, surface.y, surface.z});
     }
 
     static Vector3 Surface(const Material* m, MeshKind kind) {
         return {m ? m->gloss : 0.0f, m ? m->glow : 0.0f, m && m->shadedEdges && kind == MeshKind::Box ? 1.0f : 0.0f};
     }
 
+    // Which pass shapes are collected for: the world seen by the main camera, the sun's shadow map of it, or a
+    // model on a stage (a model view or a thumbnail, never squashed or faceted).
+    enum class Pass { World, Shadow, Stage };
+
     // The renderers inside `frustum`, grouped by primitive (cleared first).
-    void Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, bool squash) {
+    void Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, Pass pass) {
+        const bool squash = pass != Pass::Stage;
         for (auto& list : instances) list.clear();
         for (MeshRenderer* r : renderers) {
             if (!r->enabled) continue;
@@ -324,23 +335,40 @@ struct Renderer::Impl {
             const Material* m = r->drawnMaterial().get();
             Color c = m ? m->color : Color::White();
             c.a = PatternCode(m, c.a);
-            Instance(r->mesh, cols[0] * s.x, cols[1] * s.y, cols[2] * s.z, p, s, c, Surface(m, r->mesh));
+            const MeshKind drawn = pass == Pass::Stage ? r->mesh : Detail(r->mesh, p, frustum.eye(), pass);
+            Instance(drawn, cols[0] * s.x, cols[1] * s.y, cols[2] * s.z, p, s, c, Surface(m, drawn));
         }
     }
 
     // The drawing-only placements of the world whose section is inside `frustum`.
-    void CollectStatic(const Engine& engine, const Frustum& frustum, Color background, bool castersOnly) {
+    // The light look's faceted stand-in for a round shape of the world beyond its detail distance, and in the
+    // shadow pass (the light look's small map hardly shows the facets).
+    MeshKind Detail(MeshKind kind, Vector3 at, Vector3 eye, Pass pass) const {
+        if (!look.fewerFacets || (kind != MeshKind::Sphere && kind != MeshKind::Cylinder)) return kind;
+        const Vector3 d = at - eye;
+        const float near = RenderLook::kDetailDistance;
+        if (pass == Pass::World && d.x * d.x + d.y * d.y + d.z * d.z < near * near) return kind;
+        return kind == MeshKind::Sphere ? MeshKind::LowSphere : MeshKind::LowCylinder;
+    }
+
+    void CollectStatic(const Engine& engine, const Frustum& frustum, Color background, Pass pass) {
+        if (!look.scenery) return;
         for (const StaticMeshes* list : engine.FindObjectsOfType<StaticMeshes>()) {
             for (const StaticMeshes::Section& section : list->sections()) {
                 if (section.meshes.empty() || !frustum.SphereVisible(section.centre, section.radius)) continue;
+                // A section in view is tested shape by shape too, against the view's planes: across the road it
+                // reaches far out of a narrow view, and what is culled costs software GL no vertices.
                 for (std::size_t i = 0; i < section.meshes.size(); ++i) {
                     const StaticMesh& mesh = section.meshes[i];
-                    if (castersOnly && !mesh.castsShadow) continue;
+                    if (pass == Pass::Shadow && !mesh.castsShadow) continue;
                     const float* m = section.models[i].data();
+                    if (!frustum.SphereInPlanes({m[12], m[13], m[14]}, section.reaches[i])) continue;
                     const Color base = mesh.material ? mesh.material->color : background;
                     const Color c = Color::Lerp(base, mesh.mix, mesh.amount);
-                    Instance(mesh.mesh, {m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]},
-                             {m[12], m[13], m[14]}, mesh.scale, c, Surface(mesh.material.get(), mesh.mesh));
+                    const Vector3 p{m[12], m[13], m[14]};
+                    const MeshKind kind = Detail(mesh.mesh, p, frustum.eye(), pass);
+                    Instance(kind, {m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}, p, mesh.scale, c,
+                             Surface(mesh.material.get(), kind));
                 }
             }
         }
@@ -359,10 +387,38 @@ struct Renderer::Impl {
                          GL_STREAM_DRAW);
             glDrawElementsInstanced(GL_TRIANGLES, meshIndices[k], GL_UNSIGNED_SHORT, nullptr, n);
             ++stats.drawCalls;
+            stats.triangles += static_cast<long>(meshIndices[k] / 3) * n;
             count += n;
         }
         glBindVertexArray(0);
         return count;
+    }
+
+    // The look for this GL and the environment's switches (render_look.h), said once in the log.
+    void ChooseLook() {
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        look = ChooseRenderLook(name ? name : "");
+        if (look.light)
+            Log("RENDER", "the light look for " + look.reason + ": " +
+                              (look.samples ? "multisampled" : "one sample a pixel") + ", a " +
+                              std::to_string(look.shadowMapSize) +
+                              " shadow map, far scenery with fewer facets (ZESTRUN_LOOK=full draws the full look)");
+        std::string shadowError;
+        shadows = look.shadows && shadow.Init(look.shadowMapSize, shadowError);
+        if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
+        target.Init(look.samples);
+    }
+
+    // Every program is built: the compiler's own memory can go (a later program brings it back).
+    void LogShaders() {
+        glReleaseShaderCompiler();
+        const ShaderCache::Counts& n = programs.counts();
+        char spent[64];
+        std::snprintf(spent, sizeof spent, "%.1f ms", n.milliseconds);
+        TraceNote(std::string("renderer: of which the programs ") + spent);
+        if (!programs.enabled()) return;
+        Log("RENDER", "shader cache " + programs.folder().string() + ": " + std::to_string(n.loaded) + " loaded, " +
+                          std::to_string(n.compiled) + " compiled");
     }
 
     // Fog distances of a view: past the end everything is the horizon's colour.
@@ -394,7 +450,7 @@ struct Renderer::Impl {
     // A model view or a thumbnail: the renderers alone, no shadows.
     int DrawMeshes(const std::vector<MeshRenderer*>& renderers, const View& camera, FrameStats& stats) {
         const Mat4 viewProjection = ViewProjection(camera);
-        Collect(renderers, Frustum(viewProjection, camera.eye, std::max(camera.farPlane, 1.0f)), false);
+        Collect(renderers, Frustum(viewProjection, camera.eye, std::max(camera.farPlane, 1.0f)), Pass::Stage);
         UseMeshProgram(camera, viewProjection, false);
         return Submit(stats);
     }
@@ -405,14 +461,13 @@ struct Renderer::Impl {
         const auto cols = Columns(camera.rotation);
         const float ty = std::tan(std::clamp(camera.fieldOfView, 0.01f, 179.0f) * 0.5f * kDeg2Rad);
         const float tx = ty * camera.aspect;
-        const Vector3 corners[4] = {(cols[2] - cols[0] * tx - cols[1] * ty).normalized(),
-                                    (cols[2] + cols[0] * tx - cols[1] * ty).normalized(),
-                                    (cols[2] - cols[0] * tx + cols[1] * ty).normalized(),
-                                    (cols[2] + cols[0] * tx + cols[1] * ty).normalized()};
+        const Vector3 corners[4] = {
+            (cols[2] - cols[0] * tx - cols[1] * ty).normalized(), (cols[2] + cols[0] * tx - cols[1] * ty).normalized(),
+            (cols[2] - cols[0] * tx + cols[1] * ty).normalized(), (cols[2] + cols[0] * tx + cols[1] * ty).normalized()};
         shadow.Fit(camera.eye, corners, kSun, kShadowReach);
         const Frustum light(shadow.lightViewProjection(), camera.eye, 1e6f);
-        Collect(renderers, light, true);
-        CollectStatic(engine, light, camera.fog, true);
+        Collect(renderers, light, Pass::Shadow);
+        CollectStatic(engine, light, camera.fog, Pass::Shadow);
         shadow.Begin();
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, shadow.lightViewProjection().m);
@@ -443,7 +498,7 @@ struct Renderer::Impl {
     }
 
     bool InitSky(std::string& error) {
-        skyProgram = BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+        skyProgram = programs.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
         if (!skyProgram) return false;
         skyForward = glGetUniformLocation(skyProgram, "uForward");
         skyRight = glGetUniformLocation(skyProgram, "uRight");
@@ -478,8 +533,8 @@ struct Renderer::Impl {
         DepthPass();
         const Mat4 viewProjection = ViewProjection(view);
         const Frustum frustum(viewProjection, view.eye, FogOf(view).second);
-        Collect(renderers, frustum, true);
-        CollectStatic(engine, frustum, view.fog, false);
+        Collect(renderers, frustum, Pass::World);
+        CollectStatic(engine, frustum, view.fog, Pass::World);
         UseMeshProgram(view, viewProjection, shadows);
         stats.meshInstances = Submit(stats);
         DrawParticles(view, nullptr, stats);
@@ -695,27 +750,21 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
-
-bool Renderer::Init(std::string& error) {
+bool Renderer::Init(const RendererConfig& config, std::string& error) {
+    impl_->programs.Open(config.shaderCache);
     if (!impl_->InitMeshes(error) || !impl_->InitParticles(error) || !impl_->InitSky(error)) {
         error = "the renderer could not start: " + error;
         return false;
     }
-    if (!impl_->ui.Init(error)) return false;
+    if (!impl_->ui.Init(impl_->programs, error)) return false;
+    impl_->LogShaders();
+    TracePhase("renderer: programs, meshes and fonts");
     impl_->ui.marks = &impl_->effects.marks();
     impl_->ui.drawModelView = [this](const ModelView& view, const UiPainter::PixelRect& rect,
                                      const UiPainter::PixelRect& clip) {
         impl_->DrawModelView(view, rect, clip, stats_);
     };
-    // ZESTRUN_SHADOWS=off and ZESTRUN_MSAA=off draw the plain way (for comparing frame times).
-    const auto off = [](const char* name) {
-        const char* v = std::getenv(name);
-        return v && std::string_view(v) == "off";
-    };
-    std::string shadowError;
-    impl_->shadows = !off("ZESTRUN_SHADOWS") && impl_->shadow.Init(kShadowMapSize, shadowError);
-    if (!shadowError.empty()) LogWarning("RENDER", shadowError + "; drawing without shadows");
-    impl_->target.Init(off("ZESTRUN_MSAA") ? 0 : 4);
+    impl_->ChooseLook();
     Log("RENDER", "renderer ready");
     return true;
 }
@@ -740,9 +789,12 @@ void Renderer::Draw(const Engine& engine, float frameSeconds) {
     impl_->ui.flash = Color{0, 0, 0, 0};
     impl_->effects.ClearMarks();
     if (camera) impl_->DrawWorld(engine, *camera, w, h, stats_);
+    const bool first = impl_->frame == 1;
+    if (first) TracePhase("first frame: the world drawn");
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     impl_->ui.Draw(engine, overlay_, stats_);
+    if (first) TracePhase("first frame: the interface drawn");
 }
 
 std::vector<unsigned char> Renderer::ReadPixels(int& width, int& height) const {

@@ -36,7 +36,12 @@ class Engine;
 struct FrameStats {
     int meshInstances = 0;
     int drawCalls = 0;
+    long triangles = 0;  // of the meshes, the shadow pass's included: what software GL pays for
     int texts = 0;
+};
+
+struct RendererConfig {
+    std::filesystem::path shaderCache;  // where linked programs are kept between starts; empty: compiled every start
 };
 
 class Renderer final {
@@ -46,7 +51,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    bool Init(std::string& error);  // after Window::Open: shaders, meshes, the font
+    bool Init(const RendererConfig& config, std::string& error);  // after Window::Open: shaders, meshes, the font
+    bool Init(std::string& error) { return Init({}, error); }      // every shader compiled
     // Draws the frame for the current Screen size; `frameSeconds` ages the particles.
     void Draw(const Engine& engine, float frameSeconds);
     void SetOverlay(std::string text) { overlay_ = std::move(text); }  // drawn top-left; empty for none

@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/gl/gl_api.h"
 #include "engine/gl/gl_program.h"
+#include "engine/gl/shader_cache.h"
 #include "engine/gl/renderer.h"
 #include "engine/gl/world_effects.h"
 #include "engine/render/model_view.h"
@@ -173,8 +174,8 @@ UiPainter::~UiPainter() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool UiPainter::Init(std::string& error) {
-    program_ = BuildProgram(kUiVertex, kUiFragment, error);
+bool UiPainter::Init(gl::ShaderCache& shaders, std::string& error) {
+    program_ = shaders.Build("ui", kUiVertex, kUiFragment, error);
     if (!program_) {
         error = "the UI shaders failed: " + error;
         return false;

@@ -32,6 +32,10 @@
 
 struct _TTF_Font;
 
+namespace engine::gl {
+class ShaderCache;
+}
+
 namespace engine {
 
 class Engine;
@@ -48,7 +52,7 @@ public:
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    bool Init(std::string& error);
+    bool Init(gl::ShaderCache& shaders, std::string& error);  // its program from (or into) the shader cache
     void Draw(const Engine& engine, const std::string& overlay, FrameStats& stats);
 
     // A rectangle in screen pixels, origin top-left.

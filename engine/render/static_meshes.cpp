@@ -24,9 +24,11 @@ void StaticMeshes::Add(const StaticMesh& mesh) {
     s.models.push_back({c0.x, c0.y, c0.z, 0, c1.x, c1.y, c1.z, 0, c2.x, c2.y, c2.z, 0, p.x, p.y, p.z, 1});
     s.meshes.push_back(mesh);
 
-    // Grow the section's sphere to hold this shape's (a box's corner reach bounds every primitive).
+    // Grow the section's sphere to hold this shape's (a box's corner reach, with a capsule's height, bounds every
+    // primitive).
     const float reach = 0.5f * std::sqrt(mesh.scale.x * mesh.scale.x + mesh.scale.y * mesh.scale.y * 4.0f +
                                          mesh.scale.z * mesh.scale.z);
+    s.reaches.push_back(reach);
     if (s.meshes.size() == 1) {
         s.centre = p;
         s.radius = reach;

@@ -5,7 +5,8 @@
 // would cost the game a transform each; here they are a list of placements
 // that only the window reads, grouped into sections along world z so the
 // window skips a whole section the camera cannot see (a section's bounding
-// sphere against the view) instead of testing each shape. Each placement
+// sphere against the view), then each shape of a section it can see that
+// lies outside the view. Each placement
 // draws with a shared material, so a colour theme recolours it, mixed
 // toward a fixed colour by `mix` (a kerb lighter than the road, a tree
 // greener than the palette). A placement with no material takes the main
@@ -43,6 +44,7 @@ public:
     struct Section {
         std::vector<StaticMesh> meshes;
         std::vector<std::array<float, 16>> models;  // each placement's model matrix, column-major
+        std::vector<float> reaches;                 // each placement's bounding radius around its position
         Vector3 centre{};
         float radius = 0.0f;
     };

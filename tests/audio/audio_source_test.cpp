@@ -163,8 +163,9 @@ TEST_F(AudioSourceTest, ASoundDeviceFallsBackToTheLoopbackDeviceAndSaysSoOnce) {
     Build();
     engine::TakeLogLines();
     engine::AudioSystem system(engine(), engine::AudioOutput::Device);
-    const std::vector<std::string> log = engine::TakeLogLines();
+    // The device opens on a worker; asking for the output waits for it.
     if (system.output() == engine::AudioOutput::Device) GTEST_SKIP() << "this machine has a sound device";
+    const std::vector<std::string> log = engine::TakeLogLines();
     EXPECT_EQ(system.output(), engine::AudioOutput::Loopback) << "the game plays on, silently";
     int lines = 0;
     for (const std::string& line : log) lines += line.rfind("AUDIO: ", 0) == 0;

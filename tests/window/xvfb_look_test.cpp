@@ -1,8 +1,9 @@
 // The world's look under Xvfb, by pixel statistics of real frames: the same
 // scripted moment of driving is drawn three times (the same seed and fixed
-// frames give the same scene each time), once as the game draws it, once
+// frames give the same scene each time), once in the full look, once
 // with the sun's shadows switched off and once without multisampling, and
 // the frames are compared where only that one feature can make them differ.
+// The light look (chosen on software GL) keeps the shadows and the sky.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,31 +88,44 @@ int EdgeBlends(const Picture& p, double y0, double y1) {
 }
 
 TEST_F(LookUnderXvfb, ShadowsSkyAndSmoothEdges) {
-    auto full = Drive("full", {});
-    auto noShadows = Drive("flat", {"ZESTRUN_SHADOWS=off"});
-    auto noMsaa = Drive("jagged", {"ZESTRUN_MSAA=off"});
-    const ProcessResult runs[] = {full.get(), noShadows.get(), noMsaa.get()};
+    auto full = Drive("full", {"ZESTRUN_LOOK=full"});
+    auto noShadows = Drive("flat", {"ZESTRUN_LOOK=full", "ZESTRUN_SHADOWS=off"});
+    auto noMsaa = Drive("jagged", {"ZESTRUN_LOOK=full", "ZESTRUN_MSAA=off"});
+    auto light = Drive("light", {"ZESTRUN_LOOK=light"});
+    auto lightFlat = Drive("light-flat", {"ZESTRUN_LOOK=light", "ZESTRUN_SHADOWS=off"});
+    const ProcessResult runs[] = {full.get(), noShadows.get(), noMsaa.get(), light.get(), lightFlat.get()};
     for (const ProcessResult& run : runs) ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const nlohmann::json road = nlohmann::json::parse(runs[0].lines().at(1))["value"];
-    const Picture lit = Frame("full"), flat = Frame("flat"), jagged = Frame("jagged");
+    const Picture lit = Frame("full"), flat = Frame("flat"), jagged = Frame("jagged"), lighter = Frame("light"),
+                  lighterFlat = Frame("light-flat");
     ASSERT_EQ(lit.width, flat.width);
     ASSERT_EQ(lit.width, jagged.width);
+    ASSERT_EQ(lit.width, lighter.width);
+    ASSERT_EQ(lit.width, lighterFlat.width);
+    EXPECT_EQ(runs[0].err.find("the light look"), std::string::npos) << runs[0].err;
+    const std::string said = "RENDER: the light look for ZESTRUN_LOOK=light: one sample a pixel, a 512 shadow map";
+    const std::size_t first = runs[3].err.find(said);
+    EXPECT_NE(first, std::string::npos) << runs[3].err;
+    EXPECT_EQ(runs[3].err.find(said, first + 1), std::string::npos) << "said more than once";
 
     // Shadows: around the car, road that is plain road colour without shadows is darker with them, and the sun
-    // never makes any of it brighter.
+    // never makes any of it brighter; the light look's smaller map casts them too.
     const auto isRoad = Lit(road);
-    int roadPixels = 0, darker = 0, brighter = 0;
-    for (int y = static_cast<int>(lit.height * 0.5); y < static_cast<int>(lit.height * 0.95); ++y)
-        for (int x = static_cast<int>(lit.width * 0.2); x < static_cast<int>(lit.width * 0.8); ++x) {
-            const auto before = At(flat, x, y), after = At(lit, x, y);
-            if (!isRoad(before[0], before[1], before[2])) continue;
-            ++roadPixels;
-            darker += Brightness(after) < Brightness(before) - 40 ? 1 : 0;
-            brighter += Brightness(after) > Brightness(before) + 15 ? 1 : 0;
-        }
-    ASSERT_GT(roadPixels, 20000) << "the road " << road.dump() << " is not around the car";
-    EXPECT_GT(darker, 300) << "no shadow on the road near the car";
-    EXPECT_LT(brighter, darker / 20) << "shadows made the road brighter somewhere";
+    for (const auto& [shadowed, unshadowed] : {std::pair{&lit, &flat}, std::pair{&lighter, &lighterFlat}}) {
+        int roadPixels = 0, darker = 0, brighter = 0;
+        for (int y = static_cast<int>(lit.height * 0.5); y < static_cast<int>(lit.height * 0.95); ++y)
+            for (int x = static_cast<int>(lit.width * 0.2); x < static_cast<int>(lit.width * 0.8); ++x) {
+                const auto before = At(*unshadowed, x, y), after = At(*shadowed, x, y);
+                if (!isRoad(before[0], before[1], before[2])) continue;
+                ++roadPixels;
+                darker += Brightness(after) < Brightness(before) - 40 ? 1 : 0;
+                brighter += Brightness(after) > Brightness(before) + 15 ? 1 : 0;
+            }
+        const char* look = shadowed == &lit ? "full look" : "light look";
+        ASSERT_GT(roadPixels, 20000) << "the road " << road.dump() << " is not around the car";
+        EXPECT_GT(darker, 300) << look << ": no shadow on the road near the car";
+        EXPECT_LT(brighter, darker / 20) << look << ": shadows made the road brighter somewhere";
+    }
 
     // The sky: the top rows go from the sky's colour above the horizon into the fogged distance rather than
     // being one flat colour, and smoothly so above the tallest things at the horizon (the top 5 %). The left
