@@ -18,12 +18,10 @@ struct WiringCase {
 
 TEST(WiringTest, EachMistakeStopsNamingItsFix) {
     const WiringCase cases[] = {
-        {"Instantiate with no engine",
-         [] {
-             engine::GameObject* none = nullptr;
-             engine::Instantiate(*none);
-         },
-         "no engine: make an engine::Engine before Instantiate"},
+        // Instantiate, Destroy and DontDestroyOnLoad ask for the acting engine before they touch their object;
+        // Instantiate takes a reference, which no object can be bound to without an engine to make it.
+        {"DontDestroyOnLoad with no engine", [] { engine::DontDestroyOnLoad(nullptr); },
+         "no engine: make an engine::Engine before Instantiate, Destroy or DontDestroyOnLoad"},
         {"Destroy with no engine", [] { engine::Destroy(static_cast<engine::GameObject*>(nullptr)); },
          "no engine: make an engine::Engine before Instantiate, Destroy"},
         {"a scene load with no engine", [] { engine::SceneManager::LoadScene("GameScene"); },
