@@ -10,5 +10,5 @@ cd "$here"
 if [ ! -d node_modules/puppeteer-core ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   npm ci --no-audit --no-fund --loglevel=error
 fi
-node --test --test-concurrency=1 --test-reporter=spec --test-reporter-destination=stdout \
+node --test --test-concurrency=1 --test-reporter=tap --test-reporter-destination=stdout \
   --test-reporter=tap --test-reporter-destination=tap.log "$@" .
