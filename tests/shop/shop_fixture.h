@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "engine/audio/audio_source.h"
 #include "app/game_identity.h"
+#include "engine/audio/audio_source.h"
 #include "engine/desktop/sqlite_store.h"
 #include "engine/ui/graphic.h"
 #include "flow/game_harness.h"
@@ -65,7 +65,7 @@ protected:
 
     // How often the engine loop was started since the previous call.
     static int EngineStarts() {
-        const std::string engineClip = SoundManager::instance->WorldMusic[SoundManager::kEngineClip]->name;
+        const std::string engineClip = LivePart<SoundManager>()->WorldMusic[SoundManager::kEngineClip]->name;
         int starts = 0;
         for (const engine::PlayedSound& played : engine::TakePlayedSounds()) starts += played.clip == engineClip;
         return starts;
