@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/assert.h"
 #include "engine/render/visual_effects.h"
 #include "engine/system/ad_settings.h"
 #include "engine/system/os_services.h"
@@ -46,6 +47,9 @@ void WireWallet(CoinsManager& wallet, const GameParts& parts) {
 }
 
 void WireManagers(const Managers& managers, const GameParts& parts) {
+    if (!ZESTRUN_ASSERT(managers.data && managers.sound,
+                        "WireManagers needs the record and the sound manager: make them first (game/scene/managers.h)"))
+        return;
     parts.game->data = managers.data;
     parts.game->sound = managers.sound;
     parts.menus->data = managers.data;
@@ -62,6 +66,8 @@ void WireCar(const CarRefs& car, const GameParts& parts, const Managers& manager
     control->run = parts.run;
     control->toast = parts.menus->toast;
     control->ads = parts.game->ads;
+    ZESTRUN_ASSERT(managers.sound && managers.vibration,
+                   "WireCar needs the sound and vibration managers: make them first (game/scene/managers.h)");
     control->sound = managers.sound;
     control->vibration = managers.vibration;
     const engine::Handle<GameRun> game = parts.game;

@@ -372,7 +372,8 @@ TEST_F(SoundManagerTest, ALoadThatFindsTheChannelAtItsLevelLeavesItPlaying) {
     EXPECT_FLOAT_EQ(music().volume, 0.25f);
 }
 
-// A manager the scene builder did not hand the record stops at once, naming what to wire.
+// A manager the scene builder did not hand the record, or parts wired without the managers, stop at once,
+// naming what to wire.
 TEST(ManagerWiringTest, AManagerWithoutTheRecordStopsNamingTheFix) {
     struct Case {
         const char* name;
@@ -393,6 +394,13 @@ TEST(ManagerWiringTest, AManagerWithoutTheRecordStopsNamingTheFix) {
              run.engine.RunFrame(1.0 / 60.0);
          },
          "the vibration manager has no record: .*VibrationManager::data"},
+        {"the controller's parts",
+         [] {
+             testing_support::TestRun run;
+             run.engine.RegisterScene("GameScene", [](engine::Engine& e) { WireManagers({}, MakeGameManager(e)); });
+             run.engine.LoadSceneNow("GameScene");
+         },
+         "WireManagers needs the record and the sound manager"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
