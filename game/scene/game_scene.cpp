@@ -101,17 +101,17 @@ void WireAds(engine::GameObject& lasting, const Managers& managers, const GamePa
     parts.rewards->ads = managers.ads;
 }
 
-// `kept` is the object that lives across loads: the first load makes it. Its parts are added among the scene's
-// own managers, in the order the scene has always attached them: behaviours start and update in the order they
-// were attached, and the replays of the game rely on that order.
-void BuildGameScene(engine::Engine& engine, const GameAssets& assets, engine::Handle<engine::GameObject>& kept) {
+// The scene's managers. `kept` is the object that lives across loads: the first load makes it. Its parts are added
+// among the scene's own managers, in the order the scene has always attached them: behaviours start and update in
+// the order they were attached, and the replays of the game rely on that order.
+Managers MakeManagers(engine::Engine& engine, const GameAssets& assets, engine::Handle<engine::GameObject>& kept) {
     const bool firstLoad = !kept;
     if (firstLoad) {
         kept = engine.CreateObject("Managers");
         engine.DontDestroyOnLoad(kept.get());
     }
     engine::GameObject& lasting = *kept;
-    // Managers first: the data manager must load the record before anything reads it.
+    // The data manager first: it must load the record before anything reads it.
     if (firstLoad) lasting.AddComponent<PlayerDataManager>()->_PlayerData = assets.initialRecord;
     auto* wallet = engine.CreateObject("CoinsManager")->AddComponent<CoinsManager>();
     if (firstLoad) AddSoundManager(lasting, assets);
@@ -120,11 +120,19 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets, engine::Ha
         assets.playerMaterial;
     if (firstLoad) AddAdParts(lasting, assets.settings.ads);
     const Managers managers{lasting.GetComponent<PlayerDataManager>(), lasting.GetComponent<SoundManager>(),
-                            lasting.GetComponent<FacebookAds>(), vibration};
+                            lasting.GetComponent<FacebookAds>(), vibration, wallet};
     if (!firstLoad) managers.sound->OnSceneLoaded();
     managers.sound->data = managers.data;
     wallet->data = managers.data;
     vibration->data = managers.data;
+    return managers;
+}
+
+void BuildGameScene(engine::Engine& engine, const GameAssets& assets, engine::Handle<engine::GameObject>& kept) {
+    const bool firstLoad = !kept;
+    const Managers managers = MakeManagers(engine, assets, kept);
+    CoinsManager* wallet = managers.wallet;
+    engine::GameObject& lasting = *kept;
     // The road is laid at scene start, before the progress bar (made later)
     // reads where the finish is.
     const BuiltRoad road =

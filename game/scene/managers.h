@@ -7,6 +7,7 @@
 
 namespace zestrun {
 
+class CoinsManager;
 class FacebookAds;
 class PlayerDataManager;
 class SoundManager;
@@ -17,6 +18,7 @@ struct Managers {
     SoundManager* sound = nullptr;          // the music channel, the effects, the stings; lives across loads
     FacebookAds* ads = nullptr;             // the first ad network's controller; lives across loads
     VibrationManager* vibration = nullptr;  // the scene's own
+    CoinsManager* wallet = nullptr;         // the scene's own
 };
 
 }  // namespace zestrun
