@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/game_identity.h"
 #include "app/console_loop.h"
+#include "app/game_identity.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -89,6 +89,17 @@ protected:
 
     // A returning player: the tutorial has been offered, so nothing covers the start menu.
     void PresetReturningPlayer(int level) { Preset({{"NewUser", 1}, {"CurrentLevelNumber", level}}); }
+
+    // Starts the game on level 10, the first bonus level, the way play reaches it: level 9 is laid first, then
+    // the debug key's skip moves on and the road builder lays the bonus road (layout mode 2) on the reload.
+    // Call it as ASSERT_NO_FATAL_FAILURE(LaunchOnBonusLevel()).
+    void LaunchOnBonusLevel() {
+        PresetReturningPlayer(9);
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Key("Q");
+        UntilReload(2);
+        ASSERT_EQ(Stored("NewRoad"), 2);
+    }
 
     // An assets folder of the test's own: a copy of the game's, with `file` replaced by `text`.
     void ReplaceAsset(const std::string& file, const std::string& text) {

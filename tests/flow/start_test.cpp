@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/analytics.h"
 #include "app/game_identity.h"
-#include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/system/analytics.h"
+#include "engine/system/os_services.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
 
@@ -155,11 +155,7 @@ TEST_F(StartTest, PlayAnimatesTheMenuOutAndRunsSixTenthsOfASecondLater) {
 }
 
 TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
-    PresetReturningPlayer(9);
-    Launch();
-    Key("Q");  // level 10 follows a laid level, as in play: the road builder lays the bonus road
-    UntilReload(2);
-    ASSERT_EQ(Stored("NewRoad"), 2);
+    ASSERT_NO_FATAL_FAILURE(LaunchOnBonusLevel());
     PlayUntilRunning();
     EXPECT_TRUE(Active("BonusCoinCounter"));
     EXPECT_EQ(Stored("NewRoad"), 1) << "the bonus layout is used once";
@@ -227,9 +223,10 @@ TEST_F(StartTest, AStoredLevelBelowOneOrBeyondTheIntRangeIsRepairedWithALogLine)
             return l.find("\"CurrentLevelNumber\"") != std::string::npos;
         });
         EXPECT_EQ(repairs, c.line ? 1 : 0);
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                     [&](const std::string& l) { return l.find(c.line) != std::string::npos; }));
+        }
     }
 }
 
