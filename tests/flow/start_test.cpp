@@ -18,6 +18,7 @@
 #include "engine/system/os_services.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
+#include "support/files.h"
 
 namespace zestrun::flow_test {
 namespace {
@@ -95,8 +96,7 @@ TEST_F(StartTest, ARestartStartsOnFreshServices) {
     EXPECT_THAT(browser.opened, ::testing::ElementsAre("https://zestrun.example.com/after"));
     EXPECT_EQ(Value("opened"), Json::array()) << "a link the backend opened is not recorded";
 
-    std::ifstream file(data_.path() / "analytics.jsonl");
-    const std::string lines{std::istreambuf_iterator<char>(file), {}};
+    const std::string lines = testing_support::ReadFile(data_.path() / "analytics.jsonl");
     EXPECT_NE(lines.find("\"Before Restart\""), std::string::npos) << "on disk before the run ended";
     app_.reset();  // before the recorder goes
 }

@@ -2,18 +2,17 @@
 // choosing, and readings of the shop screen.
 #pragma once
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
-#include "engine/audio/audio_source.h"
 #include "app/game_identity.h"
+#include "engine/audio/audio_source.h"
 #include "engine/desktop/sqlite_store.h"
 #include "engine/ui/graphic.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
 #include "game/state/player_data.h"
+#include "support/files.h"
 
 namespace zestrun::shop_test {
 
@@ -29,9 +28,7 @@ protected:
     // A returning player on level 2 whose record holds `coins`, owns `owned` and drives `inUse`.
     void StartWith(int coins, std::set<int> owned = {0}, int inUse = 0) {
         PresetReturningPlayer(2);
-        std::ifstream in(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / "initial_record.json");
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        Parsed<PlayerData> parsed = ParsePlayerData(text);
+        Parsed<PlayerData> parsed = ParsePlayerData(testing_support::ShippedAsset("initial_record.json"));
         ASSERT_EQ(parsed.status, ParseStatus::Ok) << parsed.error;
         PlayerData record = parsed.record;
         record.Coins = coins;

@@ -3,14 +3,13 @@
 // test's check with its number in the failure messages. Most readers are
 // held to one rule, ExpectReadOrRefused: every copy is read (and what was
 // read is fit to use) or refused with a clear message naming where it came
-// from, never a crash.
+// from, never a crash. A reader of files writes each copy with WriteFile
+// (files.h) and reads it back.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -62,11 +61,6 @@ void ExpectReadOrRefused(const std::string& good, std::uint32_t seed, std::strin
             EXPECT_TRUE(IsClearError(line, origin)) << i << ": " << line;
         EXPECT_GT(count, 0) << i;
     });
-}
-
-// Replaces the file's content with `bytes`, for readers that take a file.
-inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace testing_support
