@@ -35,6 +35,7 @@
 #include "game/scene/game_verbs.h"
 #include "game/state/coins_manager.h"
 #include "support/game_parts.h"
+#include "support/quiet_log.h"
 #include "support/run_process.h"
 
 namespace zestrun::flow_test {
@@ -64,8 +65,6 @@ inline int CountLines(const TakenLog& taken, ClickCount) { return taken.clicks; 
 class GameHarness : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
         options_.headless = true;
         options_.dataDir = data_.path();
         options_.seed = 7;
@@ -262,6 +261,7 @@ protected:
     std::unique_ptr<Application> app_;
     std::unique_ptr<ConsoleLoop> console_;  // the console the game's drivers run
     bool customAssets_ = false;
+    testing_support::QuietLog quiet_;  // last: what the members logged as they were made is gone
 };
 
 }  // namespace zestrun::flow_test

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/system/analytics.h"
 #include "app/game_identity.h"
+#include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "engine/system/analytics.h"
-#include "engine/system/os_services.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
 #include "support/files.h"

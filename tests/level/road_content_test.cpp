@@ -27,6 +27,7 @@
 #include "engine/system/prefs.h"
 #include "engine/ui/graphic.h"
 #include "support/game_parts.h"
+#include "support/quiet_log.h"
 #include "game/player/coin_script.h"
 #include "game/player/obstacle_script.h"
 #include "game/state/player_data_manager.h"
@@ -259,7 +260,6 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(content_);
-        engine::SetLogToStderr(false);
         road_ = BuildRoad(engine_, *content_, materials_, nullptr);
     }
 
@@ -295,6 +295,7 @@ protected:
     engine::Services services_;
     engine::Engine engine_{services_.links()};
     BuiltRoad road_;
+    testing_support::QuietLog quiet_;
 };
 
 TEST_F(BuiltContentTest, EveryBlockIsATemplateOfItsBlockInFileOrder) {
@@ -643,7 +644,7 @@ TEST(DriveThroughCheck, ShutsTheCarInOnlyWhereNoWayLeads) {
 // The whole road in a running scene
 
 TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
-    engine::SetLogToStderr(false);
+    testing_support::QuietLog quiet;
     RoadContent content;
     std::string error;
     ASSERT_TRUE(LoadRoadContent(kShipped, content, error)) << error;

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/game_identity.h"
 #include "engine/audio/audio_source.h"
+#include "app/game_identity.h"
 #include "engine/desktop/sqlite_store.h"
 #include "engine/ui/graphic.h"
 #include "flow/game_harness.h"
