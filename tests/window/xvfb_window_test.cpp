@@ -249,12 +249,11 @@ TEST_F(WindowUnderXvfb, PlaysOnTheRealClockTakesF12AndQuitsWhenAskedToClose) {
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed: keys are not tested";
     const std::string display = "DISPLAY=" + game_.server().display();
     const std::string data = game_.Path("data").string();
+    const std::vector<std::string> env = game_.server().GameEnv();
     const pid_t game = fork();
     if (game == 0) {
         freopen("/dev/null", "w", stderr);
-        putenv(const_cast<char*>(display.c_str()));
-        putenv(const_cast<char*>("SDL_VIDEODRIVER=x11"));
-        putenv(const_cast<char*>("ALSOFT_DRIVERS=null"));
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         execl(ZESTRUN_BINARY, ZESTRUN_BINARY, "--data-dir", data.c_str(), nullptr);
         _exit(127);
     }
