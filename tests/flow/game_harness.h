@@ -76,14 +76,21 @@ protected:
         if (customAssets_) unsetenv("ZESTRUN_ASSETS");
     }
 
+    // The game's store in the test's data folder.
+    std::filesystem::path StorePath() const { return engine::StoreFile(data_.path(), zestrun::kDataFolder); }
+
     // Leaves integers in the store, as earlier runs of the game would have;
     // call it before Launch.
     void Preset(std::initializer_list<std::pair<const char*, int>> values) {
-        std::string error;
-        ASSERT_TRUE(engine::EnsureDataDir(data_.path(), error)) << error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
-        ASSERT_TRUE(store) << error;
+        const std::unique_ptr<engine::SqliteStore> store = OpenStore();
+        ASSERT_TRUE(store);
         for (const auto& [key, value] : values) store->SetInt(key, value);
+    }
+    // The same for a text (a player's record, say).
+    void PresetText(const char* key, const std::string& text) {
+        const std::unique_ptr<engine::SqliteStore> store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetString(key, text);
     }
 
     // A returning player: the tutorial has been offered, so nothing covers the start menu.
@@ -109,6 +116,18 @@ protected:
             customAssets_ = true;
         }
         std::ofstream(folder / file) << text;
+    }
+
+    // The store as the game opens it, its folder made if need be; null (and reported) when it cannot be.
+    std::unique_ptr<engine::SqliteStore> OpenStore() {
+        std::string error;
+        if (!engine::EnsureDataDir(data_.path(), error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(StorePath(), error);
+        EXPECT_TRUE(store) << error;
+        return store;
     }
 
     // Starts the game as `zestrun --headless` does: scene built, first frame run.

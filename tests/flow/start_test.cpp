@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/system/analytics.h"
-#include "app/game_identity.h"
 #include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -119,7 +118,7 @@ TEST_F(StartTest, TheTutorialNeverCoversARunningGame) {
         EXPECT_EQ(Stored("NewUser"), 1);
         console_.reset();
         app_.reset();
-        std::filesystem::remove(engine::StoreFile(data_.path(), zestrun::kDataFolder));
+        std::filesystem::remove(StorePath());
     }
 }
 
@@ -210,7 +209,7 @@ TEST_F(StartTest, AStoredLevelBelowOneOrBeyondTheIntRangeIsRepairedWithALogLine)
         app_.reset();
         PresetReturningPlayer(1);
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path(), zestrun::kDataFolder).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
         const std::string sql = "UPDATE kv SET value = " + c.sql + " WHERE key = 'CurrentLevelNumber'";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);

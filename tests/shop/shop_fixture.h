@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "app/game_identity.h"
-#include "engine/desktop/sqlite_store.h"
 #include "engine/ui/graphic.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
@@ -37,10 +35,7 @@ protected:
             record._ShopData.Cars[i].IsUnlocked = owned.contains(static_cast<int>(i));
             record._ShopData.Cars[i].IsSelected = static_cast<int>(i) == inUse;
         }
-        std::string error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
-        ASSERT_TRUE(store) << error;
-        store->SetString("PlayerData", ToJson(record));
+        PresetText("PlayerData", ToJson(record));
     }
 
     Json Shop() { return Value("shop"); }
