@@ -11,14 +11,14 @@ namespace zestrun {
 namespace {
 
 TEST(ColorThemesFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
-    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset("themes.json"), 15,
-                                         "themes.json: ", [](const std::string& text, std::string& error) {
-                                             ColorThemes themes;
-                                             if (!ParseColorThemes(text, "themes.json", themes, error)) return false;
-                                             std::string why;
-                                             EXPECT_TRUE(ValidateColorThemes(themes, why)) << why;
-                                             return true;
-                                         });
+    const auto read = [](const std::string& text, std::string& error) {
+        ColorThemes themes;
+        if (!ParseColorThemes(text, "themes.json", themes, error)) return false;
+        std::string why;
+        EXPECT_TRUE(ValidateColorThemes(themes, why)) << why;
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset("themes.json"), 15, "themes.json: ", read);
 }
 
 }  // namespace

@@ -11,14 +11,14 @@ namespace zestrun {
 namespace {
 
 TEST(RoadContentFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
-    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset(kRoadContentFile), 15, "roads.json",
-                                         [](const std::string& text, std::string& error) {
-                                             RoadContent content;
-                                             if (!ParseRoadContent(text, "roads.json", content, error)) return false;
-                                             EXPECT_FALSE(content.roads.empty());
-                                             EXPECT_FALSE(content.bonus.empty());
-                                             return true;
-                                         });
+    const auto read = [](const std::string& text, std::string& error) {
+        RoadContent content;
+        if (!ParseRoadContent(text, "roads.json", content, error)) return false;
+        EXPECT_FALSE(content.roads.empty());
+        EXPECT_FALSE(content.bonus.empty());
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset(kRoadContentFile), 15, "roads.json", read);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(RemoteDocumentFuzz, EveryDamagedDocumentIsReadOrRefused) {
         "Update_Avalible_Msg": "New Update is Avalible with more fetures", "Update_Need_Msg": "Update Game to move Ahaed",
         "Show_News": true, "News_Image_URL": "http://127.0.0.1:8000/news.png",
         "News_Click_Android_URL": "https://zestrun.example.com/news", "News_Click_Ios_URL": ""})";
-    testing_support::ExpectReadOrRefused(good, 15, "", [](const std::string& text, std::string& error) {
+    const auto read = [](const std::string& text, std::string& error) {
         nlohmann::json document;
         if (!engine::ParseConfigDocument(text, document, error)) return false;
         const engine::RuntimeConfig config(std::move(document), engine::ConfigOrigin::Remote);
@@ -34,7 +34,8 @@ TEST(RemoteDocumentFuzz, EveryDamagedDocumentIsReadOrRefused) {
         // As the `remote` verb shows it.
         EXPECT_FALSE(config.json().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).empty());
         return true;
-    });  // a refusal is one line, whatever it names
+    };
+    testing_support::ExpectReadOrRefused(good, 15, "", read);  // a refusal is one line, whatever it names
     engine::TakeLogLines();
 }
 

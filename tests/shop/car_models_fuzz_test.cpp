@@ -11,13 +11,13 @@ namespace zestrun {
 namespace {
 
 TEST(CarModelsFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
-    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset(kCarModelsFile), 15, "cars.json",
-                                         [](const std::string& text, std::string& error) {
-                                             CarModels models;
-                                             if (!ParseCarModels(text, "cars.json", models, error)) return false;
-                                             EXPECT_FALSE(models.cars.empty());
-                                             return true;
-                                         });
+    const auto read = [](const std::string& text, std::string& error) {
+        CarModels models;
+        if (!ParseCarModels(text, "cars.json", models, error)) return false;
+        EXPECT_FALSE(models.cars.empty());
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset(kCarModelsFile), 15, "cars.json", read);
 }
 
 }  // namespace

@@ -55,14 +55,14 @@ TEST(StoredRecordFuzz, EveryDamagedTextIsUsedMendedOrRefused) {
 TEST(InitialRecordFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
     state_test::TempDir dir;
     const std::filesystem::path file = dir.path() / kInitialRecordFile;
-    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset(kInitialRecordFile), 15, file.string(),
-                                         [&](const std::string& text, std::string& error) {
-                                             testing_support::WriteFile(file, text);
-                                             PlayerData record;
-                                             if (!LoadInitialRecord(file, record, error)) return false;
-                                             ExpectFitToPlay(record);
-                                             return true;
-                                         });
+    const auto read = [&](const std::string& text, std::string& error) {
+        testing_support::WriteFile(file, text);
+        PlayerData record;
+        if (!LoadInitialRecord(file, record, error)) return false;
+        ExpectFitToPlay(record);
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset(kInitialRecordFile), 15, file.string(), read);
 }
 
 }  // namespace

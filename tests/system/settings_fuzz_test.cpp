@@ -16,15 +16,15 @@ namespace {
 TEST(SettingsFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
     testing_support::TempDir dir;
     const std::filesystem::path file = dir.path() / "settings.json";
-    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset("settings.json"), 15, file.string(),
-                                         [&](const std::string& text, std::string& error) {
-                                             testing_support::WriteFile(file, text);
-                                             GameSettings settings;
-                                             if (!LoadGameSettings(file, settings, error)) return false;
-                                             EXPECT_FALSE(settings.applicationIdentifier.empty());
-                                             EXPECT_GT(settings.remoteTimeoutSeconds, 0.0);
-                                             return true;
-                                         });
+    const auto read = [&](const std::string& text, std::string& error) {
+        testing_support::WriteFile(file, text);
+        GameSettings settings;
+        if (!LoadGameSettings(file, settings, error)) return false;
+        EXPECT_FALSE(settings.applicationIdentifier.empty());
+        EXPECT_GT(settings.remoteTimeoutSeconds, 0.0);
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset("settings.json"), 15, file.string(), read);
 }
 
 }  // namespace
