@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/files.h"
 #include "tests/support/mutations.h"
 
 namespace testing_support {
