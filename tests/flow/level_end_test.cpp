@@ -141,11 +141,7 @@ TEST_F(LevelEndTest, TheLevelNumberStopsAtTheLargestInt) {
 }
 
 TEST_F(LevelEndTest, ABonusLevelReloadsOnTheNextLevelWithoutPopupOrReward) {
-    PresetReturningPlayer(9);
-    Launch();
-    Key("Q");  // level 10 follows a laid level, as in play: the road builder lays the bonus road
-    UntilReload(2);
-    ASSERT_EQ(Stored("NewRoad"), 2);
+    ASSERT_NO_FATAL_FAILURE(LaunchOnBonusLevel());
     VideosLoaded(true, true);
     PlayUntilRunning();
     LivePart<CoinsManager>()->AddCoin(7);  // the coins on the bonus road

@@ -29,6 +29,7 @@
 #include "game/player/obstacle_script.h"
 #include "game/state/player_data_manager.h"
 #include "support/game_parts.h"
+#include "support/quiet_log.h"
 
 namespace zestrun {
 namespace {
@@ -258,7 +259,6 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(content_);
-        engine::SetLogToStderr(false);
         road_ = BuildRoad(engine_, *content_, materials_, nullptr);
     }
 
@@ -294,6 +294,7 @@ protected:
     engine::Services services_;
     engine::Engine engine_{services_.links()};
     BuiltRoad road_;
+    testing_support::QuietLog quiet_;
 };
 
 TEST_F(BuiltContentTest, EveryBlockIsATemplateOfItsBlockInFileOrder) {
@@ -642,7 +643,7 @@ TEST(DriveThroughCheck, ShutsTheCarInOnlyWhereNoWayLeads) {
 // The whole road in a running scene
 
 TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
-    engine::SetLogToStderr(false);
+    testing_support::QuietLog quiet;
     RoadContent content;
     std::string error;
     ASSERT_TRUE(LoadRoadContent(kShipped, content, error)) << error;

@@ -2,7 +2,6 @@
 // preview, the engine sound, and the stored car driving the next run.
 #include <sqlite3.h>
 
-#include "app/game_identity.h"
 #include "engine/render/particle_system.h"
 #include "engine/system/prefs.h"
 #include "game/shop/shop_button_script.h"
@@ -224,12 +223,7 @@ TEST_F(ShopTest, ARecordNamingACarWithoutAModelKeepsTheCarDriving) {
         record["_ShopData"]["Cars"].push_back(
             {{"CarName", "Extra"}, {"Price", 10}, {"IsUnlocked", i == 9}, {"IsSelected", i == 9}});
     record["CurrentPlayerIndex"] = 9;
-    {
-        std::string error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
-        ASSERT_TRUE(store) << error;
-        store->SetString("PlayerData", record.dump());
-    }
+    PresetText("PlayerData", record.dump());
     Launch();
     EXPECT_EQ(Shop()["model"], "CarModel") << "the scene's own model stays";
     EXPECT_EQ(CountLines(TakeLog(), "no car model 9 of 6"), 1);
@@ -250,7 +244,7 @@ TEST_F(ShopTest, APurchaseWhoseSecondSaveFailsStoresNeitherTheDebitNorTheCar) {
     StartWith(250);
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path(), zestrun::kDataFolder).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
         const char* full =
             "CREATE TRIGGER full BEFORE UPDATE ON kv WHEN NEW.key = 'PlayerData'"
             " AND NEW.value LIKE '%\"Sprout\",\"Price\":250,\"IsUnlocked\":true%'"
