@@ -223,7 +223,7 @@ std::vector<Behaviour*> Engine::CallDestructionCallbacks() {
         if (seen == doomed_.size()) break;
         const std::size_t first = leaving.size();
         for (; seen < doomed_.size(); ++seen)
-            if (auto* b = dynamic_cast<Behaviour*>(doomed_[seen]); b && !b->destroyCalled_) leaving.push_back(b);
+            if (auto* b = asBehaviour_(*doomed_[seen]); b && !b->destroyCalled_) leaving.push_back(b);
         const auto round = leaving.begin() + static_cast<std::ptrdiff_t>(first);
         std::sort(round, leaving.end(), attached);
         for (auto it = round; it != leaving.end(); ++it)
@@ -413,7 +413,7 @@ void Engine::OnComponentAdded(Component& component) {
     if (component.gameObject()->destroyRequested_) MarkDestroyed(component);
     registry_.Add(component);
     for (EngineSystem* s : systems_) s->OnComponentAdded(component);
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = asBehaviour_(component);
     if (!b) return;
     behaviours_.push_back(b);
     pendingStart_.push_back(b);
@@ -437,7 +437,7 @@ void Engine::Activate(GameObject& object) {
         // Copy: Awake may add components to this very object.
         std::vector<Behaviour*> list;
         for (const auto& c : o.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+            if (auto* b = asBehaviour_(*c)) list.push_back(b);
         for (Behaviour* b : list) {
             if (o.destroyRequested_) return;  // the other components are never created
             if (!b->awoken_) {
@@ -453,7 +453,7 @@ void Engine::Activate(GameObject& object) {
 void Engine::Deactivate(GameObject& object) {
     Walk(object, [this](GameObject& o) {
         for (const auto& c : o.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = asBehaviour_(*c)) {
                 StopRoutines(*b);
                 if (b->enabledCalled_) {
                     b->enabledCalled_ = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/class_cast.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/motion_book.h"
@@ -202,6 +203,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     mutable ComponentRegistry registry_;                // filled as types are first looked up
+    ClassCast<Behaviour> asBehaviour_;                  // which components are behaviours, by class
     std::uint64_t activationEpoch_ = 0;
     std::uint64_t nextOrder_ = 1;         // creation order of objects, attach order of components
     std::vector<Behaviour*> behaviours_;  // creation order
