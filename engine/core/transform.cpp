@@ -6,8 +6,6 @@
 
 namespace engine {
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
-
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 Vector3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
@@ -21,10 +19,6 @@ void Transform::Moved() {
     for (Transform* child : children_) child->Moved();
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 inParent = localPosition_ + localRotation_ * Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
-}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
