@@ -208,6 +208,13 @@ private:
     std::uint64_t nextOrder_ = 1;         // creation order of objects, attach order of components
     std::vector<Behaviour*> behaviours_;  // creation order
     std::vector<Behaviour*> pendingStart_;
+    std::uint64_t startable_ = 0;  // moves when a behaviour is enabled or woken: a waiting one may start
+    // The first `count` of pendingStart_ were found waiting at this activation epoch and `startable_`.
+    struct WaitingSeen {
+        std::size_t count = 0;
+        std::uint64_t epoch = 0;
+        std::uint64_t startable = 0;
+    } waitingSeen_;
     std::vector<Behaviour*> started_;  // those whose Start has run, in creation order: the frame's phases walk these
     std::vector<Call> calls_;          // a heap on (dueTime, order), so a frame looks only at the calls due
     std::vector<Call> dueNow_;         // the calls of this frame's delayed-call phase
