@@ -18,6 +18,7 @@ using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 #include <unordered_map>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/class_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -91,6 +92,7 @@ struct AudioSystem::Backend {
     ALCcontext* previousContext = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::unordered_map<AudioSource*, Voice> voices;
+    ClassCast<AudioSource> asSource;  // every component of the scene is asked: by class
     std::unordered_map<const AudioClip*, Buffer> buffers;
     std::vector<float> scratch;
     std::vector<float> captured;
@@ -352,11 +354,11 @@ std::vector<float> AudioSystem::RenderNow(int frames) {
 }
 
 void AudioSystem::OnComponentAdded(Component& component) {
-    if (auto* source = dynamic_cast<AudioSource*>(&component)) backend_->voices.try_emplace(source);
+    if (auto* source = backend_->asSource(component)) backend_->voices.try_emplace(source);
 }
 
 void AudioSystem::OnComponentRemoved(Component& component) {
-    auto* source = dynamic_cast<AudioSource*>(&component);
+    auto* source = backend_->asSource(component);
     if (!source) return;
     const auto found = backend_->voices.find(source);
     if (found == backend_->voices.end()) return;
