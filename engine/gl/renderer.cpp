@@ -60,35 +60,6 @@ constexpr float kFogEnd = 230.0f;      // and is gone into it here
 constexpr float kShadowReach = 75.0f;  // the ground in view this far ahead gets shadows
 constexpr float kShadowSlack = 0.5f;   // sunward of a caster, what its shadow's depth bias still reaches
 
-const char* kParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreSize;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-    vec3 p = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreSize.w;
-    vCorner = aCorner * 2.0;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(p, 1.0);
-}
-)";
-
-const char* kParticleFragment = R"(
-in vec2 vCorner;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    float r = length(vCorner);
-    float a = clamp((1.0 - r) * 6.0, 0.0, 1.0);
-    if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb * (1.1 - 0.3 * r), vColor.a * a);
-}
-)";
-
 using Particle = WorldEffects::Spark;  // a particle system's sprites fall like the effects' debris
 
 // What the window keeps of a particle system: the sprites themselves (the
@@ -287,7 +258,7 @@ struct Renderer::Impl {
     }
 
     bool InitParticles(std::string& error) {
-        particleProgram = programs.Build("particle", kParticleVertex, kParticleFragment, error);
+        particleProgram = programs.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error);
         if (!particleProgram) return false;
         particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         particleRight = glGetUniformLocation(particleProgram, "uRight");
