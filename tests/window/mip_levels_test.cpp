@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/gl/gl_api.h"
-#include "tests/window/x_server.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
