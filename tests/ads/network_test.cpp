@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/audience_network.h"
+#include "engine/ads/chartboost.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/system/ad_settings.h"
-#include "engine/ads/audience_network.h"
-#include "engine/ads/chartboost.h"
 #include "engine/services/services.h"
+#include "engine/system/ad_settings.h"
+#include "tests/support/quiet_log.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ constexpr double kFrame = 1.0 / 60.0;
 class NetworkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetLogToStderr(false);
         engine::Random::Seed(11);
         engine::ads::AdSettings& s = Settings();
         s.errorTexts = {"No fill", "Server Error"};
@@ -67,6 +67,7 @@ protected:
     engine::Engine engine_{services_.links()};
     engine::GameObject* host_ = nullptr;
     std::vector<std::string> heard_;
+    testing_support::QuietLog quiet_;
 };
 
 TEST_F(NetworkTest, ALoadAnswersAfterItsLatencyDuringAFrameNeverInsideTheCall) {

@@ -11,18 +11,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/quiet_log.h"
 
 namespace animtest {
 
 class AnimTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.125;
-
-    AnimTest() {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
-    }
-    ~AnimTest() override { engine::SetLogToStderr(true); }
 
     void Frames(int count, double seconds = kFrame) {
         for (int i = 0; i < count; ++i) engine.RunFrame(seconds);
@@ -40,6 +35,7 @@ protected:
     }
 
     engine::Engine engine;
+    testing_support::QuietLog quiet_;
 };
 
 }  // namespace animtest

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/system/console.h"
-#include "support/mutations.h"
+#include "support/fuzz.h"
 #include "support/run_process.h"
 
 namespace {
@@ -53,20 +53,18 @@ TEST(ConsoleFuzz, EveryDamagedLineGetsOneValidAnswer) {
         "autoplay off",
         "restart",
     };
-    testing_support::Mutator mutator(15);
     std::string input;
     int expected = 0;
-    for (int i = 0; i < testing_support::kMutations; ++i) {
-        std::string line = mutator.Mutate(corpus[i % std::size(corpus)]);
+    testing_support::ForEachMutationOf(corpus, 15, [&](int, std::string line) {
         for (char& c : line)
             if (c == '\n' || c == '\r') c = ' ';
         std::vector<std::string> words;
         std::string error;
         const bool split = engine::Console::Split(line, words, error);
-        if (split && !words.empty() && words.front() == "quit") continue;
+        if (split && !words.empty() && words.front() == "quit") return;
         if (!split || !words.empty()) ++expected;  // blank lines and comments get no answer
         input += line + "\n";
-    }
+    });
     testing_support::TempDir data;
     const ProcessResult r = RunProcess(ZESTRUN_BINARY, {"--headless", "--data-dir", data.str(), "--seed", "15"}, input);
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << "exit " << r.exitCode << ": " << r.err.substr(0, 2000);

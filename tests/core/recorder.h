@@ -14,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/quiet_log.h"
 
 namespace coretest {
 
@@ -99,12 +100,6 @@ class CoreTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    CoreTest() {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
-    }
-    ~CoreTest() override { engine::SetLogToStderr(true); }
-
     void Frames(int count, double seconds = kFrame) {
         for (int i = 0; i < count; ++i) engine.RunFrame(seconds);
     }
@@ -134,6 +129,7 @@ protected:
 
     CallLog log;            // before the engine: its teardown still writes here
     engine::Engine engine;  // one per test; the current engine while it lives
+    testing_support::QuietLog quiet_;
 };
 
 // Keeps an EngineSystem registered for one scope, so a failed assertion

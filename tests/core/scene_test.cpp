@@ -148,7 +148,7 @@ TEST_F(SceneTest, UnknownSceneIsReportedAndChangesNothing) {
 // Static handles such as a manager's instance must not dangle once the
 // application's engine is gone: the next engine starts from scratch.
 TEST(EngineEnd, DestroysEveryObjectAndStaticHandlesReadNull) {
-    engine::SetLogToStderr(false);
+    testing_support::QuietLog quiet;
     CallLog log;
     {
         engine::Engine e;
@@ -165,7 +165,6 @@ TEST(EngineEnd, DestroysEveryObjectAndStaticHandlesReadNull) {
     EXPECT_FALSE(Manager::instance);
     EXPECT_THAT(log, ElementsAre("Sidekick.OnDisable", "Manager.OnDestroy", "Sidekick.OnDestroy"));
     EXPECT_EQ(engine::Engine::Current(), nullptr);
-    engine::SetLogToStderr(true);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/desktop/data_dir.h"
 #include "engine/desktop/sqlite_store.h"
 #include "tests/desktop/store_support.h"
+#include "tests/support/quiet_log.h"
 
 namespace {
 
@@ -55,17 +56,14 @@ void Sql(const fs::path& file, const std::string& sql) {
 class StoreDamageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
         std::unique_ptr<SqliteStore> store = OpenOrFail(db_);
         ASSERT_NE(store, nullptr);
         store->SetString("PlayerData", kRecord);
         store->SetInt("CurrentLevelNumber", 12);
     }
-    void TearDown() override { engine::SetLogToStderr(true); }
-
     TempDir dir_;
     fs::path db_ = dir_.path() / "zestrun.db";
+    testing_support::QuietLog quiet_;
 };
 
 // A file the quick check finds damaged is refused at open, in one line that

@@ -23,8 +23,9 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "tests/support/temp_dir.h"
 #include "engine/desktop/sqlite_store.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace store_support {
 
@@ -33,17 +34,9 @@ using engine::SqliteStore;
 
 constexpr int kSkipCode = 77;  // a child's exit code for "this case cannot be made here"
 
+using testing_support::ReadFile;
 using testing_support::TempDir;
-
-inline std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testing_support::WriteFile;
 
 inline fs::path WithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/game_identity.h"
 #include "app/console_loop.h"
+#include "app/game_identity.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -35,6 +35,7 @@
 #include "game/scene/game_verbs.h"
 #include "game/state/coins_manager.h"
 #include "support/game_parts.h"
+#include "support/quiet_log.h"
 #include "support/run_process.h"
 
 namespace zestrun::flow_test {
@@ -64,8 +65,6 @@ inline int CountLines(const TakenLog& taken, ClickCount) { return taken.clicks; 
 class GameHarness : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
         options_.headless = true;
         options_.dataDir = data_.path();
         options_.seed = 7;
@@ -77,18 +76,36 @@ protected:
         if (customAssets_) unsetenv("ZESTRUN_ASSETS");
     }
 
+    // The game's store in the test's data folder.
+    std::filesystem::path StorePath() const { return engine::StoreFile(data_.path(), zestrun::kDataFolder); }
+
     // Leaves integers in the store, as earlier runs of the game would have;
     // call it before Launch.
     void Preset(std::initializer_list<std::pair<const char*, int>> values) {
-        std::string error;
-        ASSERT_TRUE(engine::EnsureDataDir(data_.path(), error)) << error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
-        ASSERT_TRUE(store) << error;
+        const std::unique_ptr<engine::SqliteStore> store = OpenStore();
+        ASSERT_TRUE(store);
         for (const auto& [key, value] : values) store->SetInt(key, value);
+    }
+    // The same for a text (a player's record, say).
+    void PresetText(const char* key, const std::string& text) {
+        const std::unique_ptr<engine::SqliteStore> store = OpenStore();
+        ASSERT_TRUE(store);
+        store->SetString(key, text);
     }
 
     // A returning player: the tutorial has been offered, so nothing covers the start menu.
     void PresetReturningPlayer(int level) { Preset({{"NewUser", 1}, {"CurrentLevelNumber", level}}); }
+
+    // Starts the game on level 10, the first bonus level, the way play reaches it: level 9 is laid first, then
+    // the debug key's skip moves on and the road builder lays the bonus road (layout mode 2) on the reload.
+    // Call it as ASSERT_NO_FATAL_FAILURE(LaunchOnBonusLevel()).
+    void LaunchOnBonusLevel() {
+        PresetReturningPlayer(9);
+        ASSERT_NO_FATAL_FAILURE(Launch());
+        Key("Q");
+        UntilReload(2);
+        ASSERT_EQ(Stored("NewRoad"), 2);
+    }
 
     // An assets folder of the test's own: a copy of the game's, with `file` replaced by `text`.
     void ReplaceAsset(const std::string& file, const std::string& text) {
@@ -99,6 +116,18 @@ protected:
             customAssets_ = true;
         }
         std::ofstream(folder / file) << text;
+    }
+
+    // The store as the game opens it, its folder made if need be; null (and reported) when it cannot be.
+    std::unique_ptr<engine::SqliteStore> OpenStore() {
+        std::string error;
+        if (!engine::EnsureDataDir(data_.path(), error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        std::unique_ptr<engine::SqliteStore> store = engine::SqliteStore::Open(StorePath(), error);
+        EXPECT_TRUE(store) << error;
+        return store;
     }
 
     // Starts the game as `zestrun --headless` does: scene built, first frame run.
@@ -251,6 +280,7 @@ protected:
     std::unique_ptr<Application> app_;
     std::unique_ptr<ConsoleLoop> console_;  // the console the game's drivers run
     bool customAssets_ = false;
+    testing_support::QuietLog quiet_;  // last: what the members logged as they were made is gone
 };
 
 }  // namespace zestrun::flow_test

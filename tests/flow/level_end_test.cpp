@@ -54,7 +54,7 @@ TEST_F(LevelEndTest, FinishingANormalLevelOpensThePopupAndPaysTheReward) {
     EXPECT_EQ(Stored("NewRoad"), 1) << "the next level gets a new layout";
     EXPECT_EQ(LivePart<Menus>()->LevelCompleteTitle->text, "LEVEL 3 COMPLETED")
         << "the title names the level just played";
-    EXPECT_LE(SoundManager::instance->musicSource->volume, 0.0f) << "the engine sound has faded out";
+    EXPECT_LE(LivePart<SoundManager>()->musicSource->volume, 0.0f) << "the engine sound has faded out";
 
     // Doubling: the control shows the video; the network's validated reward pays once more.
     Do("tap x2Button");
@@ -141,11 +141,7 @@ TEST_F(LevelEndTest, TheLevelNumberStopsAtTheLargestInt) {
 }
 
 TEST_F(LevelEndTest, ABonusLevelReloadsOnTheNextLevelWithoutPopupOrReward) {
-    PresetReturningPlayer(9);
-    Launch();
-    Key("Q");  // level 10 follows a laid level, as in play: the road builder lays the bonus road
-    UntilReload(2);
-    ASSERT_EQ(Stored("NewRoad"), 2);
+    ASSERT_NO_FATAL_FAILURE(LaunchOnBonusLevel());
     VideosLoaded(true, true);
     PlayUntilRunning();
     LivePart<CoinsManager>()->AddCoin(7);  // the coins on the bonus road

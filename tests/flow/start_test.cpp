@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/analytics.h"
-#include "app/game_identity.h"
-#include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/system/analytics.h"
+#include "engine/system/os_services.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
+#include "support/files.h"
 
 namespace zestrun::flow_test {
 namespace {
@@ -95,8 +95,7 @@ TEST_F(StartTest, ARestartStartsOnFreshServices) {
     EXPECT_THAT(browser.opened, ::testing::ElementsAre("https://zestrun.example.com/after"));
     EXPECT_EQ(Value("opened"), Json::array()) << "a link the backend opened is not recorded";
 
-    std::ifstream file(data_.path() / "analytics.jsonl");
-    const std::string lines{std::istreambuf_iterator<char>(file), {}};
+    const std::string lines = testing_support::ReadFile(data_.path() / "analytics.jsonl");
     EXPECT_NE(lines.find("\"Before Restart\""), std::string::npos) << "on disk before the run ended";
     app_.reset();  // before the recorder goes
 }
@@ -119,14 +118,14 @@ TEST_F(StartTest, TheTutorialNeverCoversARunningGame) {
         EXPECT_EQ(Stored("NewUser"), 1);
         console_.reset();
         app_.reset();
-        std::filesystem::remove(engine::StoreFile(data_.path(), zestrun::kDataFolder));
+        std::filesystem::remove(StorePath());
     }
 }
 
 TEST_F(StartTest, PlayAnimatesTheMenuOutAndRunsSixTenthsOfASecondLater) {
     PresetReturningPlayer(3);
     Launch();
-    const engine::AudioSource& music = *SoundManager::instance->musicSource;
+    const engine::AudioSource& music = *LivePart<SoundManager>()->musicSource;
     EXPECT_EQ(music.pitch, 0.75f) << "the engine idles in the start menu";
     EXPECT_EQ(Text("LevelText"), "Level 3");
     Events();
@@ -155,11 +154,7 @@ TEST_F(StartTest, PlayAnimatesTheMenuOutAndRunsSixTenthsOfASecondLater) {
 }
 
 TEST_F(StartTest, PlayOnABonusLayoutOpensTheBonusCoinCounter) {
-    PresetReturningPlayer(9);
-    Launch();
-    Key("Q");  // level 10 follows a laid level, as in play: the road builder lays the bonus road
-    UntilReload(2);
-    ASSERT_EQ(Stored("NewRoad"), 2);
+    ASSERT_NO_FATAL_FAILURE(LaunchOnBonusLevel());
     PlayUntilRunning();
     EXPECT_TRUE(Active("BonusCoinCounter"));
     EXPECT_EQ(Stored("NewRoad"), 1) << "the bonus layout is used once";
@@ -214,7 +209,7 @@ TEST_F(StartTest, AStoredLevelBelowOneOrBeyondTheIntRangeIsRepairedWithALogLine)
         app_.reset();
         PresetReturningPlayer(1);
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path(), zestrun::kDataFolder).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
         const std::string sql = "UPDATE kv SET value = " + c.sql + " WHERE key = 'CurrentLevelNumber'";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
@@ -227,9 +222,10 @@ TEST_F(StartTest, AStoredLevelBelowOneOrBeyondTheIntRangeIsRepairedWithALogLine)
             return l.find("\"CurrentLevelNumber\"") != std::string::npos;
         });
         EXPECT_EQ(repairs, c.line ? 1 : 0);
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                     [&](const std::string& l) { return l.find(c.line) != std::string::npos; }));
+        }
     }
 }
 

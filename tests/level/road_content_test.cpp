@@ -1,8 +1,6 @@
 // The road content: reading and checking assets/roads.json, the objects the
 // builder makes from it, a car driving through every block, and the whole
 // road laid in a running scene.
-#include "game/level/road_builder.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,10 +24,12 @@
 #include "engine/services/services.h"
 #include "engine/system/prefs.h"
 #include "engine/ui/graphic.h"
-#include "support/game_parts.h"
+#include "game/level/road_builder.h"
 #include "game/player/coin_script.h"
 #include "game/player/obstacle_script.h"
 #include "game/state/player_data_manager.h"
+#include "support/game_parts.h"
+#include "support/quiet_log.h"
 
 namespace zestrun {
 namespace {
@@ -259,7 +259,6 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(content_);
-        engine::SetLogToStderr(false);
         road_ = BuildRoad(engine_, *content_, materials_, nullptr);
     }
 
@@ -295,6 +294,7 @@ protected:
     engine::Services services_;
     engine::Engine engine_{services_.links()};
     BuiltRoad road_;
+    testing_support::QuietLog quiet_;
 };
 
 TEST_F(BuiltContentTest, EveryBlockIsATemplateOfItsBlockInFileOrder) {
@@ -643,7 +643,7 @@ TEST(DriveThroughCheck, ShutsTheCarInOnlyWhereNoWayLeads) {
 // The whole road in a running scene
 
 TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
-    engine::SetLogToStderr(false);
+    testing_support::QuietLog quiet;
     RoadContent content;
     std::string error;
     ASSERT_TRUE(LoadRoadContent(kShipped, content, error)) << error;
@@ -656,9 +656,10 @@ TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
     {
         engine::Engine engine(services.links());
         engine.RegisterScene("GameScene", [&](engine::Engine& e) {
-            e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>();
+            auto* data = e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>();
             const GameParts parts = MakeGameManager(e);
             built = BuildRoad(e, content, materials, nullptr);
+            built.manager->data = data;
             built.manager->progress = parts.progress;
             built.manager->run = parts.run;
             label = e.CreateObject("LevelText")->AddComponent<engine::Text>();

@@ -2,33 +2,24 @@
 // in props or in lines that each name the file and a place, never in a crash.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "game/assets/scenery.h"
-#include "support/mutations.h"
+#include "support/fuzz.h"
 
 namespace zestrun {
 namespace {
 
 TEST(SceneryFuzz, EveryDamagedFileIsReadOrRefusedLineByLine) {
-    const std::string good = testing_support::ShippedAsset(kSceneryFile);
-    testing_support::Mutator mutator(16);
-    for (int i = 0; i < testing_support::kMutations; ++i) {
-        const std::string text = mutator.Mutate(good);
+    const auto read = [](const std::string& text, std::string& error) {
         SceneryContent content;
-        std::string error;
-        if (ParseScenery(text, "scenery.json", content, error)) {
-            EXPECT_FALSE(content.props.empty()) << i;
-            continue;
-        }
-        // One line per bad value, each of them naming the file.
-        std::istringstream lines(error);
-        int count = 0;
-        for (std::string line; std::getline(lines, line); ++count)
-            EXPECT_TRUE(testing_support::IsClearError(line, "scenery.json: ")) << i << ": " << line;
-        EXPECT_GT(count, 0) << i;
-    }
+        if (!ParseScenery(text, "scenery.json", content, error)) return false;
+        EXPECT_FALSE(content.props.empty());
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(
+        testing_support::ShippedAsset(kSceneryFile), 16, "scenery.json: ", read,
+        testing_support::Refusal::LineByLine);  // one line per bad value, each of them naming the file
 }
 
 }  // namespace

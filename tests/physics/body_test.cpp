@@ -339,7 +339,7 @@ enum class Joining { Attach, AddSystem };
 class LateWorldTest : public ::testing::TestWithParam<Joining> {};
 
 TEST_P(LateWorldTest, ObjectsBuiltBeforeTheWorldJoinIt) {
-    engine::SetLogToStderr(false);
+    testing_support::QuietLog quiet;
     engine::PhysicsWorld late;
     {
         engine::Engine e;
@@ -360,7 +360,6 @@ TEST_P(LateWorldTest, ObjectsBuiltBeforeTheWorldJoinIt) {
         EXPECT_FLOAT_EQ(crate->transform().position().y, 5.0f);
     }
     EXPECT_EQ(late.bodyCount(), 0);  // the engine's end took everything out
-    engine::SetLogToStderr(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, LateWorldTest, ::testing::Values(Joining::Attach, Joining::AddSystem));

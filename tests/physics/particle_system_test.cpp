@@ -12,6 +12,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "tests/support/quiet_log.h"
 
 namespace physicstest {
 namespace {
@@ -45,7 +46,7 @@ class ParticleTimingTest : public ::testing::TestWithParam<TimingCase> {};
 
 TEST_P(ParticleTimingTest, StatesFollowGameTime) {
     const TimingCase& c = GetParam();
-    engine::SetLogToStderr(false);
+    testing_support::QuietLog quiet;
     engine::Engine e;
     engine::GameObject* blast = e.CreateObject("Blast");
     auto* particles = blast->AddComponent<ParticleSystem>();
@@ -67,7 +68,6 @@ TEST_P(ParticleTimingTest, StatesFollowGameTime) {
         }
         e.RunFrame(kFrame);
     }
-    engine::SetLogToStderr(true);
 }
 
 void Deactivate(ParticleSystem& p) { p.gameObject()->SetActive(false); }

@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics.h"
+#include "tests/support/quiet_log.h"
 
 namespace physicstest {
 
@@ -79,11 +80,9 @@ inline constexpr float kStep = 0.02f;  // one fixed step per frame
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
-        engine::SetLogToStderr(false);
         engine.clock().fixedDeltaTime = kStep;
         world.Attach(engine);
     }
-    ~PhysicsTest() override { engine::SetLogToStderr(true); }
 
     // Frames of one fixed step each.
     void Steps(int count) {
@@ -124,6 +123,7 @@ protected:
     CallLog log;                 // before the engine: its teardown may still write here
     engine::PhysicsWorld world;  // before the engine: the engine calls it as it ends
     engine::Engine engine;
+    testing_support::QuietLog quiet_;
 };
 
 }  // namespace physicstest

@@ -11,7 +11,7 @@
 #include "engine/net/picture_download.h"
 #include "engine/net/remote_config.h"
 #include "pictures.h"
-#include "support/mutations.h"
+#include "support/fuzz.h"
 #include "support/run_process.h"
 
 namespace zestrun::remote_test {
@@ -23,16 +23,9 @@ TEST(RemoteDocumentFuzz, EveryDamagedDocumentIsReadOrRefused) {
         "Update_Avalible_Msg": "New Update is Avalible with more fetures", "Update_Need_Msg": "Update Game to move Ahaed",
         "Show_News": true, "News_Image_URL": "http://127.0.0.1:8000/news.png",
         "News_Click_Android_URL": "https://zestrun.example.com/news", "News_Click_Ios_URL": ""})";
-    testing_support::Mutator mutator(15);
-    for (int i = 0; i < testing_support::kMutations; ++i) {
-        const std::string text = mutator.Mutate(good);
+    const auto read = [](const std::string& text, std::string& error) {
         nlohmann::json document;
-        std::string error;
-        if (!engine::ParseConfigDocument(text, document, error)) {
-            EXPECT_FALSE(error.empty()) << i;
-            EXPECT_EQ(error.find('\n'), std::string::npos) << i << ": " << error;
-            continue;
-        }
+        if (!engine::ParseConfigDocument(text, document, error)) return false;
         const engine::RuntimeConfig config(std::move(document), engine::ConfigOrigin::Remote);
         for (const char* key : {"Minimum_Version", "Letest_Version"}) config.GetInt(key, 0);
         for (const char* key : {"Letest_Android_URL", "News_Image_URL", "News_Click_Android_URL", "Update_Need_Msg"})
@@ -40,7 +33,9 @@ TEST(RemoteDocumentFuzz, EveryDamagedDocumentIsReadOrRefused) {
         config.GetBool("Show_News", false);
         // As the `remote` verb shows it.
         EXPECT_FALSE(config.json().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).empty());
-    }
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(good, 15, "", read);  // a refusal is one line, whatever it names
     engine::TakeLogLines();
 }
 
@@ -48,9 +43,7 @@ TEST(PictureFuzz, EveryDamagedPictureDecodesSmallOrIsRefused) {
     testing_support::TempDir dir;
     const std::string png = PngBytes(12, 9, dir.path());
     ASSERT_FALSE(png.empty());
-    testing_support::Mutator mutator(15);
-    for (int i = 0; i < testing_support::kMutations; ++i) {
-        const std::string bytes = mutator.Mutate(png);
+    testing_support::ForEachMutation(png, 15, [](int i, const std::string& bytes) {
         engine::DecodedPicture picture;
         std::string error;
         if (engine::DecodePicture(bytes, 64, picture, error)) {
@@ -60,7 +53,7 @@ TEST(PictureFuzz, EveryDamagedPictureDecodesSmallOrIsRefused) {
         } else {
             EXPECT_FALSE(error.empty()) << i;
         }
-    }
+    });
 }
 
 }  // namespace

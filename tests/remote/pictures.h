@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/files.h"
 
 namespace zestrun::remote_test {
 
@@ -33,8 +33,7 @@ inline std::string PngBytes(int w, int h, const std::filesystem::path& folder, c
     const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!saved) return {};
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return testing_support::ReadFile(file);
 }
 
 }  // namespace zestrun::remote_test

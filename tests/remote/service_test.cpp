@@ -14,6 +14,7 @@
 #include "engine/net/remote_config.h"
 #include "remote/pictures.h"
 #include "remote/test_server.h"
+#include "support/quiet_log.h"
 #include "support/run_process.h"
 
 namespace zestrun::remote_test {
@@ -27,11 +28,6 @@ constexpr double kPatience = 10.0;  // wall-clock seconds a fetch over loopback 
 
 class ServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
-    }
-
     engine::RemoteConfigOptions Options(const std::string& path, double timeout = 2.0) {
         engine::RemoteConfigOptions o;
         o.address = server_.Url(path);
@@ -55,6 +51,7 @@ protected:
 
     TestServer server_;
     testing_support::TempDir dir_;
+    testing_support::QuietLog quiet_;
 };
 
 TEST_F(ServiceTest, ASuccessfulFetchReportsRemoteValuesAndCachesThem) {
@@ -230,7 +227,7 @@ TEST_F(ServiceTest, DestroyingTheServiceGivesUpAFetchAtOnce) {
 }
 
 TEST(RuntimeConfigTest, TypedReadsFallBackOnAbsentOrOtherTypedValues) {
-    engine::SetLogToStderr(false);
+    testing_support::QuietLog quiet;
     const engine::RuntimeConfig config(Json::parse(R"({
         "int": 5, "negative": -3, "float": 5.0, "text": "5", "yes": true, "null": null,
         "huge": 4294967296, "list": [1], "object": {"a": 1}, "empty": ""
@@ -266,7 +263,7 @@ TEST(RuntimeConfigTest, TypedReadsFallBackOnAbsentOrOtherTypedValues) {
 
 TEST_F(ServiceTest, HttpGetRefusesAddressesThatAreNotWebLinks) {
     for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "", "http://"}) {
-        const engine::HttpGetResult got = engine::HttpGet({url, 1.0, 1024, nullptr});
+        const engine::HttpGetResult got = engine::HttpGet({url, 1.0, 1024, nullptr, ""});
         EXPECT_FALSE(got.ok) << url;
         EXPECT_NE(got.error.find("not an http or https link"), std::string::npos) << url << ": " << got.error;
     }

@@ -1,18 +1,14 @@
 // The prompts as a player sees them: the game in a real window under Xvfb,
 // its remote configuration served over loopback, screenshots read back.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "remote/pictures.h"
 #include "remote/test_server.h"
-#include "support/run_process.h"
-#include "support/screenshot.h"
-#include "window/x_server.h"
+#include "support/window_game.h"
 
 namespace zestrun::remote_test {
 namespace {
@@ -32,34 +28,25 @@ double ShareNear(const std::filesystem::path& file, double x0, double y0, double
 
 class PromptsInTheWindow : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZESTRUN_START_XVFB(x_);
-    }
+    void SetUp() override { ZESTRUN_START_XVFB(game_); }
 
     // Runs the window on a fresh data folder with the served configuration; the console's answers.
     testing_support::ProcessResult Run(const Json& config, const std::string& script) {
         server_.Serve("/config.json", Body(config.dump()));
-        const auto file = dir_.path() / "script.txt";
-        std::ofstream(file) << "remote wait 10\nframes 5\n" << script << "quit\n";
-        std::filesystem::remove_all(dir_.path() / "data");
-        return testing_support::RunProcess(ZESTRUN_BINARY,
-                                           {"--data-dir", (dir_.path() / "data").string(), "--seed", "3",
-                                            "--remote-config", server_.Url("/config.json"), "--script", file.string()},
-                                           "",
-                                           x_.GameEnv());
+        std::filesystem::remove_all(game_.Path("data"));
+        return game_.Run("remote wait 10\nframes 5\n" + script + "quit\n",
+                         {"--seed", "3", "--remote-config", server_.Url("/config.json")});
     }
-    std::filesystem::path Shot(const std::string& name) const { return dir_.path() / name; }
+    std::filesystem::path Shot(const std::string& name) const { return game_.Path(name); }
 
-    testing_support::XServer x_{"720x1280x24"};
-    testing_support::TempDir dir_;
+    testing_support::WindowGame game_{"720x1280x24"};
     TestServer server_;
 };
 
 TEST_F(PromptsInTheWindow, TheNewsPictureShowsAndGoesWithItsButton) {
-    server_.Serve("/news.png", Body(PngBytes(64, 64, dir_.path(), kNewsColour), 200, "image/png"));
+    server_.Serve("/news.png", Body(PngBytes(64, 64, game_.dir().path(), kNewsColour), 200, "image/png"));
     const auto run = Run({{"Show_News", true}, {"News_Image_URL", server_.Url("/news.png")}},
-                         "shot " + Shot("news.png").string() + "\ntap _newsActionBtn\nframes 3\nshot " +
-                             Shot("after.png").string() + "\n");
+                         game_.ShotLine("news.png") + "tap _newsActionBtn\nframes 3\n" + game_.ShotLine("after.png"));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const int green[3] = {kNewsColour[0], kNewsColour[1], kNewsColour[2]};
     // A square picture in its square frame fills the middle of the screen.
@@ -69,8 +56,8 @@ TEST_F(PromptsInTheWindow, TheNewsPictureShowsAndGoesWithItsButton) {
 
 TEST_F(PromptsInTheWindow, TheForcedPromptIsDrawnOverThePopups) {
     // The back key opens the quit popup in the middle of the screen: the prompt's card still covers it.
-    const auto run = Run({{"Minimum_Version", 1000}},
-                         "key Escape\nframes 30\nalpha QuitPanel\nshot " + Shot("forced.png").string() + "\n");
+    const auto run =
+        Run({{"Minimum_Version", 1000}}, "key Escape\nframes 30\nalpha QuitPanel\n" + game_.ShotLine("forced.png"));
     ASSERT_NE(run.out.find("\"prompt\":\"forced\""), std::string::npos) << run.out << run.err;
     ASSERT_NE(run.out.find("{\"ok\":true,\"value\":1.0}"), std::string::npos) << "the quit popup is open: " << run.out;
     // Between the prompt's title and its message, where the quit popup's title would show through.

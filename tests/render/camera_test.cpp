@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/services/services.h"
+#include "tests/support/quiet_log.h"
 
 namespace rendertest {
 namespace {
@@ -34,9 +35,6 @@ using engine::Vector3;
 
 class CameraTest : public ::testing::Test {
 protected:
-    CameraTest() { engine::SetLogToStderr(false); }
-    ~CameraTest() override { engine::SetLogToStderr(true); }
-
     Camera* MakeCamera(const std::string& name, bool tagged = true, engine::Transform* parent = nullptr) {
         GameObject* o = engine.CreateObject(name, parent);
         if (tagged) o->setTag("MainCamera");
@@ -45,6 +43,7 @@ protected:
 
     engine::Services services;  // the screen starts at its default size in every test
     engine::Engine engine{services.links()};
+    testing_support::QuietLog quiet_;
 };
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/render/visual_effects.h"
 #include "engine/system/accessibility.h"
 #include "engine/system/vibration.h"
+#include "tests/support/quiet_log.h"
 #include "tests/support/test_run.h"
 
 namespace {
@@ -67,8 +68,7 @@ TEST(RunPartsTest, ARunKeepsWhatItRecordsAndTheNextStartsWithNone) {
 }
 
 TEST(RunPartsTest, AnEngineWithoutServicesKeepsNothing) {
-    engine::SetLogToStderr(false);
-    engine::TakeLogLines();
+    testing_support::QuietLog quiet;
     engine::Engine bare;
     Leave(bare);
     const Found found = WhatIsThere();
@@ -78,7 +78,6 @@ TEST(RunPartsTest, AnEngineWithoutServicesKeepsNothing) {
     bool refused = false;
     for (const std::string& line : engine::TakeLogLines()) refused |= line.find("no render queue") != std::string::npos;
     EXPECT_TRUE(refused) << "the refused picture says why";
-    engine::SetLogToStderr(true);
 }
 
 }  // namespace

@@ -2,29 +2,22 @@
 // ends in the models or in one line naming the file, never in a crash.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "game/assets/car_models.h"
-#include "support/mutations.h"
+#include "support/fuzz.h"
 
 namespace zestrun {
 namespace {
 
 TEST(CarModelsFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
-    const std::string good = testing_support::ShippedAsset(kCarModelsFile);
-    testing_support::Mutator mutator(15);
-    for (int i = 0; i < testing_support::kMutations; ++i) {
-        const std::string text = mutator.Mutate(good);
+    const auto read = [](const std::string& text, std::string& error) {
         CarModels models;
-        std::string error;
-        if (ParseCarModels(text, "cars.json", models, error)) {
-            EXPECT_FALSE(models.cars.empty());
-        } else {
-            EXPECT_TRUE(testing_support::IsClearError(error, "cars.json")) << i << ": " << error;
-        }
-    }
+        if (!ParseCarModels(text, "cars.json", models, error)) return false;
+        EXPECT_FALSE(models.cars.empty());
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset(kCarModelsFile), 15, "cars.json", read);
 }
 
 }  // namespace

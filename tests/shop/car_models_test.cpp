@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "shop/shop_fixture.h"
+#include "support/quiet_log.h"
 
 namespace zestrun::shop_test {
 namespace {
@@ -40,7 +41,7 @@ std::multiset<std::string> Shape(const engine::GameObject& model) {
 }
 
 TEST(CarModelsTest, EveryCarIsPaintedInThePlayerColourShapedItsOwnWayAndAnimated) {
-    engine::SetLogToStderr(false);
+    testing_support::QuietLog quiet;
     const CarModels models = GameModels();
     ASSERT_EQ(models.cars.size(), 6u);
     engine::Engine engine;

@@ -2,18 +2,15 @@
 // choosing, and readings of the shop screen.
 #pragma once
 
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "app/game_identity.h"
-#include "engine/desktop/sqlite_store.h"
 #include "engine/ui/graphic.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
 #include "game/state/player_data.h"
+#include "support/files.h"
 
 namespace zestrun::shop_test {
 
@@ -29,9 +26,7 @@ protected:
     // A returning player on level 2 whose record holds `coins`, owns `owned` and drives `inUse`.
     void StartWith(int coins, std::set<int> owned = {0}, int inUse = 0) {
         PresetReturningPlayer(2);
-        std::ifstream in(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / "initial_record.json");
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        Parsed<PlayerData> parsed = ParsePlayerData(text);
+        Parsed<PlayerData> parsed = ParsePlayerData(testing_support::ShippedAsset("initial_record.json"));
         ASSERT_EQ(parsed.status, ParseStatus::Ok) << parsed.error;
         PlayerData record = parsed.record;
         record.Coins = coins;
@@ -40,10 +35,7 @@ protected:
             record._ShopData.Cars[i].IsUnlocked = owned.contains(static_cast<int>(i));
             record._ShopData.Cars[i].IsSelected = static_cast<int>(i) == inUse;
         }
-        std::string error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
-        ASSERT_TRUE(store) << error;
-        store->SetString("PlayerData", ToJson(record));
+        PresetText("PlayerData", ToJson(record));
     }
 
     Json Shop() { return Value("shop"); }
@@ -65,7 +57,7 @@ protected:
 
     // How often the engine loop was started since the previous call.
     static int EngineStarts() {
-        const std::string engineClip = SoundManager::instance->WorldMusic[SoundManager::kEngineClip]->name;
+        const std::string engineClip = LivePart<SoundManager>()->WorldMusic[SoundManager::kEngineClip]->name;
         int starts = 0;
         for (const engine::PlayedSound& played : engine::TakePlayedSounds()) starts += played.clip == engineClip;
         return starts;

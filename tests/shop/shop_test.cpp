@@ -2,9 +2,8 @@
 // preview, the engine sound, and the stored car driving the next run.
 #include <sqlite3.h>
 
-#include "engine/system/prefs.h"
 #include "engine/render/particle_system.h"
-#include "app/game_identity.h"
+#include "engine/system/prefs.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/player_data_manager.h"
@@ -156,9 +155,9 @@ TEST_F(ShopTest, TappingCarsDoesNotRestartTheEngineSound) {
     for (const int i : {1, 2, 2, 0, 5}) TapCar(i);
     Do("frames 10");
     EXPECT_EQ(EngineStarts(), 0) << "the engine loop of the scene start goes on";
-    ASSERT_TRUE(SoundManager::instance && SoundManager::instance->musicSource);
-    EXPECT_TRUE(SoundManager::instance->musicSource->isPlaying());
-    EXPECT_FLOAT_EQ(SoundManager::instance->musicSource->pitch, 0.75f);
+    ASSERT_TRUE(LivePart<SoundManager>() && LivePart<SoundManager>()->musicSource);
+    EXPECT_TRUE(LivePart<SoundManager>()->musicSource->isPlaying());
+    EXPECT_FLOAT_EQ(LivePart<SoundManager>()->musicSource->pitch, 0.75f);
 }
 
 TEST_F(ShopTest, ClosingTheShopAfterACrashStopsTheEngine) {
@@ -168,9 +167,9 @@ TEST_F(ShopTest, ClosingTheShopAfterACrashStopsTheEngine) {
     Crash();
     Do("wait 3");
     Do("tap ShopBtn");
-    EXPECT_TRUE(SoundManager::instance->musicSource->isPlaying()) << "the shop starts the engine loop again";
+    EXPECT_TRUE(LivePart<SoundManager>()->musicSource->isPlaying()) << "the shop starts the engine loop again";
     Do("tap CloseShopPanel");
-    EXPECT_FALSE(SoundManager::instance->musicSource->isPlaying());
+    EXPECT_FALSE(LivePart<SoundManager>()->musicSource->isPlaying());
 }
 
 TEST_F(ShopTest, TheBoughtCarDrivesTheNextLevelAfterARestart) {
@@ -224,12 +223,7 @@ TEST_F(ShopTest, ARecordNamingACarWithoutAModelKeepsTheCarDriving) {
         record["_ShopData"]["Cars"].push_back(
             {{"CarName", "Extra"}, {"Price", 10}, {"IsUnlocked", i == 9}, {"IsSelected", i == 9}});
     record["CurrentPlayerIndex"] = 9;
-    {
-        std::string error;
-        auto store = engine::SqliteStore::Open(engine::StoreFile(data_.path(), zestrun::kDataFolder), error);
-        ASSERT_TRUE(store) << error;
-        store->SetString("PlayerData", record.dump());
-    }
+    PresetText("PlayerData", record.dump());
     Launch();
     EXPECT_EQ(Shop()["model"], "CarModel") << "the scene's own model stays";
     EXPECT_EQ(CountLines(TakeLog(), "no car model 9 of 6"), 1);
@@ -250,7 +244,7 @@ TEST_F(ShopTest, APurchaseWhoseSecondSaveFailsStoresNeitherTheDebitNorTheCar) {
     StartWith(250);
     {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(engine::StoreFile(data_.path(), zestrun::kDataFolder).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
         const char* full =
             "CREATE TRIGGER full BEFORE UPDATE ON kv WHEN NEW.key = 'PlayerData'"
             " AND NEW.value LIKE '%\"Sprout\",\"Price\":250,\"IsUnlocked\":true%'"

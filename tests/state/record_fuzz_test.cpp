@@ -4,15 +4,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
+#include <vector>
 
 #include "game/state/initial_record.h"
 #include "game/state/player_data.h"
 #include "game/state/record_check.h"
 #include "state_scene.h"
-#include "support/mutations.h"
+#include "support/fuzz.h"
 
 namespace zestrun {
 namespace {
@@ -33,42 +34,35 @@ void ExpectFitToPlay(const PlayerData& record) {
 
 TEST(StoredRecordFuzz, EveryDamagedTextIsUsedMendedOrRefused) {
     const PlayerData initial = state_test::ConfiguredRecord();
-    const std::string good = ToJson(initial);
-    testing_support::Mutator mutator(15);
-    for (int i = 0; i < testing_support::kMutations; ++i) {
-        SCOPED_TRACE(i);
-        const std::string text = mutator.Mutate(good);
+    testing_support::ForEachMutation(ToJson(initial), 15, [&](int, const std::string& text) {
         Parsed<PlayerData> parsed = ParsePlayerData(text);
         if (parsed.status != ParseStatus::Ok) {
             EXPECT_FALSE(parsed.error.empty());
             EXPECT_EQ(parsed.record, PlayerData{});
-            continue;
+            return;
         }
-        if (!UnusableRecordReason(parsed.record).empty()) continue;  // kept aside
+        if (!UnusableRecordReason(parsed.record).empty()) return;  // kept aside
         std::vector<std::string> repairs;
         const std::int32_t coins = parsed.record.Coins;
-        if (!RepairRecord(parsed.record, initial, repairs)) continue;
+        if (!RepairRecord(parsed.record, initial, repairs)) return;
         EXPECT_EQ(parsed.record.Coins, coins) << "no repair changes the balance";
         ExpectFitToPlay(parsed.record);
         // What is let in is written back and read again unchanged.
         EXPECT_EQ(ParsePlayerData(ToJson(parsed.record)).record, parsed.record);
-    }
+    });
 }
 
 TEST(InitialRecordFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
     state_test::TempDir dir;
     const std::filesystem::path file = dir.path() / kInitialRecordFile;
-    const std::string good = testing_support::ShippedAsset(kInitialRecordFile);
-    testing_support::Mutator mutator(15);
-    for (int i = 0; i < testing_support::kMutations; ++i) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << mutator.Mutate(good);
+    const auto read = [&](const std::string& text, std::string& error) {
+        testing_support::WriteFile(file, text);
         PlayerData record;
-        std::string error;
-        if (LoadInitialRecord(file, record, error))
-            ExpectFitToPlay(record);
-        else
-            EXPECT_TRUE(testing_support::IsClearError(error, file.string())) << i << ": " << error;
-    }
+        if (!LoadInitialRecord(file, record, error)) return false;
+        ExpectFitToPlay(record);
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset(kInitialRecordFile), 15, file.string(), read);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/system/kv_store.h"
 #include "engine/services/services.h"
+#include "engine/system/kv_store.h"
 
 namespace testing_support {
 

@@ -10,12 +10,12 @@
 
 #include <cctype>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
+
+#include "tests/support/files.h"
 
 namespace testing_support {
 
@@ -205,12 +205,6 @@ private:
 
 // How many mutated inputs each reader meets.
 inline constexpr int kMutations = 2500;
-
-// A file of the game's assets folder, as shipped: the good text to mutate.
-inline std::string ShippedAsset(const char* name) {
-    std::ifstream in(std::filesystem::path(ZESTRUN_SOURCE_ASSETS) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A refusal is one line that names where it came from.
 inline bool IsClearError(const std::string& error, std::string_view origin) {

@@ -101,7 +101,6 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
     return result;
 }
 
-
 // The lines a failed start wrote to standard error, less the log line that says where the assets were read
 // from: what is left is the one line that tells the player what went wrong.
 inline int ErrorLines(const std::string& err) {

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,5 +88,11 @@ private:
             for (int x = ax; x < bx; ++x) f(static_cast<std::size_t>((y * width + x) * 4));
     }
 };
+
+// Reads `file` into `picture` for ASSERT_TRUE; a failure names the file and why SDL_image could not read it.
+inline ::testing::AssertionResult LoadShot(const std::filesystem::path& file, Screenshot& picture) {
+    if (Screenshot::Load(file, picture)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << file << ": " << IMG_GetError();
+}
 
 }  // namespace testing_support

@@ -5,7 +5,8 @@
 // Every window test starts the same way: ZESTRUN_START_XVFB(server) skips
 // the test where Xvfb is not installed and fails it where the server does
 // not start; server.GameEnv() is what the game runs with on that display
-// (the X11 video driver, OpenAL's null device).
+// (the X11 video driver, OpenAL's null device). WindowGame (window_game.h)
+// runs the game on one.
 #pragma once
 
 #include <sys/wait.h>

@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/desktop/desktop_os.h"
 #include "engine/services/services.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -265,12 +266,7 @@ protected:
         return script;
     }
 
-    std::string Recorded() const {
-        std::ifstream in(record);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string Recorded() const { return testing_support::ReadFile(record); }
 
     testing_support::TempDir temp_{"zestrun-os"};
     fs::path dir = temp_.path();
@@ -326,8 +322,7 @@ TEST_F(DesktopOsTest, TheLinkIsOneArgumentAndNoShellRunsIt) {
     }
     EXPECT_EQ(Recorded(), "argc=1\narg=" + url + "\nstdin=\n");
     EXPECT_FALSE(fs::exists(marker));
-    std::ifstream captured(dir / "stdout.txt");
-    const std::string out{std::istreambuf_iterator<char>(captured), {}};
+    const std::string out = testing_support::ReadFile(dir / "stdout.txt");
     EXPECT_THAT(out, Not(HasSubstr("ON-STDOUT"))) << "the opener's output must not mix with console answers";
 }
 

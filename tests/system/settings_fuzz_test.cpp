@@ -4,32 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "game/assets/game_settings.h"
-#include "support/mutations.h"
-#include "support/run_process.h"
+#include "support/fuzz.h"
+#include "support/temp_dir.h"
 
 namespace zestrun {
 namespace {
 
 TEST(SettingsFuzz, EveryDamagedFileIsReadOrRefusedInOneLine) {
-    const std::string good = testing_support::ShippedAsset("settings.json");
     testing_support::TempDir dir;
     const std::filesystem::path file = dir.path() / "settings.json";
-    testing_support::Mutator mutator(15);
-    for (int i = 0; i < testing_support::kMutations; ++i) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << mutator.Mutate(good);
+    const auto read = [&](const std::string& text, std::string& error) {
+        testing_support::WriteFile(file, text);
         GameSettings settings;
-        std::string error;
-        if (LoadGameSettings(file, settings, error)) {
-            EXPECT_FALSE(settings.applicationIdentifier.empty());
-            EXPECT_GT(settings.remoteTimeoutSeconds, 0.0);
-        } else {
-            EXPECT_TRUE(testing_support::IsClearError(error, file.string())) << i << ": " << error;
-        }
-    }
+        if (!LoadGameSettings(file, settings, error)) return false;
+        EXPECT_FALSE(settings.applicationIdentifier.empty());
+        EXPECT_GT(settings.remoteTimeoutSeconds, 0.0);
+        return true;
+    };
+    testing_support::ExpectReadOrRefused(testing_support::ShippedAsset("settings.json"), 15, file.string(), read);
 }
 
 }  // namespace

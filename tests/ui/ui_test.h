@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/quiet_log.h"
 
 namespace uitest {
 
@@ -55,9 +56,6 @@ inline Placement At(float x, float y, float width, float height) {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() { engine::SetLogToStderr(false); }
-    ~UiTest() override { engine::SetLogToStderr(true); }
-
     engine::Canvas* MakeCanvas(std::string name = "Canvas", int sortingOrder = 0) {
         engine::GameObject* object = engine.CreateObject(std::move(name));
         object->AddComponent<engine::RectTransform>();
@@ -101,6 +99,7 @@ protected:
 
     engine::Services services;                // the screen among them, at its default size in every test
     engine::Engine engine{services.links()};  // one per test
+    testing_support::QuietLog quiet_;
 };
 
 }  // namespace uitest

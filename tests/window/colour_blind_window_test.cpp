@@ -2,18 +2,14 @@
 // wears stripes, bands of a darker and a lighter shade across its paint that
 // the same car without the mode does not show; the focus ring is drawn round
 // the focused control once a key has moved it.
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/support/run_process.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x_server.h"
+#include "tests/support/window_game.h"
 
 namespace {
 
@@ -43,34 +39,30 @@ bool Ring(int r, int g, int b) {
 }  // the ring's yellow, not Play's amber
 
 TEST(ColourBlindWindow, TheCarWearsStripesOnlyWithTheModeOn) {
-    testing_support::XServer server;
-    ZESTRUN_START_XVFB(server);
-    testing_support::TempDir data;
-    const auto shot = [&](const char* name) { return "shot " + (data.path() / name).string() + "\n"; };
-    const auto script = data.path() / "script.txt";
-    std::ofstream(script) << "wait 2.5\n"
-                             "tap CloseTutorial\n"
-                             "wait 1\n"
-                             "get GameManager.PlayerMaterial\n" +
-                                 shot("plain.png") +
-                                 "tap OpenSettingsPanel\n"
-                                 "wait 1\n"
-                                 "tap ToggleColourBlind\n"
-                                 "tap CloseSettingsPanel\n"
-                                 "wait 1\n"
-                                 "key Tab\n" +
-                                 shot("striped.png") + "quit\n";
-    const testing_support::ProcessResult run = testing_support::RunProcess(
-        ZESTRUN_BINARY,
-        {"--data-dir", (data.path() / "data").string(), "--seed", "3", "--ads", "offline", "--script", script.string()},
-        "", server.GameEnv());
+    testing_support::WindowGame game;
+    ZESTRUN_START_XVFB(game);
+    const auto shot = [&](const char* name) { return game.ShotLine(name); };
+    const testing_support::ProcessResult run = game.Run(
+        "wait 2.5\n"
+        "tap CloseTutorial\n"
+        "wait 1\n"
+        "get GameManager.PlayerMaterial\n" +
+            shot("plain.png") +
+            "tap OpenSettingsPanel\n"
+            "wait 1\n"
+            "tap ToggleColourBlind\n"
+            "tap CloseSettingsPanel\n"
+            "wait 1\n"
+            "key Tab\n" +
+            shot("striped.png") + "quit\n",
+        {"--seed", "3", "--ads", "offline"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const nlohmann::json paint = nlohmann::json::parse(run.lines().at(3))["value"];
     ASSERT_TRUE(paint.is_array()) << run.out;
 
     Picture plain, striped;
-    ASSERT_TRUE(Picture::Load(data.path() / "plain.png", plain)) << IMG_GetError();
-    ASSERT_TRUE(Picture::Load(data.path() / "striped.png", striped)) << IMG_GetError();
+    ASSERT_TRUE(game.Load("plain.png", plain));
+    ASSERT_TRUE(game.Load("striped.png", striped));
     // The car on the start menu, in the middle of the screen.
     const double x0 = 0.46, y0 = 0.4, x1 = 0.54, y1 = 0.47;  // inside its body
     const auto car = Lit(paint, 0.6f);

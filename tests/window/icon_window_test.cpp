@@ -3,30 +3,24 @@
 // background, and a bad car, size or file must be refused with the reason, never written half. The icon
 // committed in packaging/icons must still be what the verb draws. And the game's window shows that icon,
 // with the game's name as its title, as a window manager reads them (xprop's _NET_WM_ICON and WM_NAME).
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/support/run_process.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x_server.h"
+#include "tests/support/window_game.h"
 
 namespace {
 
-using testing_support::FindXvfb;
 using testing_support::RunProcess;
 using testing_support::Screenshot;
-using testing_support::TempDir;
 using testing_support::XServer;
 
 struct Command {
@@ -42,9 +36,8 @@ double TransparentShare(const Screenshot& s, int x0, int y0, int x1, int y1) {
 }
 
 TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
-    XServer server;
-    ZESTRUN_START_XVFB(server);
-    TempDir dir;
+    testing_support::WindowGame game;
+    ZESTRUN_START_XVFB(game);
     const std::vector<Command> commands = {
         {"icon 0 64 DIR/car0.png", nullptr},        {"icon 0 128 DIR/installed.png", nullptr},
         {"icon 3 128 DIR/car3.png", nullptr},       {"icon 6 64 DIR/none.png", "no car 6: the cars are 0 to 5"},
@@ -54,14 +47,10 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
     std::string script;
     for (const Command& c : commands) {
         std::string line = c.line;
-        if (const std::size_t at = line.find("DIR"); at != std::string::npos) line.replace(at, 3, dir.str());
+        if (const std::size_t at = line.find("DIR"); at != std::string::npos) line.replace(at, 3, game.dir().str());
         script += line + "\n";
     }
-    std::ofstream(dir.path() / "script.txt") << script;
-    const auto run = RunProcess(
-        ZESTRUN_BINARY,
-        {"--data-dir", (dir.path() / "data").string(), "--seed", "4", "--script", (dir.path() / "script.txt").string()},
-        "", server.GameEnv());
+    const auto run = game.Run(script, {"--seed", "4"});
     EXPECT_EQ(run.exitCode, 1) << "some commands were refused" << run.err;
     const std::vector<std::string> answers = run.lines();
     ASSERT_EQ(answers.size(), commands.size()) << run.out << run.err;
@@ -74,7 +63,7 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
                 << commands[i].line << ": " << answers[i];
         }
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.png"));
+    EXPECT_FALSE(std::filesystem::exists(game.Path("none.png")));
 
     // The test theme's car colour in assets/themes.json, as the light leaves it.
     nlohmann::json themes;
@@ -86,7 +75,7 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
                              0.5f);
     for (const auto& [file, size] : {std::pair{"car0.png", 64}, std::pair{"car3.png", 128}}) {
         Screenshot icon;
-        ASSERT_TRUE(Screenshot::Load(dir.path() / file, icon)) << file << ": " << IMG_GetError();
+        ASSERT_TRUE(game.Load(file, icon));
         EXPECT_EQ(icon.width, size) << file;
         EXPECT_EQ(icon.height, size) << file;
         const int corner = size / 8;
@@ -100,8 +89,8 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
     const std::filesystem::path committed =
         std::filesystem::path(ZESTRUN_SOURCE_ASSETS).parent_path() / "packaging" / "icons" / "zestrun-128.png";
     Screenshot now, shipped;
-    ASSERT_TRUE(Screenshot::Load(dir.path() / "installed.png", now)) << IMG_GetError();
-    ASSERT_TRUE(Screenshot::Load(committed, shipped)) << committed << ": " << IMG_GetError();
+    ASSERT_TRUE(game.Load("installed.png", now));
+    ASSERT_TRUE(testing_support::LoadShot(committed, shipped));
     ASSERT_EQ(shipped.width, now.width);
     ASSERT_EQ(shipped.height, now.height);
     EXPECT_LT(now.Changed(shipped, 0, 0, 1, 1), 0.02)
@@ -122,22 +111,16 @@ std::string WindowProperties(const XServer& server) {
 }
 
 TEST(IconUnderXvfb, TheGamesWindowShowsItsIconAndName) {
-    XServer server;
-    ZESTRUN_START_XVFB(server);
+    testing_support::WindowGame game;
+    ZESTRUN_START_XVFB(game);
     if (access("/usr/bin/xprop", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
         GTEST_SKIP() << "xprop or xdotool is not installed (apt-get install x11-utils xdotool)";
-    TempDir dir;
-    std::ofstream(dir.path() / "script.txt") << "frames 240\n";  // four seconds or more to be looked at, then it ends
-    auto game = std::async(std::launch::async, [&] {
-        return RunProcess(
-            ZESTRUN_BINARY,
-            {"--data-dir", (dir.path() / "data").string(), "--script", (dir.path() / "script.txt").string()}, "",
-            server.GameEnv());
-    });
-    const std::string properties = WindowProperties(server);
+    // Four seconds or more to be looked at, then it ends.
+    auto run = std::async(std::launch::async, [&] { return game.Run("frames 240\n"); });
+    const std::string properties = WindowProperties(game.server());
     EXPECT_NE(properties.find("WM_NAME(STRING) = \"Zestrun\""), std::string::npos) << properties;
     EXPECT_NE(properties.find("Icon (64 x 64)"), std::string::npos) << "the window shows no icon:\n" << properties;
-    EXPECT_EQ(game.get().exitCode, 0);
+    EXPECT_EQ(run.get().exitCode, 0);
 }
 
 }  // namespace

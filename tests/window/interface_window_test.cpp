@@ -4,25 +4,16 @@
 // statistics where the layout puts each part. The layout keeps a portrait
 // column 1080 units wide and 1920 high, centred in a landscape window, so
 // the same places are looked up at both shapes.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <string>
 
-#include "tests/support/run_process.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x_server.h"
+#include "tests/support/window_game.h"
 
 namespace {
 
-using testing_support::FindXvfb;
 using testing_support::ProcessResult;
-using testing_support::RunProcess;
-using testing_support::TempDir;
-using testing_support::XServer;
 using Picture = testing_support::Screenshot;
 using PixelTest = testing_support::PixelTest;
 
@@ -44,9 +35,7 @@ void PrintTo(const Size& s, std::ostream* out) { *out << s.name << " " << s.widt
 
 class InterfaceWindowTest : public ::testing::TestWithParam<Size> {
 protected:
-    void SetUp() override {
-        ZESTRUN_START_XVFB(server_);
-    }
+    void SetUp() override { ZESTRUN_START_XVFB(game_); }
 
     // A part of the portrait column: its centre `x` units from the column's middle and `y` units from the
     // top, its size in units; as fractions of the picture.
@@ -64,34 +53,28 @@ protected:
         return p.Share(r.x0, r.y0, r.x1, r.y1, test);
     }
 
-    XServer server_;
-    TempDir data_;
+    testing_support::WindowGame game_;
 };
 
 TEST_P(InterfaceWindowTest, TheMenuTheSettingsTheShopAndTheLevelCompletePopup) {
     const Size size = GetParam();
-    const auto shot = [&](const char* name) { return "shot " + (data_.path() / name).string() + "\n"; };
-    const auto script = data_.path() / "script.txt";
-    std::ofstream(script)
-        << "frames 20\n" + shot("menu.png") + "tap OpenSettingsPanel\nwait 0.8\n" + shot("settings.png") +
-               "tap CloseSettingsPanel\nuntil 5 alpha TutorialPanel = 1\ntap CloseTutorial\nwait 0.5\n"
-               "tap OpenShopPanel\nwait 1\n" +
-               shot("shop.png") +
-               "tap CloseShopPanel\ntap Play\nautoplay run\n"
-               "until 120 alpha LevelCompletedPanel = 1\nwait 1.2\n" +
-               shot("done.png") + "quit\n";
-    const ProcessResult run =
-        RunProcess(ZESTRUN_BINARY,
-                   {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--ads", "offline", "--size",
-                    std::to_string(size.width) + "x" + std::to_string(size.height), "--script", script.string()},
-                   "", server_.GameEnv());
+    const auto shot = [&](const char* name) { return game_.ShotLine(name); };
+    const ProcessResult run = game_.Run(
+        "frames 20\n" + shot("menu.png") + "tap OpenSettingsPanel\nwait 0.8\n" + shot("settings.png") +
+            "tap CloseSettingsPanel\nuntil 5 alpha TutorialPanel = 1\ntap CloseTutorial\nwait 0.5\n"
+            "tap OpenShopPanel\nwait 1\n" +
+            shot("shop.png") +
+            "tap CloseShopPanel\ntap Play\nautoplay run\n"
+            "until 120 alpha LevelCompletedPanel = 1\nwait 1.2\n" +
+            shot("done.png") + "quit\n",
+        {"--seed", "3", "--ads", "offline", "--size", std::to_string(size.width) + "x" + std::to_string(size.height)});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("\"ok\":false"), std::string::npos) << run.out;
     Picture menu, settings, shop, done;
-    ASSERT_TRUE(Picture::Load(data_.path() / "menu.png", menu)) << IMG_GetError();
-    ASSERT_TRUE(Picture::Load(data_.path() / "settings.png", settings)) << IMG_GetError();
-    ASSERT_TRUE(Picture::Load(data_.path() / "shop.png", shop)) << IMG_GetError();
-    ASSERT_TRUE(Picture::Load(data_.path() / "done.png", done)) << IMG_GetError();
+    ASSERT_TRUE(game_.Load("menu.png", menu));
+    ASSERT_TRUE(game_.Load("settings.png", settings));
+    ASSERT_TRUE(game_.Load("shop.png", shop));
+    ASSERT_TRUE(game_.Load("done.png", done));
     EXPECT_EQ(menu.width, size.width);
     EXPECT_EQ(menu.height, size.height);
 

@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_process.h"
-#include "tests/support/screenshot.h"
-#include "tests/window/x_server.h"
+#include "tests/support/window_game.h"
 
 namespace {
 
@@ -63,33 +61,22 @@ TEST(ShaderCacheEntry, ReadsBackOnlyWhatWasWrittenForTheSameKey) {
 
 class ShaderCacheUnderXvfb : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (testing_support::FindXvfb().empty())
-            GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): the shader cache is not tested";
-        std::string error;
-        ASSERT_TRUE(server_.Start(error)) << error;
-        std::ofstream(dir_.path() / "script.txt")
-            << "frames 3\nshot " << (dir_.path() / "shot.png").string() << "\nquit\n";
-    }
+    void SetUp() override { ZESTRUN_START_XVFB(game_); }
 
     // One first start of the game (a new player each time) to its start menu; its log, and its screenshot.
     std::string Start(testing_support::Screenshot& picture) {
-        fs::remove(dir_.path() / "shot.png");
-        fs::remove_all(dir_.path() / "data");
-        const testing_support::ProcessResult r = testing_support::RunProcess(
-            ZESTRUN_BINARY,
-            {"--data-dir", (dir_.path() / "data").string(), "--cache-dir", cache().string(), "--seed", "3", "--ads",
-             "offline", "--script", (dir_.path() / "script.txt").string()},
-            "", {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null"});
+        fs::remove(game_.Path("shot.png"));
+        fs::remove_all(game_.Path("data"));
+        const testing_support::ProcessResult r = game_.Run(
+            game_.ShotAfterStart("shot.png"), {"--cache-dir", cache().string(), "--seed", "3", "--ads", "offline"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_TRUE(testing_support::Screenshot::Load(dir_.path() / "shot.png", picture)) << r.err;
+        EXPECT_TRUE(game_.Load("shot.png", picture)) << r.err;
         return r.err;
     }
-    fs::path cache() const { return dir_.path() / "cache"; }
+    fs::path cache() const { return game_.Path("cache"); }
     fs::path Entry(const char* name) const { return cache() / (std::string(name) + ".program"); }
 
-    testing_support::XServer server_;
-    testing_support::TempDir dir_;
+    testing_support::WindowGame game_;
 };
 
 Bytes ReadAll(const fs::path& file) {
@@ -123,7 +110,7 @@ TEST_F(ShaderCacheUnderXvfb, ALaterStartLoadsTheProgramsAndDropsBadEntries) {
     Bytes sky = ReadAll(Entry("sky"));
     sky[8] ^= 0x01;
     WriteAll(Entry("sky"), sky);
-    const fs::path precious = dir_.path() / "precious.txt";
+    const fs::path precious = game_.Path("precious.txt");
     std::ofstream(precious) << "not a shader";
     fs::remove(Entry("particle"));
     fs::create_symlink(precious, Entry("particle"));

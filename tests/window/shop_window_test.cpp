@@ -1,31 +1,18 @@
 // The shop screen in the real window under Xvfb: the thumbnails rendered
 // from the car models on the list's buttons, the turning 3D preview in the
 // showroom, and the tints of the buttons, checked by pixel statistics.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <functional>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "tests/support/run_process.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x_server.h"
+#include "tests/support/window_game.h"
 
 namespace {
 
-using testing_support::FindXvfb;
 using testing_support::ProcessResult;
-using testing_support::RunProcess;
-using testing_support::TempDir;
-using testing_support::XServer;
 using PixelTest = testing_support::PixelTest;
 
 using Shot = testing_support::Screenshot;
@@ -45,23 +32,19 @@ Region CarButton(int i) {
 }
 
 TEST(ShopWindowUnderXvfb, ThumbnailsOnTheButtonsAndTheTurningPreview) {
-    XServer server;
-    ZESTRUN_START_XVFB(server);
-    TempDir data;
-    const auto shot = [&](const char* name) { return "shot " + (data.path() / name).string() + "\n"; };
-    std::ofstream(data.path() / "script.txt") << "frames 3\n"
-                                                 "tap OpenShopPanel\n"
-                                                 "frames 20\n"
-                                                 "get GameManager.PlayerMaterial\n" +
-                                                     shot("shop.png") + "frames 40\n" + shot("turned.png") +
-                                                     "tap CarButton2\n"
-                                                     "frames 5\n" +
-                                                     shot("comet.png") + "quit\n";
-    const ProcessResult run =
-        RunProcess(ZESTRUN_BINARY,
-                   {"--data-dir", (data.path() / "data").string(), "--seed", "3", "--script",
-                    (data.path() / "script.txt").string()},
-                   "", server.GameEnv());
+    testing_support::WindowGame game;
+    ZESTRUN_START_XVFB(game);
+    const auto shot = [&](const char* name) { return game.ShotLine(name); };
+    const ProcessResult run = game.Run(
+        "frames 3\n"
+        "tap OpenShopPanel\n"
+        "frames 20\n"
+        "get GameManager.PlayerMaterial\n" +
+            shot("shop.png") + "frames 40\n" + shot("turned.png") +
+            "tap CarButton2\n"
+            "frames 5\n" +
+            shot("comet.png") + "quit\n",
+        {"--seed", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
     // The player material's colour: the one answer that is a colour.
@@ -75,9 +58,9 @@ TEST(ShopWindowUnderXvfb, ThumbnailsOnTheButtonsAndTheTurningPreview) {
     const PixelTest car = testing_support::Lit(paint, 0.6f);
 
     Shot shop, turned, comet;
-    ASSERT_TRUE(Shot::Load(data.path() / "shop.png", shop)) << IMG_GetError();
-    ASSERT_TRUE(Shot::Load(data.path() / "turned.png", turned)) << IMG_GetError();
-    ASSERT_TRUE(Shot::Load(data.path() / "comet.png", comet)) << IMG_GetError();
+    ASSERT_TRUE(game.Load("shop.png", shop));
+    ASSERT_TRUE(game.Load("turned.png", turned));
+    ASSERT_TRUE(game.Load("comet.png", comet));
 
     // The showroom: the car in use in the player's colour, on a white plinth, turning between the two shots.
     EXPECT_GT(shop.Share(0.2, 0.2, 0.8, 0.4, car), 0.08) << "the preview, paint " << paint.dump();

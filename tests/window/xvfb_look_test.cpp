@@ -9,60 +9,42 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tests/support/run_process.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x_server.h"
+#include "tests/support/window_game.h"
 
 namespace {
 
 using testing_support::Lit;
 using testing_support::ProcessResult;
-using testing_support::RunProcess;
-using testing_support::TempDir;
 using Picture = testing_support::Screenshot;
 
 class LookUnderXvfb : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZESTRUN_START_XVFB(server_);
-    }
+    void SetUp() override { ZESTRUN_START_XVFB(game_); }
 
     // Drives for a second and a half and writes the frame as `name`; the answers of the game follow.
     std::future<ProcessResult> Drive(const std::string& name, std::vector<std::string> env) {
-        const std::filesystem::path folder = data_.path() / name;
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "script.txt") << "frames 20\n"
-                                                "get GameManager.RoadMaterial\n"
-                                                "tap Play\n"
-                                                "frames 90\n"
-                                                "shot " +
-                                                    (folder / "frame.png").string() +
-                                                    "\n"
-                                                    "quit\n";
-        const std::vector<std::string> game = server_.GameEnv();
-        env.insert(env.end(), game.begin(), game.end());
-        return std::async(std::launch::async, [folder, env] {
-            return RunProcess(ZESTRUN_BINARY,
-                              {"--data-dir", (folder / "data").string(), "--seed", "3", "--ads", "offline", "--script",
-                               (folder / "script.txt").string()},
-                              "", env);
+        return std::async(std::launch::async, [this, name, env] {
+            return game_.RunIn(game_.Path(name),
+                               "frames 20\n"
+                               "get GameManager.RoadMaterial\n"
+                               "tap Play\n"
+                               "frames 90\n" +
+                                   game_.ShotLine(name + "/frame.png") + "quit\n",
+                               {"--seed", "3", "--ads", "offline"}, env);
         });
     }
     Picture Frame(const std::string& name) const {
         Picture p;
-        EXPECT_TRUE(Picture::Load(data_.path() / name / "frame.png", p)) << name;
+        EXPECT_TRUE(game_.Load(name + "/frame.png", p)) << name;
         return p;
     }
 
-    testing_support::XServer server_;
-    TempDir data_;
+    testing_support::WindowGame game_;
 };
 
 std::array<int, 3> At(const Picture& p, int x, int y) {

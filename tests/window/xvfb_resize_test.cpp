@@ -8,27 +8,16 @@
 // answers a control's rectangle in screen pixels. Skips with a message when
 // Xvfb is not installed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tests/support/run_process.h"
-#include "tests/support/x_server.h"
+#include "tests/support/window_game.h"
 
 namespace {
 
 using testing_support::ProcessResult;
-using testing_support::RunProcess;
-using testing_support::TempDir;
-
-using testing_support::XServer;
 
 struct Size {
     int width;
@@ -41,22 +30,11 @@ const char* const kMenuControls[] = {"Play", "OpenShopPanel", "OpenSettingsPanel
 
 class ResizeUnderXvfb : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZESTRUN_START_XVFB(server_);
-    }
-
-    ProcessResult RunScript(const std::string& script) {
-        const auto file = data_.path() / "script.txt";
-        std::ofstream(file) << script;
-        return RunProcess(ZESTRUN_BINARY,
-                          {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--script", file.string()},
-                          "", server_.GameEnv());
-    }
+    void SetUp() override { ZESTRUN_START_XVFB(game_); }
 
     // Tall enough that a 1080 x 1920 window fits whole: a window larger than
     // the screen is a different case (clipping).
-    XServer server_{"1280x2048x24"};
-    TempDir data_;
+    testing_support::WindowGame game_{"1280x2048x24"};
 };
 
 // Each answer line of the script as JSON; the test fails on a line that is not.
@@ -78,7 +56,7 @@ TEST_F(ResizeUnderXvfb, MenuControlsStayInsideTheWindowAndTakeAPressAtEverySize)
             "SettingsPanel\n";
     }
     script += "tap Play\nframes 60\nget GameManager.isGameRunning\nquit\n";
-    const ProcessResult run = RunScript(script);
+    const ProcessResult run = game_.Run(script, {"--seed", "3"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const std::vector<nlohmann::json> answers = Answers(run);
     const std::size_t perSize = 1 + std::size(kMenuControls) + 6;

@@ -6,37 +6,27 @@
 //
 // Each test starts its own X server (Xvfb on a free display number) and skips
 // with a message when Xvfb is not installed.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/support/run_process.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/x_server.h"
+#include "tests/support/window_game.h"
 
 namespace {
 
 using testing_support::ProcessResult;
 using testing_support::RunProcess;
 using testing_support::TempDir;
-
-using testing_support::FindXvfb;
-using testing_support::XServer;
 
 using PixelTest = testing_support::PixelTest;
 using Picture = testing_support::Screenshot;
@@ -58,45 +48,36 @@ bool Ink(int r, int g, int b) { return r < 70 && g < 70 && b < 90; }  // the dar
 
 class WindowUnderXvfb : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZESTRUN_START_XVFB(server_);
-    }
+    void SetUp() override { ZESTRUN_START_XVFB(game_); }
 
     ProcessResult RunScript(const std::string& script, const std::string& ads = "online") {
-        const auto file = data_.path() / "script.txt";
-        std::ofstream(file) << script;
-        return RunProcess(ZESTRUN_BINARY,
-                          {"--data-dir", (data_.path() / "data").string(), "--seed", "3", "--ads", ads, "--script",
-                           file.string()},
-                          "", server_.GameEnv());
+        return game_.Run(script, {"--seed", "3", "--ads", ads});
     }
-    std::filesystem::path Shot(const std::string& name) const { return data_.path() / name; }
+    std::string Shot(const char* name) const { return game_.ShotLine(name); }
 
-    XServer server_;
-    TempDir data_;
+    testing_support::WindowGame game_;
 };
 
 TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
-    const auto shot = [this](const char* name) { return "shot " + Shot(name).string() + "\n"; };
     // No ad network: the game-over popup offers no continue video, so its REPLAY button shows at once.
     const ProcessResult run = RunScript(
         "frames 20\n"
         "get GameManager.RoadMaterial\n"
         "get Camera.backgroundColor\n"
         "get GameManager.PlayerMaterial\n" +
-        shot("menu.png") +  //
-        "frames 130\n" +    // a new player's tutorial opens by itself over the menu
-        shot("popup.png") +  //
-        "tap CloseTutorial\n"
-        "frames 20\n"
-        "tap Play\n"
-        "frames 90\n" +
-        shot("drive.png") +  //
-        "drawstats\n"
-        "autoplay crash\n"
-        "until 60 get GameManager.isGameover = true\n"
-        "frames 90\n" +
-        shot("gameover.png") + "quit\n",
+            Shot("menu.png") +   //
+            "frames 130\n" +     // a new player's tutorial opens by itself over the menu
+            Shot("popup.png") +  //
+            "tap CloseTutorial\n"
+            "frames 20\n"
+            "tap Play\n"
+            "frames 90\n" +
+            Shot("drive.png") +  //
+            "drawstats\n"
+            "autoplay crash\n"
+            "until 60 get GameManager.isGameover = true\n"
+            "frames 90\n" +
+            Shot("gameover.png") + "quit\n",
         "offline");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     const std::vector<std::string> answers = run.lines();
@@ -108,10 +89,10 @@ TEST_F(WindowUnderXvfb, TheStartMenuOverTheRoadThenDrivingThenThePopup) {
     const PixelTest road = Lit(roadColour), car = Lit(carColour), background = Exactly(clearColour);
 
     Picture menu, drive, popup, gameOver;
-    ASSERT_TRUE(Picture::Load(Shot("menu.png"), menu)) << IMG_GetError();
-    ASSERT_TRUE(Picture::Load(Shot("drive.png"), drive)) << IMG_GetError();
-    ASSERT_TRUE(Picture::Load(Shot("popup.png"), popup)) << IMG_GetError();
-    ASSERT_TRUE(Picture::Load(Shot("gameover.png"), gameOver)) << IMG_GetError();
+    ASSERT_TRUE(game_.Load("menu.png", menu));
+    ASSERT_TRUE(game_.Load("drive.png", drive));
+    ASSERT_TRUE(game_.Load("popup.png", popup));
+    ASSERT_TRUE(game_.Load("gameover.png", gameOver));
     EXPECT_EQ(menu.width, 540) << "the default window is 540 x 960 points";
     EXPECT_EQ(menu.height, 960);
 
@@ -160,8 +141,8 @@ TEST_F(WindowUnderXvfb, ShareOpensTheChooserWhichCopiesAndCloses) {
         "frames 20\n"
         "tap OnShare\n"
         "frames 3\n"
-        "text ShareTitle\n"
-        "shot " + Shot("share.png").string() + "\n"
+        "text ShareTitle\n" +
+        Shot("share.png") +
         "tap ShareCopy\n"
         "frames 3\n"
         "active ShareChooser\n"
@@ -183,7 +164,7 @@ TEST_F(WindowUnderXvfb, ShareOpensTheChooserWhichCopiesAndCloses) {
     EXPECT_EQ(reply(14)["value"], 0.0) << "and did not reach the game's quit popup: " << answers[14];
 
     Picture share;
-    ASSERT_TRUE(Picture::Load(Shot("share.png"), share)) << IMG_GetError();
+    ASSERT_TRUE(game_.Load("share.png", share));
     EXPECT_GT(share.Share(0.1, 0.84, 0.9, 0.87, White), 0.6) << "the sheet's light panel";
     EXPECT_LT(share.Share(0.2, 0.6, 0.8, 0.65, Amber), 0.05) << "the Play button is dimmed behind it";
 }
@@ -201,10 +182,8 @@ TEST_F(WindowUnderXvfb, TheContinueVideoCoversTheScreenWithItsCountdownAndCloseC
         "frames 40\n"
         "tap ContinueBtn\n"
         "frames 90\n"
-        "text AdCountdown\n"
-        "shot " +
-        Shot("video.png").string() +
-        "\n"
+        "text AdCountdown\n" +
+        Shot("video.png") +
         "ad watch\n"
         "frames 5\n"
         "get GameManager.isGameRunning\n"
@@ -216,7 +195,7 @@ TEST_F(WindowUnderXvfb, TheContinueVideoCoversTheScreenWithItsCountdownAndCloseC
     EXPECT_EQ(nlohmann::json::parse(answers[14])["value"], true) << "the reward continued the run";
 
     Picture video;
-    ASSERT_TRUE(Picture::Load(Shot("video.png"), video)) << IMG_GetError();
+    ASSERT_TRUE(game_.Load("video.png", video));
     const PixelTest backdrop = [](int r, int g, int b) { return r < 20 && g < 22 && b < 30; };
     const PixelTest card = [](int r, int g, int b) {
         return std::abs(r - 40) < 6 && std::abs(g - 46) < 6 && std::abs(b - 72) < 6;
@@ -231,15 +210,10 @@ TEST_F(WindowUnderXvfb, TheContinueVideoCoversTheScreenWithItsCountdownAndCloseC
 }
 
 TEST_F(WindowUnderXvfb, AChosenSizeIsTheWindowSize) {
-    const auto file = data_.path() / "script.txt";
-    std::ofstream(file) << "frames 3\nshot " << Shot("size.png").string() << "\nquit\n";
-    const ProcessResult run =
-        RunProcess(ZESTRUN_BINARY,
-                   {"--data-dir", (data_.path() / "data").string(), "--size", "400x700", "--script", file.string()}, "",
-                   server_.GameEnv());
+    const ProcessResult run = game_.Run(game_.ShotAfterStart("size.png"), {"--size", "400x700"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture p;
-    ASSERT_TRUE(Picture::Load(Shot("size.png"), p)) << IMG_GetError();
+    ASSERT_TRUE(game_.Load("size.png", p));
     EXPECT_EQ(p.width, 400);
     EXPECT_EQ(p.height, 700);
     EXPECT_GT(p.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.15) << "the layout follows the window";
@@ -248,28 +222,20 @@ TEST_F(WindowUnderXvfb, AChosenSizeIsTheWindowSize) {
 // Where no OpenGL ES 3.0 context can be had the game draws through desktop GL 3.3 core; ZESTRUN_GL=core takes
 // that path on a machine that has both.
 TEST_F(WindowUnderXvfb, TheDesktopGlFallbackDrawsTheSameMenu) {
-    const auto file = data_.path() / "script.txt";
-    std::ofstream(file) << "frames 3\nlog\nshot " << Shot("core.png").string() << "\nquit\n";
-    const ProcessResult run = RunProcess(
-        ZESTRUN_BINARY, {"--data-dir", (data_.path() / "data").string(), "--script", file.string()}, "",
-        {"DISPLAY=" + server_.display(), "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=null", "ZESTRUN_GL=core"});
+    const ProcessResult run = game_.Run("frames 3\nlog\n" + Shot("core.png") + "quit\n", {}, {"ZESTRUN_GL=core"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Core Profile"), std::string::npos) << run.out;
     Picture p;
-    ASSERT_TRUE(Picture::Load(Shot("core.png"), p)) << IMG_GetError();
+    ASSERT_TRUE(game_.Load("core.png", p));
     EXPECT_GT(p.Share(0.2, 0.6, 0.8, 0.78, Amber), 0.25) << "the Play button";
     EXPECT_GT(p.Share(0.45, 0.665, 0.62, 0.71, Ink), 0.08) << "its caption, drawn through the text textures";
 }
 
 TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {
-    const auto file = data_.path() / "script.txt";
-    std::ofstream(file) << "frames 3\nshot " << Shot("full.png").string() << "\nquit\n";
-    const ProcessResult run = RunProcess(
-        ZESTRUN_BINARY, {"--data-dir", (data_.path() / "data").string(), "--fullscreen", "--script", file.string()}, "",
-        server_.GameEnv());
+    const ProcessResult run = game_.Run(game_.ShotAfterStart("full.png"), {"--fullscreen"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     Picture p;
-    ASSERT_TRUE(Picture::Load(Shot("full.png"), p)) << IMG_GetError();
+    ASSERT_TRUE(game_.Load("full.png", p));
     EXPECT_EQ(p.width, 1280) << "the X screen is 1280 x 1024";
     EXPECT_EQ(p.height, 1024);
     // Drawn over the whole screen, not the first window size in a corner of it: the far corner shows the game.
@@ -281,14 +247,13 @@ TEST_F(WindowUnderXvfb, FullscreenFillsTheScreen) {
 // The game as a person starts it: no script, the real clock, keys from the X server.
 TEST_F(WindowUnderXvfb, PlaysOnTheRealClockTakesF12AndQuitsWhenAskedToClose) {
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed: keys are not tested";
-    const std::string display = "DISPLAY=" + server_.display();
-    const std::string data = (data_.path() / "data").string();
+    const std::string display = "DISPLAY=" + game_.server().display();
+    const std::string data = game_.Path("data").string();
+    const std::vector<std::string> env = game_.server().GameEnv();
     const pid_t game = fork();
     if (game == 0) {
         freopen("/dev/null", "w", stderr);
-        putenv(const_cast<char*>(display.c_str()));
-        putenv(const_cast<char*>("SDL_VIDEODRIVER=x11"));
-        putenv(const_cast<char*>("ALSOFT_DRIVERS=null"));
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
         execl(ZESTRUN_BINARY, ZESTRUN_BINARY, "--data-dir", data.c_str(), nullptr);
         _exit(127);
     }
