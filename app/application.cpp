@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <random>
+#include <utility>
 
 #include "app/coin_sprite.h"
 #include "app/game_identity.h"
@@ -25,14 +26,24 @@ Application::Application(Options options) : options_(std::move(options)) {}
 
 Application::~Application() { Stop(); }
 
-bool Application::Start(std::string& error) {
-    if (running()) return true;
+void Application::ReadFilesAhead() {
+    if (running() || filesAhead_.valid()) return;
+    filesAhead_ = std::async(std::launch::async, [this] {
+        ReadFiles files;
+        files.store = OpenFiles(files.error, false);
+        return files;
+    });
+}
+
+// The assets folder, the data folder with its lock, the game's files and the player's store: what a run starts
+// from, and none of it needs the window. Null, with `error`, when one of them cannot be used.
+std::unique_ptr<engine::KeyValueStore> Application::OpenFiles(std::string& error, bool traced) {
     startExitCode_ = kExitBadFile;
     if (assetsFolder_.empty()) {
         const AssetsSearch search = SearchAssets(AssetsPlaces::Here());
         if (search.found.empty()) {
             error = search.NotFound();
-            return false;
+            return nullptr;
         }
         assetsFolder_ = search.found;
         engine::Log("ASSETS", "reading " + assetsFolder_.string());
@@ -41,32 +52,46 @@ bool Application::Start(std::string& error) {
     dataDir_ = options_.dataDir.empty() ? engine::DefaultDataDir(kDataFolder) : options_.dataDir;
     if (dataDir_.empty()) {
         error = "no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR";
-        return false;
+        return nullptr;
     }
-    if (!engine::EnsureDataDir(dataDir_, error)) return false;
+    if (!engine::EnsureDataDir(dataDir_, error)) return nullptr;
     // Held from here until the application ends: a restart closes the store, but no other game may take the
     // folder in the meantime.
     if (!dataDirLock_ || dataDirLock_->dir() != dataDir_) {
         dataDirLock_.reset();
-        if (!(dataDirLock_ = engine::DataDirLock::Take(dataDir_, error, kDataFolder, kGameName))) return false;
+        if (!(dataDirLock_ = engine::DataDirLock::Take(dataDir_, error, kDataFolder, kGameName))) return nullptr;
     }
     if (!LoadGameAssets(assets_, assetsFolder_, options_.settings, error)) {
         startExitCode_ = kExitBadFile;
-        return false;
+        return nullptr;
     }
     startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
     assets_.userAgent = kUserAgent;
-    engine::TracePhase("game: assets read");
+    if (traced) engine::TracePhase("game: assets read");
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<engine::KeyValueStore> store = engine::WebStore::Open(kDataFolder);  // the page's localStorage
 #else
-    std::unique_ptr<engine::SqliteStore> store =
+    std::unique_ptr<engine::KeyValueStore> store =
         engine::SqliteStore::Open(engine::StoreFile(dataDir_, kDataFolder), error, kGameName);
 #endif
+    if (store && traced) engine::TracePhase("game: store opened");
+    return store;
+}
+
+bool Application::Start(std::string& error) {
+    if (running()) return true;
+    std::unique_ptr<engine::KeyValueStore> store;
+    if (filesAhead_.valid()) {
+        ReadFiles files = filesAhead_.get();
+        store = std::move(files.store);
+        error = std::move(files.error);
+        engine::TracePhase("game: its files and store, read beside the window");
+    } else {
+        store = OpenFiles(error, true);
+    }
     if (!store) return false;
-    engine::TracePhase("game: store opened");
 
     // Seeded once per process: a restart goes on with the same sequence, so
     // a scripted run with --seed replays exactly, restarts included.

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,6 @@
 #include "engine/desktop/data_dir.h"
 #endif
 #include "engine/physics/physics.h"
-#include "engine/system/input.h"
-#include "engine/system/os_services.h"
 #include "engine/render/screen.h"
 #include "engine/services/services.h"
 #include "engine/system/input.h"
@@ -53,6 +52,10 @@ public:
     // first start only (and logged once); a restart reads the same folder again. On failure startExitCode()
     // says which kind of failure it was.
     bool Start(std::string& error);
+    // Begins the next Start's reading of its files and store on a worker, for the window to open meanwhile; that
+    // Start waits for it, and then goes on (or fails) as though it had read them itself. Until then, nothing but
+    // the setters below may be called.
+    void ReadFilesAhead();
     int startExitCode() const { return startExitCode_; }
     void Stop();
     bool Restart(std::string& error);  // Stop(), then Start() on the same data folder
@@ -78,6 +81,13 @@ public:
     void setScreenSize(engine::ScreenSize size);
 
 private:
+    // What the reading ahead hands to Start: the store, or why there is none.
+    struct ReadFiles {
+        std::unique_ptr<engine::KeyValueStore> store;
+        std::string error;
+    };
+    std::unique_ptr<engine::KeyValueStore> OpenFiles(std::string& error, bool traced);
+
     Options options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::DataDirLock> dataDirLock_;  // taken at the first start, held across restarts
@@ -100,6 +110,7 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     bool seeded_ = false;
     int startExitCode_ = kExitDataFolder;
+    std::future<ReadFiles> filesAhead_;  // last: a worker still reading is waited for before the rest goes
 };
 
 }  // namespace zestrun

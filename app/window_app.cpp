@@ -150,7 +150,15 @@ int RunWindowed(const Options& options) {
                      "zestrun --demo 1 to watch the bot play in the console\n";
         return 2;
     }
+    // Declared in the order they go at the end: the application first, the window last. The application reads
+    // its files and the player's store on a worker while the window and its context open.
     engine::Window window;
+    engine::Renderer renderer;
+    // Links open in the desktop's browser and shares in the window's own chooser. Made before the
+    // application, so it outlives every run that sends links to it.
+    engine::DesktopOs os;
+    Application app(options);
+    app.ReadFilesAhead();
     std::string error;
     engine::WindowConfig config;
     config.width = options.width;
@@ -163,7 +171,6 @@ int RunWindowed(const Options& options) {
         return 2;
     }
     engine::TracePhase("window and GL context");
-    engine::Renderer renderer;
     engine::RendererConfig look;
     look.shaderCache = options.cacheDir.value_or(engine::DefaultCacheDir(kCacheFolder));
     if (!renderer.Init(look, error)) {
@@ -171,10 +178,6 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     engine::TracePhase("renderer: the rest of its set-up");
-    // Links open in the desktop's browser and shares in the window's own chooser. Made before the
-    // application, so it outlives every run that sends links to it.
-    engine::DesktopOs os;
-    Application app(options);
     app.setOsBackend(&os);
     app.setVibrationMotor(window.vibrationMotor());
     app.setDrawn(true);

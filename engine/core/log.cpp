@@ -2,13 +2,16 @@
 
 #include <cstdio>
 #include <deque>
+#include <mutex>
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kTailLimit = 10000;
 
+// Guarded by a lock: the window's start reads the game's files on a worker while it opens the window, and both log.
 struct LogState {
+    std::mutex lock;
     std::deque<std::string> tail;
     bool toStderr = true;
 };
@@ -20,6 +23,7 @@ LogState& State() {
 
 void Write(std::string line) {
     LogState& s = State();
+    const std::lock_guard<std::mutex> held(s.lock);
     if (s.toStderr) {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
@@ -44,11 +48,16 @@ void LogGame(std::string_view line) { Write(std::string(line)); }
 
 std::vector<std::string> TakeLogLines() {
     LogState& s = State();
+    const std::lock_guard<std::mutex> held(s.lock);
     std::vector<std::string> lines(std::make_move_iterator(s.tail.begin()), std::make_move_iterator(s.tail.end()));
     s.tail.clear();
     return lines;
 }
 
-void SetLogToStderr(bool enabled) { State().toStderr = enabled; }
+void SetLogToStderr(bool enabled) {
+    LogState& s = State();
+    const std::lock_guard<std::mutex> held(s.lock);
+    s.toStderr = enabled;
+}
 
 }  // namespace engine
