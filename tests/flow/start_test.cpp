@@ -251,5 +251,34 @@ TEST_F(StartTest, ARestartKeepsTheDataFolderFromASecondGame) {
     EXPECT_EQ(Stored("CurrentLevelNumber"), 1);
 }
 
+// The window reads the files and the store on a worker while it opens; the start that follows goes on, or fails,
+// as a start that read them itself: the same player, the same error and exit code.
+TEST_F(StartTest, AStartWhoseFilesWereReadAheadGoesOnOrFailsAsAPlainStart) {
+    const std::filesystem::path notAFolder = data_.path() / "a-file";
+    std::ofstream(notAFolder) << "x";
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "read by the start");
+        console_.reset();
+        app_.reset();
+        PresetReturningPlayer(37);
+        app_ = std::make_unique<Application>(options_);
+        if (ahead) app_->ReadFilesAhead();
+        std::string error;
+        ASSERT_TRUE(app_->Start(error)) << error;
+        console_ = std::make_unique<ConsoleLoop>(*app_, [this] { app_->RunFixedFrame(); });
+        EXPECT_EQ(Text("LevelText"), "Level 37");
+
+        console_.reset();
+        app_.reset();
+        Options unusable = options_;
+        unusable.dataDir = notAFolder;
+        Application refused(unusable);
+        if (ahead) refused.ReadFilesAhead();
+        EXPECT_FALSE(refused.Start(error));
+        EXPECT_THAT(error, testing::HasSubstr(notAFolder.string()));
+        EXPECT_EQ(refused.startExitCode(), kExitDataFolder);
+    }
+}
+
 }  // namespace
 }  // namespace zestrun::flow_test
