@@ -15,8 +15,6 @@ namespace {
 // than that, so a box on the road does not touch it again at every step.
 constexpr btScalar kTouchingDistance = 0.005f;
 
-}  // namespace
-
 ContactBook::Party PartyOf(const Slot& s) {
     return {s.id, s.collider, s.built.trigger, s.actor->bodyInWorld() ? s.actor->velocityBefore : Vector3{}};
 }
@@ -39,6 +37,8 @@ void GatherContacts(const btPersistentManifold& m, std::uint32_t a, std::uint32_
 bool IsCompoundBody(const btCollisionObject* o) {
     return o->getUserIndex() == kBodyUser && static_cast<const Actor*>(o->getUserPointer())->compound;
 }
+
+}  // namespace
 
 void PhysicsWorld::Impl::Collect() {
     const int manifolds = dispatcher.getNumManifolds();

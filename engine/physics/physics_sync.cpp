@@ -26,6 +26,28 @@ btScalar BulletDamping(float drag, float dt) {
     return keep <= 0.0f ? 1.0f : 1.0f - std::pow(keep, 1.0f / dt);
 }
 
+std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const ShapeKey& key, Vector3 scale) {
+    const Vector3 s{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+    auto extent = [](float v) { return std::max(std::abs(v), kSmallestExtent); };
+    switch (kind) {
+        case ShapeKind::Box: {
+            const btVector3 half(extent(key.dims.x * s.x) * 0.5f, extent(key.dims.y * s.y) * 0.5f,
+                                 extent(key.dims.z * s.z) * 0.5f);
+            auto box = std::make_unique<btBoxShape>(half);
+            box->setMargin(std::min(kBoxMargin, half.minAxis() * 0.25f));  // the margin lies inside the box
+            return box;
+        }
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(extent(key.dims.x * std::max({s.x, s.y, s.z})));
+        case ShapeKind::Capsule: {
+            const float radius = extent(key.dims.x * std::max(s.x, s.z));
+            const float between = std::max(0.0f, key.dims.y * s.y - 2.0f * radius);  // between the end centres
+            return std::make_unique<btCapsuleShape>(radius, between);
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::RemoveFromWorld(Actor& a) {
@@ -95,28 +117,6 @@ void PhysicsWorld::Impl::SyncAll(Vector3 worldGravity, bool ray) {
         else
             ++i;
     }
-}
-
-std::unique_ptr<btCollisionShape> MakeShape(ShapeKind kind, const ShapeKey& key, Vector3 scale) {
-    const Vector3 s{std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
-    auto extent = [](float v) { return std::max(std::abs(v), kSmallestExtent); };
-    switch (kind) {
-        case ShapeKind::Box: {
-            const btVector3 half(extent(key.dims.x * s.x) * 0.5f, extent(key.dims.y * s.y) * 0.5f,
-                                 extent(key.dims.z * s.z) * 0.5f);
-            auto box = std::make_unique<btBoxShape>(half);
-            box->setMargin(std::min(kBoxMargin, half.minAxis() * 0.25f));  // the margin lies inside the box
-            return box;
-        }
-        case ShapeKind::Sphere:
-            return std::make_unique<btSphereShape>(extent(key.dims.x * std::max({s.x, s.y, s.z})));
-        case ShapeKind::Capsule: {
-            const float radius = extent(key.dims.x * std::max(s.x, s.z));
-            const float between = std::max(0.0f, key.dims.y * s.y - 2.0f * radius);  // between the end centres
-            return std::make_unique<btCapsuleShape>(radius, between);
-        }
-    }
-    return nullptr;
 }
 
 void PhysicsWorld::Impl::Sync(Actor& a) {
