@@ -10,6 +10,7 @@ set(layer_cases
   "engine_core     game/flow/game_run.h                blind"
   "engine_physics  engine/physics/rigid_body.h             sees"
   "engine_physics  engine/render/camera.h                  blind"
+  "game_scene      engine/physics/physics_local.h          blind"
   "engine_render   engine/render/camera.h                  sees"
   "engine_render   engine/render/picture_decode.h          sees"
   "engine_render   engine/ui/canvas.h                      blind"
