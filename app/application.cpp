@@ -57,6 +57,7 @@ bool Application::Start(std::string& error) {
     startExitCode_ = kExitDataFolder;
     if (!options_.remoteConfig.empty()) assets_.settings.remoteConfigUrl = options_.remoteConfig;
     assets_.dataDir = dataDir_;
+    assets_.userAgent = kUserAgent;
     engine::TracePhase("game: assets read");
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<engine::KeyValueStore> store = engine::WebStore::Open(kDataFolder);  // the page's localStorage

@@ -10,6 +10,7 @@ namespace zestrun {
 
 inline constexpr std::string_view kGameName = "Zestrun";    // the window's title; "another Zestrun process"
 inline constexpr std::string_view kDataFolder = "zestrun";  // $XDG_DATA_HOME/zestrun, and zestrun.db in it
+inline constexpr std::string_view kUserAgent = "zestrun";   // the User-Agent of the game's web requests
 
 // The PNG bytes of packaging/icons/zestrun-64.png.
 std::string_view WindowIconPng();

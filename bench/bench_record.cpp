@@ -70,7 +70,7 @@ void BM_UpdatePlayerData(benchmark::State& state) {
             e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>()->_PlayerData = RealisticRecord();
         });
         engine.LoadSceneNow("GameScene");
-        PlayerDataManager& manager = *PlayerDataManager::Instance;
+        PlayerDataManager& manager = *engine.FindObjectOfType<PlayerDataManager>();
         for (auto _ : state) {
             ++manager._PlayerData.Coins;
             manager.UpdatePlayerData();

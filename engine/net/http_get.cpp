@@ -118,7 +118,7 @@ HttpGetResult HttpGet(const HttpGetRequest& request) {
     curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Write);
     curl->easy_setopt(e, CURLOPT_WRITEDATA, &sink);
     curl->easy_setopt(e, CURLOPT_ERRORBUFFER, detail);
-    curl->easy_setopt(e, CURLOPT_USERAGENT, "zestrun");
+    if (!request.userAgent.empty()) curl->easy_setopt(e, CURLOPT_USERAGENT, request.userAgent.c_str());
 
     bool cancelled = false;
     const CURLcode code = Perform(*curl, e, request.cancel, cancelled);

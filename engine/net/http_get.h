@@ -23,6 +23,7 @@ struct HttpGetRequest {
     double timeoutSeconds = 10.0;               // the whole transfer, connecting included
     std::size_t maxBytes = 1 << 20;             // a longer body fails
     const std::atomic<bool>* cancel = nullptr;  // the owner sets it to give up within a few milliseconds
+    std::string userAgent;                      // the User-Agent header, the application's name; empty: none
 };
 
 struct HttpGetResult {

@@ -8,7 +8,11 @@ namespace engine {
 
 PictureDownload::PictureDownload(PictureRequest request) : url_(request.url) {
     const int maxSide = request.maxSide;
-    job_.Start({request.url, request.timeoutSeconds, request.maxBytes}, [maxSide](HttpGetResult got) {
+    const HttpGetRequest get{.url = request.url,
+                             .timeoutSeconds = request.timeoutSeconds,
+                             .maxBytes = request.maxBytes,
+                             .userAgent = request.userAgent};
+    job_.Start(get, [maxSide](HttpGetResult got) {
         Outcome outcome;
         if (!got.ok)
             outcome.error = got.error;

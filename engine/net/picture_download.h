@@ -25,6 +25,7 @@ struct PictureRequest {
     double timeoutSeconds = 10.0;
     std::size_t maxBytes = kDefaultMaxBytes;
     int maxSide = kDefaultMaxSide;
+    std::string userAgent;  // what the request names its application (HttpGetRequest::userAgent)
 };
 
 class PictureDownload final {

@@ -151,7 +151,11 @@ bool RemoteConfig::FetchConfigs() {
         return true;
     }
     Log(kTag, "fetching the configuration from " + LogSafe(options_.address, 96));
-    job_.Start({options_.address, options_.timeoutSeconds, options_.maxBytes}, Read);
+    job_.Start({.url = options_.address,
+                .timeoutSeconds = options_.timeoutSeconds,
+                .maxBytes = options_.maxBytes,
+                .userAgent = options_.userAgent},
+               Read);
     return true;
 }
 

@@ -80,6 +80,7 @@ struct RemoteConfigOptions {
     double timeoutSeconds = 10.0;  // for the whole fetch
     std::size_t maxBytes = kDefaultMaxBytes;
     std::filesystem::path cacheFile;  // the last good document; empty: no cache
+    std::string userAgent;            // what the request names its application (HttpGetRequest::userAgent)
 };
 
 class RemoteConfig final {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/engine.h"
+#include "engine/system/json_text.h"
 
 namespace engine::ads {
 namespace {
@@ -31,7 +32,7 @@ struct Reader {
         const Json* v = Find(key);
         if (!v) return false;
         if (!v->is_number() || v->get<double>() < low || v->get<double>() > high)
-            return Fail(key, "a number from " + Text(low) + " to " + Text(high));
+            return Fail(key, "a number from " + NumberText(low) + " to " + NumberText(high));
         out = v->get<double>();
         return true;
     }
@@ -58,12 +59,6 @@ struct Reader {
         if (!texts) return Fail(key, "a list of one or more texts");
         out = v->get<std::vector<std::string>>();
         return true;
-    }
-    static std::string Text(double v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-        return s;
     }
 };
 

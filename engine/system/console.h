@@ -22,8 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/handle.h"
-
 namespace engine {
 
 struct ConsoleReply {
@@ -45,17 +43,6 @@ using ConsoleArgs = std::vector<std::string>;
 using ConsoleVerb = std::function<ConsoleReply(const ConsoleArgs& args)>;
 // Reads one named field of a live instance; nullopt when no instance is alive.
 using ConsoleField = std::function<std::optional<nlohmann::ordered_json>()>;
-
-// The field `read(instance)` of whatever instance `registered` holds when the
-// field is read (the handle is kept by reference: a static `instance`).
-template <class T, class Read>
-ConsoleField FieldOf(const Handle<T>& registered, Read read) {
-    return [&registered, read]() -> std::optional<nlohmann::ordered_json> {
-        T* t = registered.get();
-        if (!t) return std::nullopt;
-        return nlohmann::ordered_json(read(*t));
-    };
-}
 
 class Console final {
 public:

@@ -215,4 +215,11 @@ bool IntValue(const Json& value, int& out) {
     return true;
 }
 
+std::string NumberText(double value) {
+    std::string s = std::to_string(value);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
 }  // namespace engine

@@ -79,4 +79,8 @@ bool FloatValue(const nlohmann::json& value, float& out);
 // A whole number that fits a 32-bit int (4294967400 is refused, not wrapped).
 bool IntValue(const nlohmann::json& value, int& out);
 
+// A number as the readers' messages write it: six decimals at most, the zeros at the end dropped
+// ("0.5", "12", "-3.25", "0.000001").
+std::string NumberText(double value);
+
 }  // namespace engine

@@ -6,16 +6,16 @@
 
 namespace zestrun {
 
-void BuildAdObjects(engine::Engine& engine, const engine::ads::AdSettings& settings) {
-    auto* network = engine.CreateObject("Chartboost")->AddComponent<engine::ads::Chartboost>();
+FacebookAds* AddAdParts(engine::GameObject& object, const engine::ads::AdSettings& settings) {
+    auto* network = object.AddComponent<engine::ads::Chartboost>();
     network->appId = settings.chartboostAppId;
     network->appSignature = settings.chartboostAppSignature;
 
-    engine::GameObject* ads = engine.CreateObject("ChartBoostController");
-    ads->AddComponent<ChartBoostController>();
-    auto* facebook = ads->AddComponent<FacebookAds>();
+    object.AddComponent<ChartBoostController>();
+    auto* facebook = object.AddComponent<FacebookAds>();
     facebook->rewardId = settings.rewardedPlacementId;
     facebook->insterialID = settings.interstitialPlacementId;
+    return facebook;
 }
 
 }  // namespace zestrun

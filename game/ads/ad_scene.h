@@ -1,17 +1,17 @@
-// The ad objects of "GameScene".
+// The ad parts of "GameScene".
 #pragma once
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/system/ad_settings.h"
 
 namespace zestrun {
 
-// Makes the second network's own object ("Chartboost"), then the object that
-// carries both ad controllers ("ChartBoostController": ChartBoostController,
-// then FacebookAds). The first load keeps both objects for the life of the
-// game; the copies every later load brings remove themselves as they wake,
-// and their FacebookAds is never created. Call it before the game
-// controller is made: its scene start may show the interstitial.
-void BuildAdObjects(engine::Engine& engine, const engine::ads::AdSettings& settings);
+class FacebookAds;
+
+// Adds to `object` the second network, then both ad controllers (ChartBoostController, then FacebookAds), and
+// returns the first network's controller. They live for the whole run: the scene builder adds them once, to the
+// object that lives across scene loads, before the game controller is made (its scene start may show the
+// interstitial).
+FacebookAds* AddAdParts(engine::GameObject& object, const engine::ads::AdSettings& settings);
 
 }  // namespace zestrun

@@ -10,16 +10,17 @@
 // No operation of the game calls it: its public operations are there for
 // scene controls and the console.
 //
-// The first controller is kept and survives every scene load; a later
-// scene's copy removes its own object as it wakes, and the other components
-// of that object (FacebookAds) never wake.
+// The first controller is kept and survives every scene load: the game adds
+// it once, to the object that lives across loads (game/scene/managers.h). A
+// copy a later scene brings anyway removes its own object as it wakes, and the
+// other components of that object (FacebookAds) never wake.
 #pragma once
 
 #include <string>
 
+#include "engine/ads/chartboost.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
-#include "engine/ads/chartboost.h"
 #include "game/ads/ad_reward_target.h"
 
 namespace zestrun {

@@ -7,11 +7,11 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/render/material.h"
 #include "game/assets/assets_folder.h"
-#include "game/assets/game_settings.h"
+#include "game/assets/car_models.h"
 #include "game/assets/color_themes.h"
+#include "game/assets/game_settings.h"
 #include "game/assets/road_content.h"
 #include "game/assets/scenery.h"
-#include "game/assets/car_models.h"
 #include "game/state/player_data.h"
 
 namespace zestrun {
@@ -29,6 +29,7 @@ inline engine::MaterialRef Surface(const char* name, float gloss, bool shadedEdg
 struct GameAssets {
     std::filesystem::path folder;   // the assets folder in use
     std::filesystem::path dataDir;  // the run's data folder (the remote configuration keeps its cache there)
+    std::string userAgent;          // what the game's web requests name it; the application sets it
     PlayerData initialRecord;       // the record a new installation starts from
     GameSettings settings;          // assets/settings.json, or the --settings file
     ColorThemes themes;             // the palette and the colour themes

@@ -81,11 +81,11 @@ public:
         if (!onRoad) return true;
         const float half = content_.roadWidth / 2;
         if (std::fabs(x) > half)
-            return Fail(where, std::string("\"") + key + "\" x = " + Text(x) + " is off the road (-" + Text(half) +
-                                   " to " + Text(half) + ")");
+            return Fail(where, std::string("\"") + key + "\" x = " + engine::NumberText(x) + " is off the road (-" +
+                                   engine::NumberText(half) + " to " + engine::NumberText(half) + ")");
         if (z < 0.0f || z > content_.lengthOfRoad)
-            return Fail(where, std::string("\"") + key + "\" z = " + Text(z) + " is outside the block (0 to " +
-                                   Text(content_.lengthOfRoad) + ")");
+            return Fail(where, std::string("\"") + key + "\" z = " + engine::NumberText(z) +
+                                   " is outside the block (0 to " + engine::NumberText(content_.lengthOfRoad) + ")");
         return true;
     }
 
@@ -205,7 +205,8 @@ public:
             const float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
             const float x = x0 + (x1 - x0) * t + bulge * std::sin(engine::kPi * t);
             if (std::fabs(x) > content_.roadWidth / 2)
-                return Fail(where, "the arc leaves the road at coin " + std::to_string(i) + " (x = " + Text(x) + ")");
+                return Fail(where, "the arc leaves the road at coin " + std::to_string(i) +
+                                       " (x = " + engine::NumberText(x) + ")");
             out.push_back({x, y, z0 + (z1 - z0) * t});
         }
         return true;
@@ -271,13 +272,6 @@ public:
                                " a block may hold");
     }
 
-    static std::string Text(float v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    }
-
 private:
     static bool PositiveAt(const Json& a, std::size_t i) {
         float v = 0.0f;
@@ -299,7 +293,8 @@ private:
 
     bool CheckPlace(const ObstacleShape& s, const std::string& where, bool onRoad) {
         if (!onRoad) return true;
-        if (std::fabs(s.at.x) > content_.roadWidth / 2) return Fail(where, "x = " + Text(s.at.x) + " is off the road");
+        if (std::fabs(s.at.x) > content_.roadWidth / 2)
+            return Fail(where, "x = " + engine::NumberText(s.at.x) + " is off the road");
         if (s.at.y > 0.0f && !s.floating)
             return Fail(where, "\"y\" lifts it off the road but \"float\" is not true: it would drop at the start");
         return true;

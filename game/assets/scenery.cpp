@@ -27,8 +27,8 @@ public:
         const Json& v = j[key];
         float out = 0.0f;
         if (!engine::FloatValue(v, out) || out < low || out > high) {
-            Bad(where, std::string("\"") + key + "\" must be a number from " + Text(low) + " to " + Text(high) +
-                           ", not " + v.dump());
+            Bad(where, std::string("\"") + key + "\" must be a number from " + engine::NumberText(low) + " to " +
+                           engine::NumberText(high) + ", not " + v.dump());
             return fallback;
         }
         return out;
@@ -52,7 +52,7 @@ public:
         for (std::size_t i = 0; good && i < 3; ++i) good = engine::FloatValue(v[i], xyz[i]) && !(xyz[i] < low);
         if (!good) {
             Bad(where, std::string("\"") + key + "\" must be three numbers" +
-                           (low > -1e8f ? " above " + Text(low) : std::string()) + ", not " + v.dump());
+                           (low > -1e8f ? " above " + engine::NumberText(low) : std::string()) + ", not " + v.dump());
             return fallback;
         }
         return {xyz[0], xyz[1], xyz[2]};
@@ -71,13 +71,6 @@ public:
             return fallback;
         }
         return engine::Color::FromBytes(rgb[0], rgb[1], rgb[2]);
-    }
-
-    static std::string Text(float v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
     }
 
 private:

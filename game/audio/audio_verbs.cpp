@@ -4,6 +4,7 @@
 #include "engine/system/vibration.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
+#include "game/state/verb_context.h"
 
 namespace zestrun {
 namespace {
@@ -34,7 +35,7 @@ Json State() {
     Json j;
     j["output"] = system ? std::string(engine::AudioOutputName(system->output())) : "none";
     if (system && system->output() == engine::AudioOutput::Loopback) j["peak"] = system->lastPeak();
-    const SoundManager* sound = SoundManager::instance.get();
+    const SoundManager* sound = LiveOf<SoundManager>();
     if (!sound) {
         j["music"] = Json();
         return j;
@@ -50,7 +51,7 @@ Json State() {
     j["effects"] = std::move(effects);
     j["isMusicOn"] = sound->isMusicOn;
     j["isSoundOn"] = sound->isSoundOn;
-    j["volume"] = SoundManager::volume();
+    j["volume"] = sound->volume();
     j["BGMusicIndex"] = SoundManager::BGMusicIndex();
     return j;
 }
@@ -67,19 +68,18 @@ void AddAudioVerbs(engine::Console& console) {
         return ConsoleReply::Value(engine::Vibration::TakeCount());
     });
     using S = SoundManager;
-    console.AddField("SoundManager.isMusicOn", engine::FieldOf(S::instance, [](S& s) { return s.isMusicOn; }));
-    console.AddField("SoundManager.isSoundOn", engine::FieldOf(S::instance, [](S& s) { return s.isSoundOn; }));
-    console.AddField("SoundManager.volume", engine::FieldOf(S::instance, [](S&) { return S::volume(); }));
-    console.AddField("SoundManager.BGMusicIndex", engine::FieldOf(S::instance, [](S&) { return S::BGMusicIndex(); }));
-    console.AddField("SoundManager.WorldMusic", engine::FieldOf(S::instance, [](S& s) {
+    console.AddField("SoundManager.isMusicOn", LiveField<S>([](S& s) { return s.isMusicOn; }));
+    console.AddField("SoundManager.isSoundOn", LiveField<S>([](S& s) { return s.isSoundOn; }));
+    console.AddField("SoundManager.volume", LiveField<S>([](S& s) { return s.volume(); }));
+    console.AddField("SoundManager.BGMusicIndex", LiveField<S>([](S&) { return S::BGMusicIndex(); }));
+    console.AddField("SoundManager.WorldMusic", LiveField<S>([](S& s) {
                          Json names = Json::array();
                          for (const engine::AudioClipRef& clip : s.WorldMusic)
                              names.push_back(clip ? Json(clip->name) : Json());
                          return names;
                      }));
     using V = VibrationManager;
-    console.AddField("VibrationManager.isVibrationOn",
-                     engine::FieldOf(V::instance, [](V&) { return V::isVibrationOn(); }));
+    console.AddField("VibrationManager.isVibrationOn", LiveField<V>([](V& v) { return v.isVibrationOn(); }));
 }
 
 }  // namespace zestrun

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -26,31 +27,21 @@ bool Mixed() {
     return system && system->output() != engine::AudioOutput::None;
 }
 
-engine::AudioSource* Channel() {
-    SoundManager* sound = SoundManager::instance.get();
-    return sound ? sound->musicSource.get() : nullptr;
-}
-
 }  // namespace
-
-engine::Handle<SoundManager> SoundManager::instance;
 
 // ---------------------------------------------------------------------------
 // Stored properties
 
-float SoundManager::volume() {
-    const PlayerDataManager* data = PlayerDataManager::Instance.get();
-    return data ? data->_PlayerData.SoundVolume : 0.5f;
-}
+float SoundManager::volume() const { return data ? data->_PlayerData.SoundVolume : 0.5f; }
 
 void SoundManager::setVolume(float value) {
-    const RecordChange change;  // the record's volume and its copy under "SoundVolume" together
+    const RecordChange change(data.get());  // the record's volume and its copy under "SoundVolume" together
     engine::Prefs::SetFloat("SoundVolume", value);
-    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) {
+    if (data) {
         data->_PlayerData.SoundVolume = value;
         data->UpdatePlayerData();
     }
-    if (engine::AudioSource* channel = Channel()) channel->volume = value * kChannelAtVolumeChange;
+    if (engine::AudioSource* channel = musicSource.get()) channel->volume = value * kChannelAtVolumeChange;
 }
 
 int SoundManager::BGMusicIndex() { return engine::Prefs::GetInt("BGMusicIndex", 0); }
@@ -60,19 +51,22 @@ void SoundManager::setBGMusicIndex(int index) { engine::Prefs::SetInt("BGMusicIn
 // Creation and the frame
 
 void SoundManager::Awake() {
-    if (instance) {
-        instance->OnLaterSceneCreated();
+    // The kept manager comes first in scene order; a later scene's copy tells it of the load and goes.
+    if (SoundManager* kept = gameObject()->engine().FindObjectOfType<SoundManager>(); kept != this) {
+        if (kept) kept->OnSceneLoaded();
         engine::Destroy(gameObject());
         return;
     }
-    instance = this;
+    ZESTRUN_ASSERT(data,
+                   "the sound manager has no record: the scene builder hands it the PlayerDataManager "
+                   "(SoundManager::data) before the scene wakes");
     engine::DontDestroyOnLoad(gameObject());
     if (!musicSource) musicSource = GetComponent<engine::AudioSource>();
     if (!stingSource) stingSource = gameObject()->AddComponent<engine::AudioSource>();
     SetMuteMusic(isMusicOn);
 }
 
-void SoundManager::OnLaterSceneCreated() {
+void SoundManager::OnSceneLoaded() {
     engine::AudioSource* channel = musicSource.get();
     if (channel && channel->isPlaying() && channel->volume < volume() * kChannelAtVolumeChange) channel->Stop();
     if (engine::AudioSource* sting = stingSource.get()) sting->Stop();  // the run it closed is gone
@@ -87,19 +81,19 @@ void SoundManager::Update() {
 // The music channel
 
 void SoundManager::PlayMusic(const engine::AudioClipRef& clip, bool once) {
-    engine::AudioSource* channel = Channel();
+    engine::AudioSource* channel = musicSource.get();
     if (!channel) return;
     if (channel->clip == clip && channel->isPlaying()) return;  // a repeated request does not restart it
     channel->Stop();
     channel->clip = clip;
     channel->volume = volume() * kChannelAtPlay;
     channel->loop = !once;
-    instance->ApplyPitch();
+    ApplyPitch();
     channel->Play();
 }
 
 void SoundManager::StopMusic() {
-    if (engine::AudioSource* channel = Channel()) channel->Stop();
+    if (engine::AudioSource* channel = musicSource.get()) channel->Stop();
 }
 
 void SoundManager::PlayEngineSound(int carIndex) {
@@ -140,24 +134,21 @@ void SoundManager::PrepareNextTrack() {
 }
 
 void SoundManager::PlayWorldBackGroundMusic(int index) {
-    SoundManager* sound = instance.get();
-    engine::AudioSource* channel = Channel();
+    engine::AudioSource* channel = musicSource.get();
     if (!channel) return;
-    if (index < 0 || static_cast<std::size_t>(index) >= sound->WorldMusic.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= WorldMusic.size()) {
         engine::LogWarning("AUDIO", "PlayWorldBackGroundMusic(" + std::to_string(index) + "): WorldMusic has " +
-                                        std::to_string(sound->WorldMusic.size()) + " clips");
+                                        std::to_string(WorldMusic.size()) + " clips");
         return;
     }
-    channel->clip = sound->WorldMusic[static_cast<std::size_t>(index)];
-    sound->ApplyPitch();
+    channel->clip = WorldMusic[static_cast<std::size_t>(index)];
+    ApplyPitch();
     channel->Play();
 }
 
 void SoundManager::SetEnginePitch(float pitch) {
-    SoundManager* sound = instance.get();
-    if (!sound) return;
-    sound->enginePitch_ = pitch;
-    sound->ApplyPitch();
+    enginePitch_ = pitch;
+    ApplyPitch();
 }
 
 bool SoundManager::CarriesEngine() const {
@@ -176,24 +167,20 @@ void SoundManager::SetMuteMusic(bool on) {
 // ---------------------------------------------------------------------------
 // Effects
 
-void SoundManager::PlayButtonClick() {
-    if (SoundManager* sound = instance.get()) sound->playSound(sound->btnSound, volume());
-}
+void SoundManager::PlayButtonClick() { playSound(btnSound, volume()); }
 
 void SoundManager::playSound(const engine::AudioClipRef& clip, float vol) {
     if (!isSoundOn) return;
-    SoundManager* host = instance.get();
-    if (!host) return;
     if (!clip) {
         engine::LogWarning("AUDIO", "an effect with no clip: the clip table is shorter than the effect's place");
         return;
     }
-    auto* source = host->gameObject()->AddComponent<engine::AudioSource>();
+    auto* source = gameObject()->AddComponent<engine::AudioSource>();
     source->clip = clip;
     source->volume = vol * kEffectAtVolume;
-    source->pitch = host->PitchOf(clip);
+    source->pitch = PitchOf(clip);
     source->Play();
-    host->StartRoutine(host->RemoveAudioSource(source, clip->length));
+    StartRoutine(RemoveAudioSource(source, clip->length));
 }
 
 float SoundManager::PitchOf(const engine::AudioClipRef& clip) {
@@ -207,9 +194,8 @@ float SoundManager::PitchOf(const engine::AudioClipRef& clip) {
 }
 
 void SoundManager::PlaySting(Sting sting) {
-    SoundManager* sound = instance.get();
-    engine::AudioSource* channel = sound ? sound->stingSource.get() : nullptr;
-    if (!channel || !sound->isSoundOn) return;
+    engine::AudioSource* channel = stingSource.get();
+    if (!channel || !isSoundOn) return;
     channel->Stop();
     channel->clip = StingClip(sting);
     channel->volume = volume() * kEffectAtVolume;
@@ -218,8 +204,13 @@ void SoundManager::PlaySting(Sting sting) {
 }
 
 engine::Routine SoundManager::StingLater(Sting sting, float delay, std::function<bool()> stillDue) {
+    return StingAfter(engine::Handle<SoundManager>(this), sting, delay, std::move(stillDue));
+}
+
+engine::Routine SoundManager::StingAfter(engine::Handle<SoundManager> sound, Sting sting, float delay,
+                                         std::function<bool()> stillDue) {
     co_await engine::WaitForSeconds{delay};
-    if (!stillDue || stillDue()) PlaySting(sting);
+    if (sound && (!stillDue || stillDue())) sound->PlaySting(sting);
 }
 
 engine::Routine SoundManager::RemoveAudioSource(engine::Handle<engine::AudioSource> audioSource, float delayTime) {

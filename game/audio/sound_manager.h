@@ -1,7 +1,9 @@
 // SoundManager: the music channel and the sound effects.
 //
-// The first sound manager registers and survives every scene load; the copy
-// each later load brings removes itself as it wakes. The music channel
+// The first sound manager is kept and survives every scene load: the game
+// makes it once, on the object that lives across loads (game/scene/managers.h),
+// and the scene builder hands it to every part that plays a sound; a copy a
+// later scene brings anyway removes itself as it wakes. The music channel
 // carries the engine loop (its pitch bent by the steering) or a track of the
 // music rotation, remembered across restarts under "BGMusicIndex". The bend
 // is the engine's: SetEnginePitch remembers it and applies it only while the
@@ -9,7 +11,7 @@
 // own pitch, and the engine, started again, at the last pitch asked. Every
 // effect gets a temporary audio source on the manager's object, removed
 // after its clip's length of game time. The volume lives in the player
-// record.
+// record, which the scene builder hands over as `data`.
 //
 // Loudness: an effect plays at its volume argument x 0.5; PlayMusic starts
 // the channel at volume x 0.5; a volume change sets the channel to value x
@@ -20,8 +22,8 @@
 // its pitch slightly. The stings that close a run play on a channel of their
 // own, not counted among the effects.
 //
-// The finish fades the channel down and leaves it playing, silent. A later
-// scene's copy, as it removes itself, stops a channel left quieter than the
+// The finish fades the channel down and leaves it playing, silent. Each later
+// load of the scene (OnSceneLoaded) stops a channel left quieter than the
 // volume gives, so the next scene start's PlayEngineSound starts the engine
 // afresh at volume x 0.5 (PlayMusic would leave a playing engine loop alone).
 #pragma once
@@ -39,12 +41,14 @@
 
 namespace zestrun {
 
+class PlayerDataManager;
+
 class SoundManager final : public engine::Cloneable<SoundManager, engine::Behaviour> {
 public:
     static constexpr std::size_t kFirstTrack = 4;   // WorldMusic from here on is the rotation
     static constexpr std::size_t kEngineClip = 11;  // the engine loop
 
-    static engine::Handle<SoundManager> instance;
+    engine::Handle<PlayerDataManager> data;              // the record holding the volume; handed by the scene builder
     engine::Handle<engine::AudioSource> musicSource;     // the music channel: engine sound or music
     bool isMusicOn = true;                               // while false the music channel stays muted
     bool isSoundOn = true;                               // while false no effect or click is played
@@ -54,27 +58,28 @@ public:
 
     // The sound volume: read from the player record (0.5 without one); writing stores it under
     // "SoundVolume", sets the record's, saves the record and sets the channel to value x 0.3.
-    static float volume();
-    static void setVolume(float value);
+    float volume() const;
+    void setVolume(float value);
     // The track of the rotation last chosen, stored under "BGMusicIndex".
     static int BGMusicIndex();
     static void setBGMusicIndex(int index);
 
     void Awake() override;
     void Update() override;
+    // A later load of the scene: stops a channel the finish faded below the volume, and the last run's sting.
+    void OnSceneLoaded();
 
-    // Class-level operations: they act on the registered manager and do nothing without one.
-    static void PlayMusic(const engine::AudioClipRef& clip, bool once);
-    static void StopMusic();
-    static void PlayWorldBackGroundMusic(int index);
-    static void PlayButtonClick();
+    void PlayMusic(const engine::AudioClipRef& clip, bool once);
+    void StopMusic();
+    void PlayWorldBackGroundMusic(int index);
+    void PlayButtonClick();
     // The engine loop's pitch (0.75 idling in the menus, bent with the car's speed while steering).
-    static void SetEnginePitch(float pitch);
+    void SetEnginePitch(float pitch);
     // A sting on its channel at volume x 0.5 (with isSoundOn, as an effect); `StingLater` plays it after
-    // `delay` seconds of game time if `stillDue` says so then. Host it on the scene's behaviour, so that a
-    // reload cancels it.
-    static void PlaySting(Sting sting);
-    static engine::Routine StingLater(Sting sting, float delay, std::function<bool()> stillDue);
+    // `delay` seconds of game time if `stillDue` says so then, and nothing if this manager is gone by then.
+    // Host it on the scene's behaviour, so that a reload cancels it.
+    void PlaySting(Sting sting);
+    engine::Routine StingLater(Sting sting, float delay, std::function<bool()> stillDue);
 
     void PlayEngineSound(int carIndex);  // the engine loop; the car does not change the clip
     void PlayNextMusic();
@@ -94,7 +99,8 @@ private:
     float PitchOf(const engine::AudioClipRef& clip);  // a coin's place in its streak, a click's variation
     void ApplyPitch();                                // the engine's pitch for the engine clip, 1 for a track
     engine::Routine RemoveAudioSource(engine::Handle<engine::AudioSource> audioSource, float delayTime);
-    void OnLaterSceneCreated();
+    static engine::Routine StingAfter(engine::Handle<SoundManager> sound, Sting sting, float delay,
+                                      std::function<bool()> stillDue);
 
     float enginePitch_ = 1.0f;                  // the last pitch asked for the engine loop
     int streak_ = 0;                            // coins picked up in a row, the first counting 0

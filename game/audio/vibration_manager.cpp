@@ -1,6 +1,7 @@
 #include "game/audio/vibration_manager.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/assert.h"
 #include "engine/core/game_object.h"
 #include "engine/system/vibration.h"
 #include "engine/ui/rect_transform.h"
@@ -8,15 +9,17 @@
 
 namespace zestrun {
 
-engine::Handle<VibrationManager> VibrationManager::instance;
-
-bool VibrationManager::isVibrationOn() {
-    const PlayerDataManager* data = PlayerDataManager::Instance.get();
-    return data ? data->_PlayerData.isVibrationOn : true;
-}
+bool VibrationManager::isVibrationOn() const { return data ? data->_PlayerData.isVibrationOn : true; }
 
 void VibrationManager::setIsVibrationOn(bool on) {
-    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->_PlayerData.isVibrationOn = on;
+    if (data) data->_PlayerData.isVibrationOn = on;
+}
+
+void VibrationManager::Start() {
+    ZESTRUN_ASSERT(data,
+                   "the vibration manager has no record: the scene builder hands it the PlayerDataManager "
+                   "(VibrationManager::data)");
+    SetToggleInStart();
 }
 
 void VibrationManager::SetToggleInStart() {
@@ -37,7 +40,7 @@ void VibrationManager::ToggleVibration() {
         setIsVibrationOn(true);
         vibrate();
     }
-    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->UpdatePlayerData();
+    if (data) data->UpdatePlayerData();
 }
 
 void VibrationManager::vibrate() {

@@ -1,7 +1,7 @@
 // VibrationManager: the vibration setting and the crash's vibration.
 //
-// One per scene: every manager registers as it is created, replacing the
-// previous scene's. The setting is isVibrationOn of the player record; the
+// One per scene: the scene builder makes it with every load and hands it the
+// record (`data`) and to the car. The setting is isVibrationOn of the record; the
 // settings' toggle shows it with its knob (its first child), placed at
 // start, and its animation's "On" and "Off" when switched.
 #pragma once
@@ -12,19 +12,20 @@
 
 namespace zestrun {
 
+class PlayerDataManager;
+
 class VibrationManager final : public engine::Cloneable<VibrationManager, engine::Behaviour> {
 public:
     static constexpr float kKnobTravel = 35.0f;  // the knob's offset from its scene position: left on, right off
 
-    static engine::Handle<VibrationManager> instance;  // the newest manager always registers
-    engine::Handle<engine::Button> VibrationToggle;    // the settings toggle; its first child is the knob
+    engine::Handle<PlayerDataManager> data;          // the record holding the setting; handed by the scene builder
+    engine::Handle<engine::Button> VibrationToggle;  // the settings toggle; its first child is the knob
 
     // The record's setting (true without a record); writing changes the record in memory only.
-    static bool isVibrationOn();
-    static void setIsVibrationOn(bool on);
+    bool isVibrationOn() const;
+    void setIsVibrationOn(bool on);
 
-    void Awake() override { instance = this; }
-    void Start() override { SetToggleInStart(); }
+    void Start() override;
 
     void SetToggleInStart();  // places the knob for the stored setting
     void ToggleVibration();   // flips the setting, shows it, vibrates when switched on, saves the record

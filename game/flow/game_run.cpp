@@ -19,7 +19,6 @@
 #include "game/flow/ad_rewards.h"
 #include "game/flow/menus.h"
 #include "game/flow/theme_painter.h"
-#include "game/ui/toast_script.h"
 #include "game/player/cam_controller.h"
 #include "game/player/event_effects.h"
 #include "game/player/object_shake.h"
@@ -28,6 +27,7 @@
 #include "game/state/player_data_manager.h"
 #include "game/state/progress.h"
 #include "game/state/run_state.h"
+#include "game/ui/toast_script.h"
 
 namespace zestrun {
 namespace {
@@ -36,16 +36,6 @@ constexpr engine::DelayedCall<GameRun> kStartGame{"StartGame", &GameRun::StartGa
 // The stings come once the crash and the fanfare have rung out, on the popups they close the run with.
 constexpr float kGameOverSting = 1.1f;
 constexpr float kLevelCompleteSting = 1.4f;
-
-engine::AudioSource* MusicChannel() {
-    SoundManager* sound = SoundManager::instance.get();
-    return sound ? sound->musicSource.get() : nullptr;
-}
-
-bool IsAdsAllowed() {
-    const PlayerDataManager* data = PlayerDataManager::Instance.get();
-    return data ? data->_PlayerData.isAdsAllowed : true;
-}
 
 }  // namespace
 
@@ -67,17 +57,19 @@ void GameRun::Awake() {
 void GameRun::Start() {
     menus->ShowLevel(progress->CurrentLevelNumber());
     themes->ChooseRandomColors();
-    if (menus->VolumeSlider) menus->VolumeSlider->setValue(SoundManager::volume());
+    if (menus->VolumeSlider && sound) menus->VolumeSlider->setValue(sound->volume());
     if (progress->NewUser()) {
         menus->OfferTutorialLater();
         progress->setNewUser(false);
     }
     menus->UpdateCoinsCounterText();
     if (shopManager) shopManager->SetPlayer();
-    SoundManager::SetEnginePitch(0.75f);
-    if (SoundManager* sound = SoundManager::instance.get())
+    if (sound) {
+        sound->SetEnginePitch(0.75f);
         sound->PlayEngineSound(shopManager ? shopManager->PlayerIndex() : 0);
-    if (IsAdsAllowed() && engine::Random::Range(0, 100) < 60)
+    }
+    const bool adsAllowed = data ? data->_PlayerData.isAdsAllowed : true;
+    if (adsAllowed && engine::Random::Range(0, 100) < 60)
         if (ads) ads->ShowInterstitial();
 }
 
@@ -85,7 +77,7 @@ void GameRun::Update() {
     using engine::Input;
     using engine::Key;
     // What the data manager has to tell about the saved progress (a full disk, an unreadable record).
-    if (PlayerDataManager* data = PlayerDataManager::Instance.get(); data && menus->toast)
+    if (data && menus->toast)
         for (const std::string& notice : data->TakeNotices()) menus->toast->showToastAnim(notice);
     if (Input::GetKeyDown(Key::Space)) themes->TestChooseRandomColors();
     if (Input::GetKeyDown(Key::A)) progress->setCurrentLevelNumber(70);
@@ -155,8 +147,10 @@ void GameRun::Play() {
     // The tutorial never covers a running game: a new player who plays before
     // it opened by itself is still new, and is offered it at the next scene start.
     if (menus->CancelTutorialOffer()) progress->setNewUser(true);
-    SoundManager::SetEnginePitch(1.0f);
-    SoundManager::PlayButtonClick();
+    if (sound) {
+        sound->SetEnginePitch(1.0f);
+        sound->PlayButtonClick();
+    }
     menus->CloseStartPanel();
     if (progress->Shuffle() == 2) {
         menus->OpenCoinCounter();
@@ -179,7 +173,6 @@ void GameRun::StopGame() { run->isGameRunning = false; }
 engine::Routine GameRun::LevelFinished() {
     const int n = progress->CurrentLevelNumber();
     LogEvent("Level " + std::to_string(n) + " Completed");
-    const PlayerDataManager* data = PlayerDataManager::Instance.get();
     if (n % 10 == 5 && data && !data->RatePopupClosed) menus->CheckForRatingsLater(0.5f);
     run->isGameRunning = false;
     StartRoutine(DissolvePlayerSound());
@@ -187,13 +180,13 @@ engine::Routine GameRun::LevelFinished() {
         rewards->OfferDouble();
         co_await engine::WaitForSeconds{0.5f};
         menus->OpenLevelCompleted();
-        StartRoutine(SoundManager::StingLater(Sting::LevelComplete, kLevelCompleteSting, nullptr));
+        if (sound) StartRoutine(sound->StingLater(Sting::LevelComplete, kLevelCompleteSting, nullptr));
     } else {
         // A bonus level pays only the coins on its road: no popup, no reward.
         co_await engine::WaitForSeconds{2.7f};
         StartRoutine(LoadLevel(0.5f));
     }
-    const RecordChange change;  // the reward, the layout mode and the next level: stored together
+    const RecordChange change(data.get());  // the reward, the layout mode and the next level: stored together
     if (n % 10 != 0) rewards->PayLevelReward();
     progress->setShuffle(1);
     progress->AdvanceLevel(n);
@@ -201,7 +194,7 @@ engine::Routine GameRun::LevelFinished() {
 
 engine::Routine GameRun::DissolvePlayerSound() {
     for (;;) {
-        engine::AudioSource* music = MusicChannel();
+        engine::AudioSource* music = sound ? sound->musicSource.get() : nullptr;
         if (!music || music->volume <= 0.0f) co_return;
         const float dt = engine::Time::deltaTime();
         music->volume -= dt;
@@ -216,8 +209,9 @@ void GameRun::LevelFailed() {
     run->isGameRunning = false;
     menus->OpenGameOverPanel();
     StartRoutine(OnGameOver());
-    StartRoutine(
-        SoundManager::StingLater(Sting::GameOver, kGameOverSting, [this] { return !run || !run->isGameRunning; }));
+    if (sound)
+        StartRoutine(
+            sound->StingLater(Sting::GameOver, kGameOverSting, [this] { return !run || !run->isGameRunning; }));
 }
 
 engine::Routine GameRun::OnGameOver() {
@@ -270,7 +264,7 @@ engine::Routine GameRun::LoadLevel(float seconds) {
 }
 
 void GameRun::Restart() {
-    SoundManager::PlayButtonClick();
+    if (sound) sound->PlayButtonClick();
     StartRoutine(LoadLevel(0.5f));
 }
 

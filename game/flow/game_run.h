@@ -20,9 +20,11 @@ namespace zestrun {
 class AdRewards;
 class FacebookAds;
 class Menus;
+class PlayerDataManager;
 class Progress;
 class RunState;
 class ShopManager;
+class SoundManager;
 class ThemePainter;
 
 // True while a run of `engine`'s scene is driven: the running flag is up and the pause popup is not open.
@@ -39,6 +41,8 @@ public:
     engine::Handle<ShopManager> shopManager;
     engine::Handle<engine::GameObject> camController;  // the camera rig
     engine::Handle<FacebookAds> ads;                   // the interstitial of the scene start
+    engine::Handle<PlayerDataManager> data;            // the record: ads allowed, the notices about saving
+    engine::Handle<SoundManager> sound;                // the engine loop, the clicks, the stings
 
     // Engine callbacks.
     void Awake() override;

@@ -9,54 +9,39 @@
 #include "game/state/player_data_manager.h"
 #include "game/state/progress.h"
 #include "game/state/run_state.h"
+#include "game/state/verb_context.h"
 
 namespace zestrun {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-template <class Part>
-Part* LivePart() {
-    engine::Engine* live = engine::Engine::Current();
-    return live ? live->FindObjectOfType<Part>() : nullptr;
-}
-
-// A field of one part of the scene's game controller; null (absent) when the scene has none.
-template <class Part, class Read>
-engine::ConsoleField PartField(Read read) {
-    return [read]() -> std::optional<Json> {
-        Part* part = LivePart<Part>();
-        if (!part) return std::nullopt;
-        return Json(read(*part));
-    };
-}
-
 }  // namespace
 
 std::vector<LegacyField> LegacyFields() {
     auto color = [](const engine::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); };
     return {
-        {"GameManager.isGameRunning", PartField<RunState>([](RunState& r) { return r.isGameRunning; })},
-        {"GameManager.isPaused", PartField<RunState>([](RunState& r) { return r.isPaused; })},
-        {"GameManager.isGameover", PartField<RunState>([](RunState& r) { return r.isGameover; })},
-        {"GameManager.Speed", PartField<RunState>([](RunState& r) { return r.Speed; })},
-        {"GameManager.CurrentLevelNumber", PartField<Progress>([](Progress& p) { return p.CurrentLevelNumber(); })},
-        {"GameManager.previousCoins", PartField<RunState>([](RunState& r) { return r.previousCoins; })},
-        {"GameManager.ContinuePosition", PartField<RunState>([](RunState& r) {
+        {"GameManager.isGameRunning", LiveField<RunState>([](RunState& r) { return r.isGameRunning; })},
+        {"GameManager.isPaused", LiveField<RunState>([](RunState& r) { return r.isPaused; })},
+        {"GameManager.isGameover", LiveField<RunState>([](RunState& r) { return r.isGameover; })},
+        {"GameManager.Speed", LiveField<RunState>([](RunState& r) { return r.Speed; })},
+        {"GameManager.CurrentLevelNumber", LiveField<Progress>([](Progress& p) { return p.CurrentLevelNumber(); })},
+        {"GameManager.previousCoins", LiveField<RunState>([](RunState& r) { return r.previousCoins; })},
+        {"GameManager.ContinuePosition", LiveField<RunState>([](RunState& r) {
              return Json::array({r.ContinuePosition.x, r.ContinuePosition.y, r.ContinuePosition.z});
          })},
-        {"GameManager.isAdsAllowed", PartField<RunState>([](RunState&) {
-             const PlayerDataManager* data = PlayerDataManager::Instance.get();
+        {"GameManager.isAdsAllowed", LiveField<RunState>([](RunState&) {
+             const PlayerDataManager* data = LiveOf<PlayerDataManager>();
              return data ? data->_PlayerData.isAdsAllowed : true;
          })},
-        {"GameManager.storeURL", PartField<Links>([](Links& l) { return l.storeURL(); })},
-        {"GameManager.PlayerMaterial", PartField<ThemePainter>([color](ThemePainter& t) {
+        {"GameManager.storeURL", LiveField<Links>([](Links& l) { return l.storeURL(); })},
+        {"GameManager.PlayerMaterial", LiveField<ThemePainter>([color](ThemePainter& t) {
              return t.PlayerMaterial ? color(t.PlayerMaterial->color) : Json();
          })},
-        {"GameManager.ObstacleMaterial", PartField<ThemePainter>([color](ThemePainter& t) {
+        {"GameManager.ObstacleMaterial", LiveField<ThemePainter>([color](ThemePainter& t) {
              return t.ObstacleMaterial ? color(t.ObstacleMaterial->color) : Json();
          })},
-        {"GameManager.RoadMaterial", PartField<ThemePainter>([color](ThemePainter& t) {
+        {"GameManager.RoadMaterial", LiveField<ThemePainter>([color](ThemePainter& t) {
              return t.RoadMaterial ? color(t.RoadMaterial->color) : Json();
          })},
         {"Camera.backgroundColor",
@@ -66,11 +51,7 @@ std::vector<LegacyField> LegacyFields() {
              return color(camera->backgroundColor);
          }},
         {"PlayerDataManager.RatePopupClosed",
-         []() -> std::optional<Json> {
-             const PlayerDataManager* d = PlayerDataManager::Instance.get();
-             if (!d) return std::nullopt;
-             return Json(d->RatePopupClosed);
-         }},
+         LiveField<PlayerDataManager>([](PlayerDataManager& d) { return d.RatePopupClosed; })},
     };
 }
 

@@ -27,14 +27,14 @@ void Links::RateUs() {
     if (!ZESTRUN_ASSERT(menus && progress, "the links are not wired: AddGameParts (game/flow/game_parts.h) hands them"))
         return;
     LogEvent("Rateus Clicked");
-    SoundManager::PlayButtonClick();
+    if (sound) sound->PlayButtonClick();
     progress->setRated(1);
     menus->CloseRateUSPanel();
     Open(MarketPage());
 }
 
 void Links::OpenPrivacyPolicy() {
-    SoundManager::PlayButtonClick();
+    if (sound) sound->PlayButtonClick();
     Open(privacyPolicyUrl);
 }
 

@@ -13,6 +13,7 @@ namespace zestrun {
 
 class Menus;
 class Progress;
+class SoundManager;
 class ToastScript;
 
 class Links final : public engine::Cloneable<Links> {
@@ -22,6 +23,7 @@ public:
     engine::Handle<Menus> menus;
     engine::Handle<Progress> progress;
     engine::Handle<ToastScript> toast;
+    engine::Handle<SoundManager> sound;  // the clicks; handed by the scene builder
 
     std::string storeURL() const;  // the game's page in the store, on the web
     void RateUs();

@@ -27,7 +27,10 @@ constexpr DelayedCall<Menus> kUpdateCoinsCounterText{"UpdateCoinsCounterText", &
 
 std::string CoinText(int amount) { return "<sprite name=coin>" + std::to_string(amount); }
 
-void Click() { SoundManager::PlayButtonClick(); }
+// A button's click, through the sound manager the scene builder handed over (none: a scene without sound).
+void Click(const engine::Handle<SoundManager>& sound) {
+    if (sound) sound->PlayButtonClick();
+}
 
 // A screen a control opens or closes: the screens builder (game/scene/screens.h) must have handed it over.
 bool Wired(const engine::Handle<engine::GameObject>& screen) {
@@ -77,14 +80,14 @@ void Menus::DisableStartPanel() { SetActive(Startpanel, false); }
 
 void Menus::OpenShopPanel() {
     if (!Wired(ShopPanel)) return;
-    Click();
+    Click(sound);
     CloseAllPanels();
     SetActive(ShopPanel, true);
 }
 
 void Menus::CloseShopPanel() {
     if (!Wired(ShopPanel)) return;
-    Click();
+    Click(sound);
     SetActive(ShopPanel, false);
 }
 
@@ -95,16 +98,16 @@ void Menus::CloseAllPanels() {
 
 void Menus::OpenSettingsPanel() {
     if (!Wired(SettingsPanel) || !Wired(Startpanel)) return;
-    Click();
+    Click(sound);
     CloseAllPanels();
     CloseStartPanel();
     OpenPopupOn(SettingsPanel);
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PrepareNextTrack();  // NEXT TRACK is here
+    if (sound) sound->PrepareNextTrack();  // NEXT TRACK is here
 }
 
 void Menus::CloseSettingsPanel() {
     if (!Wired(SettingsPanel) || !Wired(Startpanel)) return;
-    Click();
+    Click(sound);
     ClosePopupOn(SettingsPanel);
     OpenStartPanel();
 }
@@ -118,7 +121,7 @@ void Menus::OpenRateUsPanel() { OpenPopupOn(RateusPanel); }
 
 void Menus::CloseRateUSPanel() {
     if (!Wired(RateusPanel)) return;
-    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->RatePopupClosed = true;
+    if (data) data->RatePopupClosed = true;
     ClosePopupOn(RateusPanel);
 }
 
@@ -130,7 +133,7 @@ void Menus::CheckForRatingsLater(float seconds) { Invoke(kCheckForRatings, secon
 
 void Menus::OpenTutorial() {
     if (!Wired(TutorialPanel)) return;
-    Click();
+    Click(sound);
     OpenPopupOn(TutorialPanel);
 }
 
@@ -141,19 +144,19 @@ void Menus::OpenTutorialBySelf() {
 
 void Menus::CloseTutorial() {
     if (!Wired(TutorialPanel)) return;
-    Click();
+    Click(sound);
     ClosePopupOn(TutorialPanel);
 }
 
 void Menus::OpenQuit() {
     if (!Wired(QuitPanel)) return;
-    Click();
+    Click(sound);
     OpenPopupOn(QuitPanel);
 }
 
 void Menus::CloseQuit() {
     if (!Wired(QuitPanel)) return;
-    Click();
+    Click(sound);
     ClosePopupOn(QuitPanel);
 }
 

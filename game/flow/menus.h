@@ -21,8 +21,10 @@ namespace zestrun {
 class CoinsManager;
 class FacebookAds;
 class Popup;
+class PlayerDataManager;
 class Progress;
 class RunState;
+class SoundManager;
 class ToastScript;
 
 class Menus final : public engine::Cloneable<Menus, engine::Behaviour> {
@@ -57,7 +59,9 @@ public:
     engine::Handle<RunState> run;
     engine::Handle<Progress> progress;
     engine::Handle<CoinsManager> wallet;
-    engine::Handle<FacebookAds> ads;  // whether the continue video is there
+    engine::Handle<FacebookAds> ads;         // whether the continue video is there
+    engine::Handle<PlayerDataManager> data;  // the record: the rate-us popup closed in this run
+    engine::Handle<SoundManager> sound;      // the clicks, the next track made ahead
 
     // Scene start.
     void ShowLevel(int level);   // the level's number on the start menu and the level-complete title

@@ -75,7 +75,6 @@ std::vector<Draws> FixedMix(int k, int N) {
 // ---------------------------------------------------------------------------
 // Stored properties
 
-
 // ---------------------------------------------------------------------------
 // Creation and scene start
 
@@ -188,9 +187,11 @@ void RoadManager::AddRoad(RoadGrade grade) {
 // Pools
 
 RoadData& RoadManager::Pools() {
-    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) return data->_PlayerData._RoadData;
+    if (data) return data->_PlayerData._RoadData;
     if (!ownPoolsLogged_) {
-        engine::LogWarning(kTag, "no PlayerDataManager is live: the road-block pools last for this scene only");
+        engine::LogWarning(kTag,
+                           "no PlayerDataManager is live for the road (the scene builder hands it as "
+                           "RoadManager::data): the road-block pools last for this scene only");
         ownPoolsLogged_ = true;
     }
     return ownPools_;

@@ -42,6 +42,8 @@ class Text;
 
 namespace zestrun {
 
+class PlayerDataManager;
+
 class RoadManager final : public engine::Cloneable<RoadManager, engine::Behaviour> {
 public:
     std::vector<engine::Handle<engine::GameObject>> Roads;       // road-block templates, easiest first
@@ -59,6 +61,7 @@ public:
     RoadList _RoadList{};                        // the layout of the current level
     engine::Handle<Progress> progress;           // the level and the layout keys; handed by the scene builder
     engine::Handle<RunState> run;                // takes the level's speed; handed by the scene builder
+    engine::Handle<PlayerDataManager> data;      // the record holding the block pools; handed by the scene builder
 
 private:
     int ChangeRoadAfter = 10;  // level step of the block-count table; not a scene value
@@ -100,7 +103,7 @@ private:
     std::string CurrentLevelRoadBlocks() const { return Keys().CurrentLevelRoadBlocks(); }
 
     Progress ownProgress_{};  // the same keys, when no progress was handed
-    RoadData ownPools_{};  // pools when no data manager is live (a test scene, a tool)
+    RoadData ownPools_{};     // pools when no data manager is live (a test scene, a tool)
     bool ownPoolsLogged_ = false;
 };
 

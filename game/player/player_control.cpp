@@ -9,16 +9,16 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/system/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/system/input.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/facebook_ads.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
-#include "game/ui/toast_script.h"
 #include "game/player/event_effects.h"
 #include "game/player/world_sounds.h"
+#include "game/ui/toast_script.h"
 
 namespace zestrun {
 namespace {
@@ -64,8 +64,9 @@ void SetSolidColliders(engine::GameObject& car, bool on) {
 void PlayerControl::Start() {
     const bool wired =
         ZESTRUN_ASSERT(run, "the car has no run state: wire it with WireCar (game/scene/game_scene.h)") &&
-        ZESTRUN_ASSERT(crashed && finished,
-                       "the car's crashed and finished hooks are not set: wire it with WireCar (game/scene/game_scene.h)");
+        ZESTRUN_ASSERT(
+            crashed && finished,
+            "the car's crashed and finished hooks are not set: wire it with WireCar (game/scene/game_scene.h)");
     if (!wired) setEnabled(false);  // a car that reports to nobody does not drive
     rb = GetComponent<engine::RigidBody>();
     MyMaterialName = "Player (Instance)";
@@ -106,7 +107,7 @@ void PlayerControl::CalcPlayerMovement() {
         else
             Hold(*body, *camera);
     } else if (Input::GetMouseButtonUp()) {
-        SoundManager::SetEnginePitch(1.0f);
+        if (sound) sound->SetEnginePitch(1.0f);
     } else {
         body->setVelocity(
             engine::Lerp(body->velocity(), Vector3::zero(), kReleaseDecay * engine::Time::smoothDeltaTime()));
@@ -140,7 +141,7 @@ void PlayerControl::Hold(engine::RigidBody& body, const engine::Camera& camera) 
     target.z = std::clamp(target.z, -kForwardLimit, kForwardLimit);
     const Vector3 v = MoveTowards(body.velocity(), target, smoothnessTime);
     body.setVelocity(v);
-    SoundManager::SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
+    if (sound) sound->SetEnginePitch(v.magnitude() * kPitchPerSpeed + 1.0f);
 }
 
 engine::Ray PlayerControl::GenerateMouseRay() const {
@@ -196,22 +197,23 @@ void PlayerControl::OnCollisionEnter(const engine::Collision& collision) {
     // The renderer's own copy: "<material> (Instance)", so "Player" obstacles match "Player (Instance)".
     const engine::MaterialRef& material = renderer->material();
     if (material && material->name == MyMaterialName) {
-        PlayWorldSound(WorldSound::Bump, RecordSoundVolume());  // same colour: a bump, running or not
-        ShowBump(*renderer, collision.contacts.empty() ? hit->transform().position() : collision.contacts.front().point);
+        PlayWorldSound(sound.get(), WorldSound::Bump);  // same colour: a bump, running or not
+        ShowBump(*renderer,
+                 collision.contacts.empty() ? hit->transform().position() : collision.contacts.front().point);
         return;
     }
     if (run->isGameRunning && !run->isPaused) Crash(collision);
 }
 
 void PlayerControl::Crash(const engine::Collision& collision) {
-    if (SoundManager* sound = SoundManager::instance.get(); sound && sound->musicSource) sound->musicSource->Stop();
+    if (sound) sound->StopMusic();
     crashed();
 
     engine::GameObject* blast = BlastEffect();
     engine::ParticleSystem* particles = ParticlesOn(blast);
     if (particles && particles->isPlaying()) return;
-    if (VibrationManager* vibration = VibrationManager::instance.get()) vibration->vibrate();
-    PlayWorldSound(WorldSound::Crash, SoundManager::volume() * 0.5f);
+    if (vibration) vibration->vibrate();
+    PlayWorldSound(sound.get(), WorldSound::Crash, 0.5f);
     if (blast) {
         if (!collision.contacts.empty()) blast->transform().setPosition(collision.contacts.front().point);
         blast->SetActive(true);
@@ -236,7 +238,7 @@ void PlayerControl::Finish(engine::GameObject& finishVolume) {
     transform().SetParent(nullptr, engine::KeepWorld::Yes);
     StartRoutine(AfterFinishMovement());
     StartRoutine(std::move(level));  // hosted here: it lives as long as the car's behaviour
-    PlayWorldSound(WorldSound::Finish, RecordSoundVolume());
+    PlayWorldSound(sound.get(), WorldSound::Finish);
     ShowFinish(finishVolume.transform().position(), MaxX - MinX);
     for (int i = 0; i < 2; ++i)
         if (engine::Transform* child = finishVolume.transform().GetChild(i))

@@ -41,7 +41,9 @@ class Animator;
 namespace zestrun {
 
 class FacebookAds;
+class SoundManager;
 class ToastScript;
+class VibrationManager;
 
 class PlayerControl final : public engine::Cloneable<PlayerControl, engine::Behaviour> {
 public:
@@ -60,11 +62,13 @@ public:
     float smoothnessTime = 0.0f;                       // most the velocity may change in one steering step
 
     // Handed by the scene builder.
-    engine::Handle<RunState> run;                 // the run's flags, and where a continue resumes
-    engine::Handle<ToastScript> toast;            // says when the continue video is not there
-    engine::Handle<FacebookAds> ads;              // shows the continue video
-    std::function<void()> crashed;                // the run is lost: the game-over screen, the count-down
-    std::function<engine::Routine()> finished;    // the level is done: the routine this behaviour hosts
+    engine::Handle<RunState> run;                // the run's flags, and where a continue resumes
+    engine::Handle<ToastScript> toast;           // says when the continue video is not there
+    engine::Handle<FacebookAds> ads;             // shows the continue video
+    engine::Handle<SoundManager> sound;          // the engine's pitch, the road's effects
+    engine::Handle<VibrationManager> vibration;  // the crash's vibration
+    std::function<void()> crashed;               // the run is lost: the game-over screen, the count-down
+    std::function<engine::Routine()> finished;   // the level is done: the routine this behaviour hosts
 
     // Engine callbacks.
     void Start() override;

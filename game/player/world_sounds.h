@@ -5,13 +5,13 @@
 
 namespace zestrun {
 
+class SoundManager;
+
 enum class WorldSound : std::size_t { Bump = 0, Crash = 1, Finish = 2, Coin = 3 };
 
-// Plays the effect through the registered sound manager; nothing without one. A clip table shorter than the
-// effect's place plays no clip (the sound manager logs it) rather than reading past the table.
-void PlayWorldSound(WorldSound sound, float volume);
-
-// SoundVolume of the player record, the volume the bump, finish and coin effects are played at.
-float RecordSoundVolume();
+// Plays the effect through `sound` at the record's sound volume x `scale`; nothing without a sound manager (a
+// scene without sound). A clip table shorter than the effect's place plays no clip (the sound manager logs it)
+// rather than reading past the table.
+void PlayWorldSound(SoundManager* sound, WorldSound effect, float scale = 1.0f);
 
 }  // namespace zestrun

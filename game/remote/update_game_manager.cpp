@@ -5,8 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/system/os_services.h"
 #include "engine/render/picture.h"
+#include "engine/system/os_services.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 
@@ -117,8 +117,8 @@ engine::Routine UpdateGameManager::setupNewsImage() {
     }
     // Some consoles store "https:\/\/..." with JSON's escaped slashes left in.
     std::erase(NewsImageURL, '\\');
-    download_ = std::make_shared<engine::PictureDownload>(
-        engine::PictureRequest{.url = NewsImageURL, .timeoutSeconds = remoteService.timeoutSeconds});
+    download_ = std::make_shared<engine::PictureDownload>(engine::PictureRequest{
+        .url = NewsImageURL, .timeoutSeconds = remoteService.timeoutSeconds, .userAgent = remoteService.userAgent});
     while (!download_->isDone()) co_await engine::NextFrame{};
     if (download_->failed()) {
         engine::Log("REMOTE", "the news picture " + engine::LogSafe(NewsImageURL, 96) +

@@ -6,9 +6,9 @@
 // forced update that cannot be dismissed (the running version is below the
 // minimum), an optional update (below the latest), or a news picture that
 // links to a page. The first manager is kept and survives every scene load,
-// its prompts with it (they are children of its object);
-// the copy each later load brings destroys itself as it wakes, before it
-// fetches anything. It stands apart from the game flow: nothing else calls
+// its prompts with it (they are children of its object); the game builds it
+// once, and a copy a later scene brings anyway destroys itself as it wakes,
+// before it fetches anything. It stands apart from the game flow: nothing else calls
 // it, and it calls nothing of the game.
 //
 // The fetch's completion comes during this manager's Update, on the main
@@ -98,7 +98,7 @@ private:
 
     // Shared only so that the behaviour stays copyable; the kept manager alone has them.
     std::shared_ptr<engine::RemoteConfig> config_;
-    bool kept_ = false;  // the first scene's manager, kept for every later one
+    bool kept_ = false;                                  // the first scene's manager, kept for every later one
     std::shared_ptr<engine::PictureDownload> download_;  // while the news picture downloads
 };
 

@@ -78,7 +78,8 @@ void BuildUpdatePrompts(engine::Engine& engine, const GameAssets& assets) {
     manager->remoteService = {
         .address = assets.settings.remoteConfigUrl,
         .timeoutSeconds = assets.settings.remoteTimeoutSeconds,
-        .cacheFile = assets.dataDir.empty() ? std::filesystem::path() : engine::RemoteConfigCacheFile(assets.dataDir)};
+        .cacheFile = assets.dataDir.empty() ? std::filesystem::path() : engine::RemoteConfigCacheFile(assets.dataDir),
+        .userAgent = assets.userAgent};
     UpdateDialog(ui, canvas, *manager);
     NewsDialog(ui, canvas, *manager);
 }

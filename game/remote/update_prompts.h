@@ -17,6 +17,7 @@ inline constexpr int kBuildVersion = 1;
 // the desktop's share sheet (1000), so nothing ever covers a forced update.
 inline constexpr int kUpdateCanvasOrder = 2000;
 
+// Builds the canvas, the manager and its prompts; they live across scene loads, so once per engine.
 void BuildUpdatePrompts(engine::Engine& engine, const GameAssets& assets);
 
 }  // namespace zestrun

@@ -1,6 +1,9 @@
 #include "game/scene/game_scene.h"
 
+#include <memory>
+
 #include "engine/audio/audio_source.h"
+#include "engine/core/assert.h"
 #include "engine/render/visual_effects.h"
 #include "engine/system/ad_settings.h"
 #include "engine/system/os_services.h"
@@ -33,7 +36,6 @@
 #include "game/state/run_state.h"
 
 namespace zestrun {
-namespace {}  // namespace
 
 void WireWallet(CoinsManager& wallet, const GameParts& parts) {
     parts.menus->wallet = &wallet;
@@ -44,7 +46,18 @@ void WireWallet(CoinsManager& wallet, const GameParts& parts) {
     };
 }
 
-void WireCar(const CarRefs& car, const GameParts& parts) {
+void WireManagers(const Managers& managers, const GameParts& parts) {
+    if (!ZESTRUN_ASSERT(managers.data && managers.sound,
+                        "WireManagers needs the record and the sound manager: make them first (game/scene/managers.h)"))
+        return;
+    parts.game->data = managers.data;
+    parts.game->sound = managers.sound;
+    parts.menus->data = managers.data;
+    parts.menus->sound = managers.sound;
+    parts.links->sound = managers.sound;
+}
+
+void WireCar(const CarRefs& car, const GameParts& parts, const Managers& managers) {
     car.rig->GetComponent<CamController>()->run = parts.run;
     auto* finger = car.player->GetComponent<VirtualFinger>();
     finger->run = parts.run;
@@ -53,6 +66,10 @@ void WireCar(const CarRefs& car, const GameParts& parts) {
     control->run = parts.run;
     control->toast = parts.menus->toast;
     control->ads = parts.game->ads;
+    ZESTRUN_ASSERT(managers.sound && managers.vibration,
+                   "WireCar needs the sound and vibration managers: make them first (game/scene/managers.h)");
+    control->sound = managers.sound;
+    control->vibration = managers.vibration;
     const engine::Handle<GameRun> game = parts.game;
     const engine::Handle<RunState> run = parts.run;
     const engine::Handle<Menus> menus = parts.menus;
@@ -68,31 +85,54 @@ void WireCar(const CarRefs& car, const GameParts& parts) {
 
 namespace {
 
-// The ad controllers outlive the scene: the ones kept (the first scene's, first in scene order) show this scene's
-// ads and pay into its rewards; a later load's copies go as they wake.
-void WireAds(engine::Engine& engine, const GameParts& parts) {
-    for (ChartBoostController* c : engine.FindObjectsOfType<ChartBoostController>()) c->rewards = parts.rewards;
-    for (FacebookAds* f : engine.FindObjectsOfType<FacebookAds>()) f->rewards = parts.rewards;
-    FacebookAds* kept = engine.FindObjectOfType<FacebookAds>();
-    parts.game->ads = kept;
-    parts.menus->ads = kept;
-    parts.rewards->ads = kept;
+// The sound manager with its music channel and the game's clip table, on `object`.
+void AddSoundManager(engine::GameObject& object, const GameAssets& assets) {
+    auto* sound = object.AddComponent<SoundManager>();
+    sound->musicSource = object.AddComponent<engine::AudioSource>();
+    sound->WorldMusic = assets.worldMusic;
 }
 
-void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
-    // Managers first: the data manager must load the record before anything
-    // reads it. It survives every load after the first; the copy each later
-    // load brings removes itself as it wakes (the sound manager likewise).
-    engine.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>()->_PlayerData = assets.initialRecord;
+// The ad controllers outlive the scene: they show this scene's ads and pay into its rewards.
+void WireAds(engine::GameObject& lasting, const Managers& managers, const GameParts& parts) {
+    lasting.GetComponent<ChartBoostController>()->rewards = parts.rewards;
+    managers.ads->rewards = parts.rewards;
+    parts.game->ads = managers.ads;
+    parts.menus->ads = managers.ads;
+    parts.rewards->ads = managers.ads;
+}
+
+// The scene's managers. `kept` is the object that lives across loads: the first load makes it. Its parts are added
+// among the scene's own managers, in the order the scene has always attached them: behaviours start and update in
+// the order they were attached, and the replays of the game rely on that order.
+Managers MakeManagers(engine::Engine& engine, const GameAssets& assets, engine::Handle<engine::GameObject>& kept) {
+    const bool firstLoad = !kept;
+    if (firstLoad) {
+        kept = engine.CreateObject("Managers");
+        engine.DontDestroyOnLoad(kept.get());
+    }
+    engine::GameObject& lasting = *kept;
+    // The data manager first: it must load the record before anything reads it.
+    if (firstLoad) lasting.AddComponent<PlayerDataManager>()->_PlayerData = assets.initialRecord;
     auto* wallet = engine.CreateObject("CoinsManager")->AddComponent<CoinsManager>();
-    engine::GameObject* sound = engine.CreateObject("SoundManager");
-    auto* soundManager = sound->AddComponent<SoundManager>();
-    soundManager->musicSource = sound->AddComponent<engine::AudioSource>();
-    soundManager->WorldMusic = assets.worldMusic;
-    engine.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
+    if (firstLoad) AddSoundManager(lasting, assets);
+    auto* vibration = engine.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
     engine.CreateObject("AccessibilityManager")->AddComponent<AccessibilityManager>()->PlayerMaterial =
         assets.playerMaterial;
-    BuildAdObjects(engine, assets.settings.ads);
+    if (firstLoad) AddAdParts(lasting, assets.settings.ads);
+    const Managers managers{lasting.GetComponent<PlayerDataManager>(), lasting.GetComponent<SoundManager>(),
+                            lasting.GetComponent<FacebookAds>(), vibration, wallet};
+    if (!firstLoad) managers.sound->OnSceneLoaded();
+    managers.sound->data = managers.data;
+    wallet->data = managers.data;
+    vibration->data = managers.data;
+    return managers;
+}
+
+void BuildGameScene(engine::Engine& engine, const GameAssets& assets, engine::Handle<engine::GameObject>& kept) {
+    const bool firstLoad = !kept;
+    const Managers managers = MakeManagers(engine, assets, kept);
+    CoinsManager* wallet = managers.wallet;
+    engine::GameObject& lasting = *kept;
     // The road is laid at scene start, before the progress bar (made later)
     // reads where the finish is.
     const BuiltRoad road =
@@ -117,21 +157,24 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
     parts.links->storeWebBase = assets.settings.storeWebBase;
     parts.links->privacyPolicyUrl = assets.settings.privacyPolicyUrl;
     WireWallet(*wallet, parts);
+    WireManagers(managers, parts);
 
-    BuildScreens(engine, {parts, wallet, player, startLine, road.finish});
+    BuildScreens(engine, {parts, managers, wallet, player, startLine, road.finish});
     Menus& menus = *parts.menus;
     parts.links->toast = menus.toast;
-    ShopManager* shop = BuildShopScreen(engine, {menus.ShopPanel.get(), player, &assets.cars, assets.playerMaterial});
+    ShopManager* shop = BuildShopScreen(
+        engine, {menus.ShopPanel.get(), player, &assets.cars, assets.playerMaterial, managers.data, managers.sound});
     shop->run = parts.run;
     shop->toast = menus.toast;
     shop->wallet = wallet;
     parts.game->shopManager = shop;
     themes.shopManager = shop;
-    WireAds(engine, parts);
-    WireCar(car, parts);
+    WireAds(lasting, managers, parts);
+    WireCar(car, parts, managers);
     road.manager->LevelText = menus.LevelText;
     road.manager->progress = parts.progress;
     road.manager->run = parts.run;
+    road.manager->data = managers.data;
     // Only a window sees the road's markings, kerbs and scenery; headless there is nothing to dress.
     if (engine::VisualEffects::enabled()) {
         auto* dressing = engine.CreateObject("RoadDressing")->AddComponent<RoadDressing>();
@@ -142,7 +185,9 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
         dressing->roadManager = road.manager;
         dressing->progress = parts.progress;
     }
-    BuildUpdatePrompts(engine, assets);
+    // The update and news prompts live across loads too, on the canvas they are drawn on (a canvas is the root
+    // of its tree): made once, with the object above.
+    if (firstLoad) BuildUpdatePrompts(engine, assets);
 }
 
 }  // namespace
@@ -150,7 +195,10 @@ void BuildGameScene(engine::Engine& engine, const GameAssets& assets) {
 void RegisterGameScenes(engine::Engine& engine, const GameAssets& assets) {
     engine::OsServices::SetApplicationId(assets.settings.applicationIdentifier);
     if (engine::ads::AdSettings* ads = engine.services().ads) *ads = assets.settings.ads;
-    engine.RegisterScene(std::string(kGameScene), [&assets](engine::Engine& e) { BuildGameScene(e, assets); });
+    // The object that lives across the loads of this engine's scene, made by its first load.
+    auto kept = std::make_shared<engine::Handle<engine::GameObject>>();
+    engine.RegisterScene(std::string(kGameScene),
+                         [&assets, kept](engine::Engine& e) { BuildGameScene(e, assets, *kept); });
 }
 
 }  // namespace zestrun

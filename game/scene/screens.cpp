@@ -44,6 +44,9 @@ struct Parts {
     engine::Handle<Menus> menus;
     engine::Handle<Links> links;
     engine::Handle<AdRewards> rewards;
+    engine::Handle<SoundManager> sound;
+    engine::Handle<PlayerDataManager> data;
+    engine::Handle<VibrationManager> vibration;
 };
 
 constexpr Vector2 kCenter{0.5f, 0.5f};
@@ -212,27 +215,23 @@ engine::Button* Switch(UiKit& ui, engine::GameObject* card, const std::string& n
     return toggle;
 }
 
-void VibrationSwitch(UiKit& ui, engine::GameObject* card, float y) {
+void VibrationSwitch(UiKit& ui, engine::GameObject* card, float y, const engine::Handle<VibrationManager>& vibration) {
     // The scene's vibration manager flips, places the knob at its start and plays the toggle's animation.
-    auto* vibration = card->engine().FindObjectOfType<VibrationManager>();
-    engine::Button* toggle =
-        Switch(ui, card, "ToggleViberations", y, VibrationManager::kKnobTravel,
-               Bind(engine::Handle<VibrationManager>(vibration), &VibrationManager::ToggleVibration));
+    engine::Button* toggle = Switch(ui, card, "ToggleViberations", y, VibrationManager::kKnobTravel,
+                                    Bind(vibration, &VibrationManager::ToggleVibration));
     if (vibration) vibration->VibrationToggle = toggle;
 }
 
 // The volume slider and the music's next track: the sound manager's, which outlives the scene.
-void SoundControls(UiKit& ui, engine::GameObject* card, Menus& menus) {
+void SoundControls(UiKit& ui, engine::GameObject* card, Menus& menus, const Parts& h) {
     engine::Handle<engine::Slider> slider = menus.VolumeSlider;
-    slider->onValueChanged.AddListener([slider](float) {
+    slider->onValueChanged.AddListener([slider, sound = h.sound, data = h.data](float) {
         if (!slider) return;
-        SoundManager::setVolume(slider->value());
-        if (const PlayerDataManager* data = PlayerDataManager::Instance.get())
-            engine::LogGame(std::to_string(data->_PlayerData.SoundVolume));
+        if (sound) sound->setVolume(slider->value());
+        if (data) engine::LogGame(std::to_string(data->_PlayerData.SoundVolume));
     });
-    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {230, -510}, {340, 110}, UiStyle::kAccent, [] {
-        if (SoundManager* sound = SoundManager::instance.get()) sound->PlayNextMusic();
-    });
+    ui.Button(card, "ChangeMusic", "NEXT TRACK", kTop, {230, -510}, {340, 110}, UiStyle::kAccent,
+              Bind(h.sound, &SoundManager::PlayNextMusic));
 }
 
 // The colour-blind and reduced-motion switches below the vibration's, wired to the scene's manager.
@@ -262,9 +261,9 @@ engine::GameObject* SettingsPopup(UiKit& ui, engine::GameObject* canvas, Menus& 
     SettingsRow(ui, card, "MusicLabel", engine::icons::kVolume, "VOLUME", -270);
     menus.VolumeSlider = ui.Slider(card, "VolumeSlider", kTop, {0, -370}, {720, 50});
     SettingsRow(ui, card, "TrackLabel", engine::icons::kMusic, "MUSIC", -510);
-    SoundControls(ui, card, menus);
+    SoundControls(ui, card, menus, h);
     SettingsRow(ui, card, "VibrationLabel", engine::icons::kVibration, "VIBRATION", -660);
-    VibrationSwitch(ui, card, -660);
+    VibrationSwitch(ui, card, -660, h.vibration);
     AccessibilitySwitches(ui, card, -800, 140);
     ui.IconButton(card, "OpenPrivacyPolicy", engine::icons::kPrivacy, "PRIVACY POLICY", kTop, {0, -1090}, {620, 110},
                   UiStyle::kInk, Bind(h.links, &Links::OpenPrivacyPolicy));
@@ -453,7 +452,8 @@ void Overlays(UiKit& ui, engine::GameObject* canvas, Menus& menus, const Parts& 
 void BuildScreens(engine::Engine& engine, const ScreenRefs& refs) {
     UiKit ui(engine);
     Menus& menus = *refs.parts.menus;
-    const Parts h{refs.parts.game, refs.parts.menus, refs.parts.links, refs.parts.rewards};
+    const Parts h{refs.parts.game,     refs.parts.menus,   refs.parts.links,       refs.parts.rewards,
+                  refs.managers.sound, refs.managers.data, refs.managers.vibration};
     engine::GameObject* canvas = ui.Canvas("Canvas", 0);
     StartMenu(ui, canvas, menus, h);
     HudScript* hud = GameHud(ui, canvas, menus, refs);

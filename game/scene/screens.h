@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "game/flow/game_parts.h"
+#include "game/scene/managers.h"
 
 namespace zestrun {
 
@@ -13,6 +14,7 @@ class CoinsManager;
 
 struct ScreenRefs {
     GameParts parts;                       // the menus get every screen; the controls reach every part
+    Managers managers;                     // the sound and vibration settings, the volume in the record
     CoinsManager* wallet = nullptr;        // the balance the counters show
     engine::GameObject* player = nullptr;  // the car, for the progress bar and the continue control
     engine::GameObject* startLine = nullptr;

@@ -10,7 +10,6 @@
 namespace zestrun {
 void CarButtonLook::Update() {
     const ShopButtonScript* car = button.get();
-    const PlayerDataManager* data = PlayerDataManager::Instance.get();
     if (!car || !data) return;
     const int cost = car->Price();
     const State state = car->isUnlocked()                 ? State::Owned

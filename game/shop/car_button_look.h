@@ -13,11 +13,13 @@
 
 namespace zestrun {
 
+class PlayerDataManager;
 class ShopButtonScript;
 
 class CarButtonLook final : public engine::Cloneable<CarButtonLook, engine::Behaviour> {
 public:
     engine::Handle<ShopButtonScript> button;
+    engine::Handle<PlayerDataManager> data;   // the record: the balance the price is measured against
     engine::Handle<engine::GameObject> lock;  // the lock and the price tag, shown while the car is locked
     engine::Handle<engine::Image> tag;        // the price tag's face
     engine::Handle<engine::Text> price;       // "<sprite name=coin>" and the price

@@ -1,16 +1,16 @@
 #include "game/shop/shop_button_script.h"
 
 #include "engine/core/engine.h"
-#include "engine/system/input.h"
 #include "engine/render/particle_system.h"
+#include "engine/system/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "game/audio/sound_manager.h"
-#include "game/ui/toast_script.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/coins_manager.h"
 #include "game/state/event_log.h"
 #include "game/state/player_data_manager.h"
+#include "game/ui/toast_script.h"
 
 namespace zestrun {
 namespace {
@@ -19,16 +19,15 @@ constexpr engine::Color kOwned{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kLocked{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr engine::Color kPicked{0.0f, 1.0f, 1.0f, 1.0f};
 
-void Save() {
-    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->UpdatePlayerData();
-}
-
 }  // namespace
+
+void ShopButtonScript::Save() {
+    if (data) data->UpdatePlayerData();
+}
 
 int ShopButtonScript::Index() const { return transform().GetSiblingIndex(); }
 
 CarData* ShopButtonScript::Car() const {
-    PlayerDataManager* data = PlayerDataManager::Instance.get();
     if (!data) return nullptr;
     std::vector<CarData>& cars = data->_PlayerData._ShopData.Cars;
     const int i = Index();
@@ -72,14 +71,14 @@ void ShopButtonScript::SetLabel(const char* text) {
 
 void ShopButtonScript::OnClickThis() {
     const int i = Index();
-    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayEngineSound(i);
+    ShopManager* shop = Shop();
+    if (SoundManager* sound = shop ? shop->sound.get() : nullptr) sound->PlayEngineSound(i);
     engine::Button* action = SelectButton.get();
     if (action) {
         if (!action->gameObject()->activeSelf()) action->gameObject()->SetActive(true);
         action->onClick.RemoveAllListeners();
     }
 
-    ShopManager* shop = Shop();
     if (shop && shop->PlayerParent) {
         // The preview: the first child of the showroom's first child.
         if (engine::Transform* stand = shop->PlayerParent->transform().GetChild(0)) {
@@ -112,7 +111,6 @@ void ShopButtonScript::OnClickThis() {
         SetLabel("");
         // A car out of reach still takes the press, so that the toast can say why nothing is bought.
         if (action) action->interactable = true;
-        const PlayerDataManager* data = PlayerDataManager::Instance.get();
         if (data && data->_PlayerData.Coins < Price())
             arm(&ShopButtonScript::ShowToast);
         else
@@ -140,7 +138,7 @@ void ShopButtonScript::ChangePlayer() {
 }
 
 void ShopButtonScript::BuyThisCar() {
-    const RecordChange purchase;  // the debit and the car are stored together, or neither is
+    const RecordChange purchase(data.get());  // the debit and the car are stored together, or neither is
     LogEvent("Car Bought from shop");
     ShopManager* shop = Shop();
     if (shop && shop->RequirementText) shop->RequirementText->gameObject()->SetActive(false);

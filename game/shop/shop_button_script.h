@@ -26,11 +26,13 @@ struct CarData;
 
 inline constexpr const char* kInsufficientCoins = "sorry, you have insufficient Coins!";
 
+class PlayerDataManager;
 class ShopManager;
 
 class ShopButtonScript final : public engine::Cloneable<ShopButtonScript, engine::Behaviour> {
 public:
     engine::Handle<engine::GameObject> CarPrefeb;  // this car's model template; ShopManager assigns it
+    engine::Handle<PlayerDataManager> data;        // the record holding the cars; handed by the shop's builder
     bool isPicked = false;                         // tapped last: the car in the preview
 
     // The record's entry of this button's car; setters change the record in memory only. A button without an
@@ -52,6 +54,7 @@ private:
     void ChangePlayer();
     void BuyThisCar();
     void ShowToast();
+    void Save();
     void playParticles();
     void UnPickAll();
     void UnSelectAll();

@@ -15,7 +15,6 @@
 
 namespace zestrun {
 
-
 void PutModelInto(engine::GameObject& container, const engine::GameObject& model) {
     engine::Transform& parent = container.transform();
     engine::Transform* old = parent.GetChild(parent.childCount() - 1);
@@ -26,18 +25,16 @@ void PutModelInto(engine::GameObject& container, const engine::GameObject& model
     container.engine().Destroy(old->gameObject());
 }
 
-int ShopManager::PlayerIndex() const {
-    const PlayerDataManager* data = PlayerDataManager::Instance.get();
-    return data ? data->_PlayerData.CurrentPlayerIndex : 0;
-}
+int ShopManager::PlayerIndex() const { return data ? data->_PlayerData.CurrentPlayerIndex : 0; }
 
 void ShopManager::setPlayerIndex(int index) {
-    if (PlayerDataManager* data = PlayerDataManager::Instance.get()) data->_PlayerData.CurrentPlayerIndex = index;
+    if (data) data->_PlayerData.CurrentPlayerIndex = index;
 }
 
 void ShopManager::Start() {
-    ZESTRUN_ASSERT(run && wallet && toast,
-                   "the shop is not wired: the scene builder hands it the run state, the wallet and the toast");
+    ZESTRUN_ASSERT(run && wallet && toast && data,
+                   "the shop is not wired: the scene builder hands it the run state, the wallet and the toast, and "
+                   "BuildShopScreen the record (ShopScreenRefs::data)");
     SetShopButtons();
     if (SelectButton) SelectButton->gameObject()->SetActive(false);
     if (RequirementText) RequirementText->gameObject()->SetActive(false);
@@ -49,16 +46,15 @@ void ShopManager::OnEnable() {
     RequestThumbnails();  // drawn before this frame shows the screen; the ones drawn before come from the cache
     if (SelectButton) SelectButton->interactable = false;
     UpdateCoinsText();
-    SoundManager* sound = SoundManager::instance.get();
     if (!sound) return;
-    SoundManager::SetEnginePitch(0.75f);
+    sound->SetEnginePitch(0.75f);
     sound->PlayEngineSound(PlayerIndex());
 }
 
 void ShopManager::OnDisable() {
     // Closing the shop after a crash silences the engine the shop started: no car runs any more.
-    if (!run || !run->isGameover) return;
-    SoundManager::StopMusic();
+    if (!run || !run->isGameover || !sound) return;
+    sound->StopMusic();
 }
 
 void ShopManager::UpdateCoinsText() {

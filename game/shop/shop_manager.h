@@ -26,6 +26,8 @@ class Text;
 namespace zestrun {
 
 class CoinsManager;
+class PlayerDataManager;
+class SoundManager;
 class ToastScript;
 
 class ShopManager final : public engine::Cloneable<ShopManager, engine::Behaviour> {
@@ -44,6 +46,8 @@ public:
     engine::Handle<RunState> run;                                   // handed by the scene builder, as is the toast
     engine::Handle<ToastScript> toast;                              // says why a car cannot be bought
     engine::Handle<CoinsManager> wallet;                            // pays for the cars; handed by the scene builder
+    engine::Handle<PlayerDataManager> data;                         // the record: the car in use, the cars
+    engine::Handle<SoundManager> sound;                             // the engine loop of the car shown
 
     // CurrentPlayerIndex of the player record; writing it does not save the record.
     int PlayerIndex() const;

@@ -11,9 +11,11 @@
 #include "engine/ui/icons.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/audio/sound_manager.h"
 #include "game/shop/car_button_look.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
+#include "game/state/player_data_manager.h"
 #include "game/ui/ui_kit.h"
 
 namespace zestrun {
@@ -95,7 +97,7 @@ void ActionButton(UiKit& ui, GameObject* panel, ShopManager& shop) {
 
 // After the frame (the thumbnail stays the first child's first child): a lock in the corner and the price
 // on a tag, while the car is locked; CarButtonLook keeps them true to the record.
-void CarBadges(UiKit& ui, GameObject* button) {
+void CarBadges(UiKit& ui, GameObject* button, PlayerDataManager* data) {
     GameObject* lock = ui.Layer(button, "Lock");
     engine::Image* disc = ui.Panel(lock, "LockDisc", {1.0f, 1.0f}, {-42, -42}, {64, 64}, UiStyle::kInk, 32);
     disc->raycastTarget = false;
@@ -106,13 +108,14 @@ void CarBadges(UiKit& ui, GameObject* button) {
                                    {176, 54}, 40, UiStyle::kInk, true);
     auto* look = button->AddComponent<CarButtonLook>();
     look->button = button->GetComponent<ShopButtonScript>();
+    look->data = data;
     look->lock = lock;
     look->tag = tag;
     look->price = price;
 }
 
 // One button per car, in car order: the tinted face, a frame, and the thumbnail on the frame.
-GameObject* CarList(UiKit& ui, GameObject* panel, std::size_t cars) {
+GameObject* CarList(UiKit& ui, GameObject* panel, std::size_t cars, PlayerDataManager* data) {
     GameObject* viewport = ui.Element(panel, "CarList", kTop, {0, -1070 - kListSize.y / 2}, kListSize);
     viewport->AddComponent<engine::Image>()->color = {0, 0, 0, 0};  // takes the drags between the buttons
     auto* scroll = viewport->AddComponent<engine::ScrollRect>();
@@ -134,13 +137,13 @@ GameObject* CarList(UiKit& ui, GameObject* panel, std::size_t cars) {
             ui.Panel(content, "CarButton" + std::to_string(i), {0.0f, 1.0f}, at, kCarButton, UiStyle::kPaper, 40)
                 ->gameObject();
         button->AddComponent<engine::Button>();
-        button->AddComponent<ShopButtonScript>();
+        button->AddComponent<ShopButtonScript>()->data = data;
         GameObject* frame = ui.Element(button, "Frame", {0.5f, 0.5f}, {0, 0}, {kCarButton.x - 20, kCarButton.y - 20});
         auto* thumbnail = ui.Element(frame, "Thumbnail", {0.5f, 0.5f}, {0, 0}, {kCarButton.x - 20, kCarButton.y - 20})
                               ->AddComponent<engine::Image>();
         thumbnail->preserveAspect = true;
         thumbnail->raycastTarget = false;
-        CarBadges(ui, button);
+        CarBadges(ui, button, data);
     }
     return content;
 }
@@ -156,6 +159,8 @@ ShopManager* BuildShopScreen(engine::Engine& engine, const ShopScreenRefs& refs)
     // action button hidden and the car in use shows it again.
     auto* shop = panel->AddComponent<ShopManager>();
     shop->playerContainer = refs.player;
+    shop->data = refs.data;
+    shop->sound = refs.sound;
 
     shop->PlayerParent = Showroom(engine, ui, panel, *shop);
     // The balance sits in the showroom's corner, clear of the screen's title.
@@ -166,7 +171,7 @@ ShopManager* BuildShopScreen(engine::Engine& engine, const ShopScreenRefs& refs)
                                         {290, 80}, 52, UiStyle::kPaper, true);
     ActionButton(ui, panel, *shop);
     const std::size_t cars = refs.cars ? refs.cars->cars.size() : 0;
-    shop->Content = CarList(ui, panel, cars);
+    shop->Content = CarList(ui, panel, cars, refs.data);
 
     if (refs.cars)
         for (GameObject* model : BuildCarTemplates(engine, *refs.cars, refs.paint)) {

@@ -14,13 +14,17 @@
 
 namespace zestrun {
 
+class PlayerDataManager;
 class ShopManager;
+class SoundManager;
 
 struct ShopScreenRefs {
     engine::GameObject* panel = nullptr;   // the shop screen ("ShopPanel"), inactive
     engine::GameObject* player = nullptr;  // the running game's car: its last child is the model
     const CarModels* cars = nullptr;       // the models, in car order
     engine::MaterialRef paint;             // the player material
+    PlayerDataManager* data = nullptr;     // the record: the cars, their prices, the balance
+    SoundManager* sound = nullptr;         // the engine loop each car's button plays
 };
 
 // Builds the content and the car templates and returns the shop manager for the game controller's

@@ -26,17 +26,13 @@ void CoinsManager::PurchaseOf(int amount) { coins(Saturate(std::int64_t{coins()}
 
 int CoinsManager::GetAvailableCoins() const { return coins(); }
 
-int CoinsManager::coins() const {
-    const PlayerDataManager* const data = PlayerDataManager::Instance.get();
-    return data ? data->_PlayerData.Coins : 0;
-}
+int CoinsManager::coins() const { return data ? data->_PlayerData.Coins : 0; }
 
 void CoinsManager::coins(int value) {
-    PlayerDataManager* const data = PlayerDataManager::Instance.get();
     if (!data) {
         engine::LogWarning(kTag,
-                           "no PlayerDataManager is live, so the coin change is dropped: the scene must "
-                           "carry a PlayerDataManager");
+                           "no PlayerDataManager is handed to the wallet, so the coin change is dropped: the scene "
+                           "builder sets CoinsManager::data");
         return;
     }
     data->_PlayerData.Coins = value;

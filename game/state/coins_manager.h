@@ -20,9 +20,12 @@
 
 namespace zestrun {
 
+class PlayerDataManager;
+
 class CoinsManager final : public engine::Cloneable<CoinsManager, engine::Behaviour> {
 public:
-    std::function<void()> showBalance;             // shows the balance on the menus' counters; set by the scene builder
+    engine::Handle<PlayerDataManager> data;  // the record holding the balance; handed by the scene builder
+    std::function<void()> showBalance;       // shows the balance on the menus' counters; set by the scene builder
 
     void AddCoin(int amount);       // balance + amount, saturated; saves the record
     void PurchaseOf(int amount);    // balance - amount, saturated; may go below zero; saves the record

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/system/prefs.h"
@@ -34,15 +35,12 @@ std::string AsText(const engine::StoredValue& value) {
 
 }  // namespace
 
-engine::Handle<PlayerDataManager> PlayerDataManager::Instance;
-
 void PlayerDataManager::Awake() {
-    if (Instance) {
-        // A reload of the scene: the record is already loaded and owned by the first manager.
+    // The kept manager comes first in scene order. A later copy: the record is already loaded and owned by it.
+    if (gameObject()->engine().FindObjectOfType<PlayerDataManager>() != this) {
         engine::Destroy(gameObject());
         return;
     }
-    Instance = this;
     engine::DontDestroyOnLoad(gameObject());
     RetrivePlayerData();
 }
@@ -116,7 +114,7 @@ void PlayerDataManager::EndChange() {
     Saved(changeStored_ && committed);
 }
 
-RecordChange::RecordChange() : manager_(PlayerDataManager::Instance) {
+RecordChange::RecordChange(PlayerDataManager* manager) : manager_(manager) {
     if (manager_) manager_->BeginChange();
 }
 

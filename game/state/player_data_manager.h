@@ -1,14 +1,15 @@
 // PlayerDataManager: owner of the player record for the whole application run.
 //
-// The first data manager to wake registers as Instance, survives every later
-// scene load and loads the record from the key-value store, once per run,
-// before any Start of the scene. Each reload of "GameScene" brings another
-// copy: it removes its own object in its Awake and takes no further part, so
-// the initial record configured in later copies of the scene is never used.
+// The first data manager to wake is kept: it survives every later scene load
+// and loads the record from the key-value store, once per run, before any
+// Start of the scene. The game makes it once, on the object that lives across
+// loads (game/scene/managers.h); a copy that a later scene brings anyway
+// removes its own object in its Awake and takes no further part, so the
+// initial record configured in a later copy is never used.
 //
-// Every part of the game reaches the record through Instance->_PlayerData,
-// changes fields directly and saves with UpdatePlayerData(). Coins change only
-// through CoinsManager, which saves at once.
+// The scene builder hands the manager to every part that reads the record:
+// they read and change manager->_PlayerData directly and save with
+// UpdatePlayerData(). Coins change only through CoinsManager, which saves at once.
 //
 // Stored under "PlayerData": the record's JSON text (player_data.h). A text
 // that cannot be read is copied aside under "PlayerData.unreadable" (then
@@ -32,11 +33,10 @@ namespace zestrun {
 
 class PlayerDataManager final : public engine::Cloneable<PlayerDataManager, engine::Behaviour> {
 public:
-    static engine::Handle<PlayerDataManager> Instance;  // the live data manager; null before the first scene wakes
     PlayerData _PlayerData{};      // the in-memory record; the scene sets the initial record before Awake
     bool RatePopupClosed = false;  // the player closed the rate-us popup during this run; never stored
 
-    // Keeps the first manager (registers, survives loads, loads the record); a later copy removes itself.
+    // Keeps the first manager (survives loads, loads the record); a later copy removes itself.
     void Awake() override;
 
     // Loads the record from "PlayerData"; with no stored record, saves the initial record there.
@@ -75,9 +75,10 @@ private:
 
 // Saves of the record made while a RecordChange lives (a purchase: the debit,
 // then the car) are one transaction: a kill or a full disk leaves both or neither.
+// With no manager (a scene without a record) there is nothing to keep together.
 class RecordChange {
 public:
-    RecordChange();
+    explicit RecordChange(PlayerDataManager* manager);
     ~RecordChange();
     RecordChange(const RecordChange&) = delete;
     RecordChange& operator=(const RecordChange&) = delete;

@@ -3,6 +3,7 @@
 #include "engine/system/prefs.h"
 #include "game/state/player_data.h"
 #include "game/state/player_data_manager.h"
+#include "game/state/verb_context.h"
 
 namespace zestrun {
 
@@ -17,7 +18,7 @@ void AddStateVerbs(engine::Console& console) {
     });
     console.Add("record", "record", [](const engine::ConsoleArgs& a) {
         if (!a.empty()) return engine::ConsoleReply::Fail("usage: record");
-        PlayerDataManager* manager = PlayerDataManager::Instance.get();
+        const PlayerDataManager* manager = LiveOf<PlayerDataManager>();
         if (!manager) return engine::ConsoleReply::Fail("no PlayerDataManager is alive");
         return engine::ConsoleReply::Value(nlohmann::ordered_json::parse(ToJson(manager->_PlayerData)));
     });

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "engine/core/engine.h"
+#include "engine/system/console.h"
 #include "engine/system/input.h"
 
 namespace zestrun {
@@ -17,5 +20,23 @@ struct GameVerbContext {
     std::function<void()> runFrame;               // one frame of the fixed frame time
     std::function<Autoplay*()> autoplay;          // the bot, null when the game is not running
 };
+
+// The first T of the live engine's scene (a kept manager, a part of the controller), or null: the console reads
+// the run it drives, whatever the last load made.
+template <class T>
+T* LiveOf() {
+    const engine::Engine* live = engine::Engine::Current();
+    return live ? live->FindObjectOfType<T>() : nullptr;
+}
+
+// A console field reading `read(t)` of the live T; absent when the scene has none.
+template <class T, class Read>
+engine::ConsoleField LiveField(Read read) {
+    return [read]() -> std::optional<nlohmann::ordered_json> {
+        T* t = LiveOf<T>();
+        if (!t) return std::nullopt;
+        return nlohmann::ordered_json(read(*t));
+    };
+}
 
 }  // namespace zestrun

@@ -28,7 +28,7 @@ TEST_F(EnginePitchTest, TheRenderedEngineSoundRisesWithTheSteeringsSpeedAndFalls
         Build();
         state().Speed = 0.0f;
         Run();
-        SoundManager::instance->PlayEngineSound(0);
+        LivePart<SoundManager>()->PlayEngineSound(0);
         music().pitch = 1.0f;
         audio()->Capture(true);
         const double idle = PeriodOf(Hear(25, nullptr), 300, 1400);

@@ -8,6 +8,8 @@
 
 #include "audio/sound_scene.h"
 #include "engine/system/memory_store.h"
+#include "game/player/world_sounds.h"
+#include "support/test_run.h"
 
 namespace zestrun::audio_test {
 namespace {
@@ -37,7 +39,7 @@ TEST_F(SoundManagerTest, AFreshInstallRotatesFromTheSecondTrackThroughTheEngineC
 // menus and the finger ask, and the engine loop, back on the channel, plays at the last pitch asked.
 TEST_F(SoundManagerTest, AChosenTrackPlaysAtItsOwnPitchAndOnlyTheEngineIsBent) {
     Build();
-    SoundManager::SetEnginePitch(0.75f);  // the start menu
+    sound().SetEnginePitch(0.75f);  // the start menu
     sound().PlayEngineSound(0);
     EXPECT_FLOAT_EQ(music().pitch, 0.75f) << "the engine idles in the menu";
 
@@ -45,15 +47,15 @@ TEST_F(SoundManagerTest, AChosenTrackPlaysAtItsOwnPitchAndOnlyTheEngineIsBent) {
     ASSERT_EQ(Playing(), 5u);
     EXPECT_FLOAT_EQ(music().pitch, 1.0f) << "NEXT TRACK on the menu: the track at its own pitch";
     for (const float asked : {0.75f, 1.0f, 1.24f, 1.09f}) {  // shop, play, the finger's drag
-        SoundManager::SetEnginePitch(asked);
+        sound().SetEnginePitch(asked);
         EXPECT_FLOAT_EQ(music().pitch, 1.0f) << "asked " << asked;
     }
-    SoundManager::PlayWorldBackGroundMusic(7);
+    sound().PlayWorldBackGroundMusic(7);
     EXPECT_FLOAT_EQ(music().pitch, 1.0f) << "another track, still its own pitch";
 
-    SoundManager::PlayWorldBackGroundMusic(static_cast<int>(SoundManager::kEngineClip));
+    sound().PlayWorldBackGroundMusic(static_cast<int>(SoundManager::kEngineClip));
     EXPECT_FLOAT_EQ(music().pitch, 1.09f) << "the engine clip takes the last bend asked";
-    SoundManager::SetEnginePitch(1.3f);
+    sound().SetEnginePitch(1.3f);
     EXPECT_FLOAT_EQ(music().pitch, 1.3f) << "and follows the finger again";
     for (std::size_t press = 0; press < 6; ++press) sound().PlayNextMusic();  // on to the engine clip
     ASSERT_EQ(Playing(), SoundManager::kEngineClip);
@@ -133,7 +135,7 @@ TEST_F(SoundManagerTest, TheEngineSoundIsNotRestartedWhilePlaying) {
     EXPECT_FLOAT_EQ(music().pitch, 1.4f);
     EXPECT_FLOAT_EQ(music().volume, 0.11f);
 
-    SoundManager::StopMusic();
+    sound().StopMusic();
     sound().PlayEngineSound(0);
     EXPECT_EQ(music().playCount(), plays + 1) << "a stopped channel starts again";
     EXPECT_FLOAT_EQ(music().volume, 0.25f);
@@ -142,19 +144,19 @@ TEST_F(SoundManagerTest, TheEngineSoundIsNotRestartedWhilePlaying) {
 TEST_F(SoundManagerTest, AVolumeChangeSetsTheChannelAtOnceAndTheNextTrackPlaysLouder) {
     Build();
     sound().PlayEngineSound(0);
-    SoundManager::setVolume(0.8f);
+    sound().setVolume(0.8f);
     EXPECT_FLOAT_EQ(music().volume, 0.8f * 0.3f) << "value x 0.3, at once";
     EXPECT_FLOAT_EQ(record().SoundVolume, 0.8f);
     EXPECT_FLOAT_EQ(engine::Prefs::GetFloat("SoundVolume", 0.0f), 0.8f);
     EXPECT_NE(store().GetString("PlayerData", "").find("\"SoundVolume\":0.8"), std::string::npos) << "saved";
     sound().PlayNextMusic();
     EXPECT_FLOAT_EQ(music().volume, 0.8f * 0.5f) << "the next track: value x 0.5";
-    SoundManager::setVolume(0.2f);
+    sound().setVolume(0.2f);
     sound().PlayEngineSound(0);
     EXPECT_FLOAT_EQ(music().volume, 0.2f * 0.5f) << "and the engine sound after it";
 
     sound().playSound(CoinSound(), 0.6f);
-    SoundManager::PlayButtonClick();
+    sound().PlayButtonClick();
     const std::vector<engine::AudioSource*> effects = sound().Effects();
     ASSERT_EQ(effects.size(), 2u);
     EXPECT_FLOAT_EQ(effects[0]->volume, 0.3f) << "an effect: its argument x 0.5";
@@ -168,7 +170,7 @@ TEST_F(SoundManagerTest, TheSwitchesSilenceEffectsOrTheMusicAlone) {
         Build();
         sound().isSoundOn = false;
         engine::TakePlayedSounds();
-        SoundManager::PlayButtonClick();
+        sound().PlayButtonClick();
         sound().playSound(BumpSound(), 1.0f);
         EXPECT_TRUE(sound().Effects().empty());
         sound().PlayNextMusic();
@@ -238,7 +240,7 @@ TEST_F(SoundManagerTest, CoinsRiseAlongAStreakAndClicksVary) {
 
     std::set<float> pitches;
     for (int k = 0; k < 5; ++k) {
-        SoundManager::PlayButtonClick();
+        sound().PlayButtonClick();
         pitches.insert(sound().Effects().back()->pitch);
     }
     EXPECT_EQ(pitches.size(), 5u) << "five clicks, five pitches";
@@ -255,29 +257,29 @@ TEST_F(SoundManagerTest, AStingPlaysOnItsOwnChannelWhenStillDue) {
     ASSERT_NE(sting, nullptr);
     EXPECT_NE(sting, &music());
     bool due = true;
-    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::GameOver, 1.0f, [&] { return due; }));
+    LivePart<GameRun>()->StartRoutine(sound().StingLater(Sting::GameOver, 1.0f, [&] { return due; }));
     RunFor(0.9);
     EXPECT_FALSE(sting->isPlaying()) << "not before its delay";
     RunFor(0.2);
     EXPECT_TRUE(sting->isPlaying());
     EXPECT_EQ(sting->clip, StingClip(Sting::GameOver));
-    EXPECT_FLOAT_EQ(sting->volume, SoundManager::volume() * 0.5f) << "as an effect";
+    EXPECT_FLOAT_EQ(sting->volume, sound().volume() * 0.5f) << "as an effect";
     EXPECT_TRUE(sound().Effects().empty()) << "not counted among the effects";
     EXPECT_EQ(sound().IndexOf(sting->clip), -1) << "not in the clip table";
 
     Reload();
     EXPECT_FALSE(sting->isPlaying()) << "a reload silences it";
-    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::LevelComplete, 0.5f, nullptr));
+    LivePart<GameRun>()->StartRoutine(sound().StingLater(Sting::LevelComplete, 0.5f, nullptr));
     Reload();
     RunFor(1.0);
     EXPECT_FALSE(sting->isPlaying()) << "and cancels the one still to come";
 
     due = false;
-    LivePart<GameRun>()->StartRoutine(SoundManager::StingLater(Sting::GameOver, 0.5f, [&] { return due; }));
+    LivePart<GameRun>()->StartRoutine(sound().StingLater(Sting::GameOver, 0.5f, [&] { return due; }));
     RunFor(1.0);
     EXPECT_FALSE(sting->isPlaying()) << "no longer due";
     sound().isSoundOn = false;
-    SoundManager::PlaySting(Sting::LevelComplete);
+    sound().PlaySting(Sting::LevelComplete);
     EXPECT_FALSE(sting->isPlaying()) << "silent with the sound off, as an effect";
 }
 
@@ -304,13 +306,13 @@ TEST_F(SoundManagerTest, AnEffectWithNoClipIsLoggedAndPlaysNothing) {
 
 TEST_F(SoundManagerTest, ALaterScenesSoundManagerRemovesItselfAndTheFirstPlaysOn) {
     Build();
-    const engine::Handle<SoundManager> first = SoundManager::instance;
+    const engine::Handle<SoundManager> first(&sound());
     const engine::Handle<engine::AudioSource> channel = first->musicSource;
     sound().PlayEngineSound(0);
     const std::uint64_t plays = music().playCount();
     Reload();
     ASSERT_TRUE(first);
-    EXPECT_EQ(SoundManager::instance, first);
+    EXPECT_EQ(&sound(), first.get());
     EXPECT_EQ(first->musicSource, channel);
     EXPECT_EQ(first->WorldMusic.size(), 12u);
     EXPECT_EQ(engine().FindObjectsOfType<SoundManager>().size(), 1u) << "the copy's object is gone";
@@ -320,19 +322,22 @@ TEST_F(SoundManagerTest, ALaterScenesSoundManagerRemovesItselfAndTheFirstPlaysOn
     EXPECT_EQ(channel->playCount(), plays) << "the engine sound played on through the load";
 }
 
-TEST_F(SoundManagerTest, CallsWithNoSoundManagerDoNothing) {
+// The parts hold the sound manager by handle: once it is gone, what they would play is dropped, and a sting
+// already waiting plays nothing.
+TEST_F(SoundManagerTest, PartsWhoseSoundManagerIsGonePlayNothing) {
+    withGameManager = true;
     Build();
+    const engine::Handle<engine::Slider> slider = LivePart<Menus>()->VolumeSlider;
+    LivePart<GameRun>()->StartRoutine(sound().StingLater(Sting::GameOver, 0.5f, nullptr));
     engine::Destroy(engine().Find("SoundManager"));
     Frame();
-    ASSERT_FALSE(SoundManager::instance);
+    ASSERT_FALSE(LivePart<SoundManager>());
     engine::TakePlayedSounds();
-    SoundManager::PlayMusic(EngineLoop(), false);
-    SoundManager::StopMusic();
-    SoundManager::PlayWorldBackGroundMusic(5);
-    SoundManager::PlayButtonClick();
-    SoundManager::setVolume(0.7f);
+    slider->setValue(0.7f);
+    PlayWorldSound(LivePart<SoundManager>(), WorldSound::Coin);
+    RunFor(1.0);
     EXPECT_TRUE(engine::TakePlayedSounds().empty());
-    EXPECT_FLOAT_EQ(record().SoundVolume, 0.7f) << "the setting is the record's";
+    EXPECT_FLOAT_EQ(record().SoundVolume, 0.5f) << "no manager took the slider's value";
 }
 
 // The finish fades the channel to silence and leaves the engine loop playing. When the next scene's
@@ -365,6 +370,42 @@ TEST_F(SoundManagerTest, ALoadThatFindsTheChannelAtItsLevelLeavesItPlaying) {
     Reload();
     EXPECT_EQ(music().playCount(), plays) << "not restarted";
     EXPECT_FLOAT_EQ(music().volume, 0.25f);
+}
+
+// A manager the scene builder did not hand the record, or parts wired without the managers, stop at once,
+// naming what to wire.
+TEST(ManagerWiringTest, AManagerWithoutTheRecordStopsNamingTheFix) {
+    struct Case {
+        const char* name;
+        void (*mistake)();
+        const char* fix;
+    };
+    const Case cases[] = {
+        {"a sound manager",
+         [] {
+             testing_support::TestRun run;
+             run.engine.CreateObject("SoundManager")->AddComponent<SoundManager>();
+         },
+         "the sound manager has no record: .*SoundManager::data"},
+        {"a vibration manager",
+         [] {
+             testing_support::TestRun run;
+             run.engine.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
+             run.engine.RunFrame(1.0 / 60.0);
+         },
+         "the vibration manager has no record: .*VibrationManager::data"},
+        {"the controller's parts",
+         [] {
+             testing_support::TestRun run;
+             run.engine.RegisterScene("GameScene", [](engine::Engine& e) { WireManagers({}, MakeGameManager(e)); });
+             run.engine.LoadSceneNow("GameScene");
+         },
+         "WireManagers needs the record and the sound manager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(c.mistake(), std::string("ASSERT: .*") + c.fix);
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/audio/sound_bank.h"
 #include "game/audio/sound_manager.h"
 #include "game/audio/vibration_manager.h"
+#include "game/scene/game_scene.h"
 #include "game/state/player_data_manager.h"
 #include "support/game_parts.h"
 
@@ -81,6 +82,12 @@ protected:
         sound->WorldMusic = clips;
         sound->isMusicOn = musicOnInScene;
         auto* vibration = e.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
+        // As the scene builder hands them: the kept managers (the first ones, first in scene order; a reload's
+        // copies remove themselves as they wake) and the scene's vibration manager.
+        const Managers managers{e.FindObjectOfType<PlayerDataManager>(), e.FindObjectOfType<SoundManager>(), nullptr,
+                                vibration};
+        managers.sound->data = managers.data;
+        vibration->data = managers.data;
 
         GameObject* toggle = e.CreateObject("ToggleViberations");
         toggle->AddComponent<engine::RectTransform>();
@@ -96,11 +103,14 @@ protected:
 
         if (withGameManager) {
             const GameParts parts = MakeGameManager(e);
+            WireManagers(managers, parts);
             GameObject* sliderObject = e.CreateObject("VolumeSlider");
             sliderObject->AddComponent<engine::RectTransform>();
             auto* slider = sliderObject->AddComponent<engine::Slider>();
             slider->SetValueWithoutNotify(sliderAtSceneStart);
-            slider->onValueChanged.AddListener([](float value) { SoundManager::setVolume(value); });
+            slider->onValueChanged.AddListener([sound = engine::Handle<SoundManager>(managers.sound)](float value) {
+                if (sound) sound->setVolume(value);
+            });
             parts.menus->VolumeSlider = slider;
         }
     }
@@ -120,12 +130,13 @@ protected:
         Frame();  // the new scene's Start
     }
 
-    SoundManager& sound() { return *SoundManager::instance; }
-    engine::AudioSource& music() { return *SoundManager::instance->musicSource; }
-    VibrationManager& vibration() { return *VibrationManager::instance; }
-    PlayerData& record() { return PlayerDataManager::Instance->_PlayerData; }
+    SoundManager& sound() { return *LivePart<SoundManager>(); }
+    engine::AudioSource& music() { return *sound().musicSource; }
+    VibrationManager& vibration() { return *LivePart<VibrationManager>(); }
+    PlayerData& record() { return LivePart<PlayerDataManager>()->_PlayerData; }
     engine::Vector2 knob() {
-        return VibrationManager::instance->VibrationToggle->transform()
+        return vibration()
+            .VibrationToggle->transform()
             .GetChild(0)
             ->gameObject()
             ->GetComponent<engine::RectTransform>()

@@ -24,13 +24,13 @@ TEST_F(VibrationTest, SwitchingOnVibratesAtOnceAndSwitchingOffDoesNot) {
     Build();
     engine::Animator* animation = vibration().VibrationToggle->GetComponent<engine::Animator>();
     vibration().ToggleVibration();
-    EXPECT_FALSE(VibrationManager::isVibrationOn());
+    EXPECT_FALSE(vibration().isVibrationOn());
     EXPECT_EQ(animation->currentState(), "Off");
     EXPECT_EQ(engine::Vibration::TakeCount(), 0);
     EXPECT_NE(store().GetString("PlayerData", "").find("\"isVibrationOn\":false"), std::string::npos) << "saved";
 
     vibration().ToggleVibration();
-    EXPECT_TRUE(VibrationManager::isVibrationOn());
+    EXPECT_TRUE(vibration().isVibrationOn());
     EXPECT_EQ(animation->currentState(), "On");
     EXPECT_EQ(engine::Vibration::TakeCount(), 1) << "one vibration, to feel it is on";
     EXPECT_NE(store().GetString("PlayerData", "").find("\"isVibrationOn\":true"), std::string::npos);
@@ -66,7 +66,7 @@ TEST_F(CrashVibrationTest, WithVibrationOffACrashDoesNotVibrate) {
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "on" : "off");
         Build();
-        PlayerDataManager::Instance->_PlayerData.isVibrationOn = on;
+        LivePart<PlayerDataManager>()->_PlayerData.isVibrationOn = on;
         state().Speed = 0.0f;
         Run();
         Frame();

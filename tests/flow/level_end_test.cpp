@@ -54,7 +54,7 @@ TEST_F(LevelEndTest, FinishingANormalLevelOpensThePopupAndPaysTheReward) {
     EXPECT_EQ(Stored("NewRoad"), 1) << "the next level gets a new layout";
     EXPECT_EQ(LivePart<Menus>()->LevelCompleteTitle->text, "LEVEL 3 COMPLETED")
         << "the title names the level just played";
-    EXPECT_LE(SoundManager::instance->musicSource->volume, 0.0f) << "the engine sound has faded out";
+    EXPECT_LE(LivePart<SoundManager>()->musicSource->volume, 0.0f) << "the engine sound has faded out";
 
     // Doubling: the control shows the video; the network's validated reward pays once more.
     Do("tap x2Button");

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/analytics.h"
-#include "engine/system/os_services.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/system/analytics.h"
+#include "engine/system/os_services.h"
 #include "flow/game_harness.h"
 #include "game/audio/sound_manager.h"
 #include "support/files.h"
@@ -125,7 +125,7 @@ TEST_F(StartTest, TheTutorialNeverCoversARunningGame) {
 TEST_F(StartTest, PlayAnimatesTheMenuOutAndRunsSixTenthsOfASecondLater) {
     PresetReturningPlayer(3);
     Launch();
-    const engine::AudioSource& music = *SoundManager::instance->musicSource;
+    const engine::AudioSource& music = *LivePart<SoundManager>()->musicSource;
     EXPECT_EQ(music.pitch, 0.75f) << "the engine idles in the start menu";
     EXPECT_EQ(Text("LevelText"), "Level 3");
     Events();

@@ -1,8 +1,6 @@
 // The road content: reading and checking assets/roads.json, the objects the
 // builder makes from it, a car driving through every block, and the whole
 // road laid in a running scene.
-#include "game/level/road_builder.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,11 +24,12 @@
 #include "engine/services/services.h"
 #include "engine/system/prefs.h"
 #include "engine/ui/graphic.h"
-#include "support/game_parts.h"
-#include "support/quiet_log.h"
+#include "game/level/road_builder.h"
 #include "game/player/coin_script.h"
 #include "game/player/obstacle_script.h"
 #include "game/state/player_data_manager.h"
+#include "support/game_parts.h"
+#include "support/quiet_log.h"
 
 namespace zestrun {
 namespace {
@@ -657,9 +656,10 @@ TEST(RoadInScene, TheFirstLevelIsLaidFromTheShippedBlocks) {
     {
         engine::Engine engine(services.links());
         engine.RegisterScene("GameScene", [&](engine::Engine& e) {
-            e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>();
+            auto* data = e.CreateObject("PlayerDataManager")->AddComponent<PlayerDataManager>();
             const GameParts parts = MakeGameManager(e);
             built = BuildRoad(e, content, materials, nullptr);
+            built.manager->data = data;
             built.manager->progress = parts.progress;
             built.manager->run = parts.run;
             label = e.CreateObject("LevelText")->AddComponent<engine::Text>();

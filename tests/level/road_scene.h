@@ -16,12 +16,12 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/system/prefs.h"
 #include "engine/services/services.h"
+#include "engine/system/prefs.h"
 #include "engine/ui/graphic.h"
-#include "support/game_parts.h"
 #include "game/level/road_manager.h"
 #include "game/state/player_data_manager.h"
+#include "support/game_parts.h"
 
 namespace zestrun::level_test {
 
@@ -105,7 +105,7 @@ protected:
         return grades;
     }
 
-    RoadData& Pools() const { return PlayerDataManager::Instance->_PlayerData._RoadData; }
+    RoadData& Pools() const { return LivePart<PlayerDataManager>()->_PlayerData._RoadData; }
     std::string StoredLayout() const { return services_->store().GetString("CurrentLevelRoadBlocks", ""); }
     int Mode() const { return services_->store().GetInt("NewRoad", -1); }
     float Speed() const { return LivePart<RunState>()->Speed; }
@@ -153,7 +153,8 @@ private:
         road->EndRoad = e.CreateObject("EndRoad");
         road->LevelText = levelText_;
         road->BonusLevelNumber = bonusLevelNumber;
-        if (withGameManager) {  // as the scene builder hands them
+        road->data = e.FindObjectOfType<PlayerDataManager>();  // the kept one, as the scene builder hands it
+        if (withGameManager) {                                 // as the scene builder hands them
             road->progress = parts.progress;
             road->run = parts.run;
         }

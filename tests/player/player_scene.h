@@ -137,8 +137,15 @@ protected:
                 sound->WorldMusic.push_back(std::make_shared<engine::AudioClip>(engine::AudioClip{name, 0.5f}));
         // The engine loop on the channel, as the scene start leaves it: the steering bends its pitch.
         sound->musicSource->clip = sound->WorldMusic[SoundManager::kEngineClip];
-        e.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
+        auto* vibration = e.CreateObject("VibrationManager")->AddComponent<VibrationManager>();
         auto* ads = e.CreateObject("FacebookAds")->AddComponent<FacebookAds>();
+        // As the scene builder hands them: the kept managers, first in scene order (a reload's copies remove
+        // themselves as they wake), and the scene's own.
+        const Managers managers{e.FindObjectOfType<PlayerDataManager>(), e.FindObjectOfType<SoundManager>(), ads,
+                                vibration};
+        managers.sound->data = managers.data;
+        wallet_->data = managers.data;
+        vibration->data = managers.data;
 
         refs = BuildCarAndRig(e, playerMaterial);
         road = e.CreateObject("Road");
@@ -170,7 +177,8 @@ protected:
         gm->toast = toastScript;
         parts.game->ads = ads;
         WireWallet(*wallet_, parts);  // as the scene builder wires the wallet and the car
-        WireCar(refs, parts);
+        WireManagers(managers, parts);
+        WireCar(refs, parts, managers);
 
         if (!menuView) {
             engine::Transform& camera = refs.camera->transform();
@@ -218,7 +226,7 @@ protected:
         engine::Transform& car = refs.player->transform();
         return *car.GetChild(car.childCount() - 1)->GetChild(0)->gameObject()->GetComponent<engine::Animator>();
     }
-    engine::AudioSource& music() { return *SoundManager::instance->musicSource; }
+    engine::AudioSource& music() { return *LivePart<SoundManager>()->musicSource; }
     Vector3 carPosition() const { return refs.player->transform().position(); }
     float rigZ() const { return refs.rig->transform().position().z; }
     int coins() const { return LivePart<CoinsManager>()->GetAvailableCoins(); }

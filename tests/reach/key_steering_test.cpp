@@ -160,10 +160,10 @@ TEST_F(KeySteeringTest, TheRulesOfTheDragStillHold) {
     // The engine's pitch rises with the car's speed while the finger holds, and falls back to 1 when it lifts.
     Input().SetKeyHeld(engine::Key::Left, true);
     Do("wait 0.2");
-    EXPECT_GT(SoundManager::instance->musicSource->pitch, 1.2f);
+    EXPECT_GT(LivePart<SoundManager>()->musicSource->pitch, 1.2f);
     Input().SetKeyHeld(engine::Key::Left, false);
     Do("frames 3");
-    EXPECT_FLOAT_EQ(SoundManager::instance->musicSource->pitch, 1.0f);
+    EXPECT_FLOAT_EQ(LivePart<SoundManager>()->musicSource->pitch, 1.0f);
 }
 
 TEST_F(KeySteeringTest, ARealFingerOnTheScreenWinsOverTheKeys) {

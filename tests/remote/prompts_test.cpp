@@ -1,8 +1,9 @@
 // The update and news prompts in the game: which values show which prompt,
 // what the controls do, what stays on top, and that a fetch or a download
 // that goes wrong shows nothing.
-#include "engine/system/input.h"
+#include "app/game_identity.h"
 #include "engine/render/picture.h"
+#include "engine/system/input.h"
 #include "engine/ui/graphic.h"
 #include "game/remote/update_game_manager.h"
 #include "remote/remote_game.h"
@@ -134,6 +135,8 @@ TEST_F(RemoteGame, TheNewsPictureIsShownAndItsButtonOpensTheLink) {
     const auto* image = Object("_newsImage")->GetComponent<engine::Image>();
     EXPECT_EQ(image->sprite, UpdateGameManager::kNewsPicture);
     EXPECT_TRUE(image->preserveAspect);
+    for (const char* path : {"/config.json", "/news.png"})
+        EXPECT_EQ(server_.AgentOf(path), kUserAgent) << path << ": the application names the game";
 
     Do("tap _newsActionBtn");
     EXPECT_FALSE(Active("_newsDialog"));

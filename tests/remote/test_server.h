@@ -1,6 +1,7 @@
 // A real HTTP server on 127.0.0.1, on a port the system picks, serving
 // what the test says: a body with a status and a content type, a redirect,
-// or an answer that comes late. It counts the requests of every path.
+// or an answer that comes late. It counts the requests of every path and
+// keeps the User-Agent the last one came with.
 #pragma once
 
 #include <httplib.h>
@@ -75,11 +76,17 @@ public:
         const auto it = hits_.find(path);
         return it == hits_.end() ? 0 : it->second;
     }
+    std::string AgentOf(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        const auto it = agents_.find(path);
+        return it == agents_.end() ? std::string() : it->second;
+    }
 
 private:
     void Answer(const httplib::Request& request, httplib::Response& response) {
         std::unique_lock lock(mutex_);
         ++hits_[request.path];
+        agents_[request.path] = request.get_header_value("User-Agent");
         const auto it = routes_.find(request.path);
         if (it == routes_.end()) {
             response.status = 404;
@@ -102,6 +109,7 @@ private:
     bool stopping_ = false;
     std::map<std::string, Route> routes_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::string> agents_;
 };
 
 }  // namespace zestrun::remote_test

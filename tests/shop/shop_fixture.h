@@ -57,7 +57,7 @@ protected:
 
     // How often the engine loop was started since the previous call.
     static int EngineStarts() {
-        const std::string engineClip = SoundManager::instance->WorldMusic[SoundManager::kEngineClip]->name;
+        const std::string engineClip = LivePart<SoundManager>()->WorldMusic[SoundManager::kEngineClip]->name;
         int starts = 0;
         for (const engine::PlayedSound& played : engine::TakePlayedSounds()) starts += played.clip == engineClip;
         return starts;

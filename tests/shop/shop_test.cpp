@@ -2,8 +2,8 @@
 // preview, the engine sound, and the stored car driving the next run.
 #include <sqlite3.h>
 
-#include "engine/system/prefs.h"
 #include "engine/render/particle_system.h"
+#include "engine/system/prefs.h"
 #include "game/shop/shop_button_script.h"
 #include "game/shop/shop_manager.h"
 #include "game/state/player_data_manager.h"
@@ -155,9 +155,9 @@ TEST_F(ShopTest, TappingCarsDoesNotRestartTheEngineSound) {
     for (const int i : {1, 2, 2, 0, 5}) TapCar(i);
     Do("frames 10");
     EXPECT_EQ(EngineStarts(), 0) << "the engine loop of the scene start goes on";
-    ASSERT_TRUE(SoundManager::instance && SoundManager::instance->musicSource);
-    EXPECT_TRUE(SoundManager::instance->musicSource->isPlaying());
-    EXPECT_FLOAT_EQ(SoundManager::instance->musicSource->pitch, 0.75f);
+    ASSERT_TRUE(LivePart<SoundManager>() && LivePart<SoundManager>()->musicSource);
+    EXPECT_TRUE(LivePart<SoundManager>()->musicSource->isPlaying());
+    EXPECT_FLOAT_EQ(LivePart<SoundManager>()->musicSource->pitch, 0.75f);
 }
 
 TEST_F(ShopTest, ClosingTheShopAfterACrashStopsTheEngine) {
@@ -167,9 +167,9 @@ TEST_F(ShopTest, ClosingTheShopAfterACrashStopsTheEngine) {
     Crash();
     Do("wait 3");
     Do("tap ShopBtn");
-    EXPECT_TRUE(SoundManager::instance->musicSource->isPlaying()) << "the shop starts the engine loop again";
+    EXPECT_TRUE(LivePart<SoundManager>()->musicSource->isPlaying()) << "the shop starts the engine loop again";
     Do("tap CloseShopPanel");
-    EXPECT_FALSE(SoundManager::instance->musicSource->isPlaying());
+    EXPECT_FALSE(LivePart<SoundManager>()->musicSource->isPlaying());
 }
 
 TEST_F(ShopTest, TheBoughtCarDrivesTheNextLevelAfterARestart) {

@@ -91,7 +91,7 @@ TEST_F(CoinsManagerTest, WithoutADataManagerTheChangeIsDroppedWithAWarning) {
     engine_->RegisterScene("Bare",
                            [](engine::Engine& e) { e.CreateObject("CoinsManager")->AddComponent<CoinsManager>(); });
     ASSERT_TRUE(engine_->LoadSceneNow("Bare"));
-    ASSERT_FALSE(PlayerDataManager::Instance);
+    ASSERT_FALSE(LivePart<PlayerDataManager>());
     LivePart<CoinsManager>()->AddCoin(5);
     EXPECT_EQ(LivePart<CoinsManager>()->GetAvailableCoins(), 0);
     EXPECT_FALSE(store_.HasKey("PlayerData"));

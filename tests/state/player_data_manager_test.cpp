@@ -92,7 +92,7 @@ TEST_F(PlayerDataManagerTest, ChangesSavedDuringARunAreThereAtTheNextRun) {
 TEST_F(PlayerDataManagerTest, SceneReloadKeepsTheRecordInMemoryAndTheLaterCopyRemovesItself) {
     MemoryStore store;
     StartGame(store);
-    PlayerDataManager* const first = PlayerDataManager::Instance.get();
+    PlayerDataManager* const first = LivePart<PlayerDataManager>();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Probe::awakes, 2);
 
@@ -108,7 +108,7 @@ TEST_F(PlayerDataManagerTest, SceneReloadKeepsTheRecordInMemoryAndTheLaterCopyRe
     for (int reload = 0; reload < 3; ++reload) {
         SCOPED_TRACE(reload);
         ReloadScene();
-        EXPECT_EQ(PlayerDataManager::Instance.get(), first);
+        EXPECT_EQ(LivePart<PlayerDataManager>(), first);
         EXPECT_EQ(Record(), inMemory);
         EXPECT_TRUE(first->RatePopupClosed);
         EXPECT_EQ(engine_->FindObjectsOfType<PlayerDataManager>().size(), 1u);
@@ -388,12 +388,12 @@ TEST_F(PlayerDataManagerTest, ARecordThatCannotBeReadIsLeftAsItIsAndNothingIsSav
     RecordUnreadable store(file);
     StartGame(store);
     EXPECT_EQ(Record(), initial);
-    EXPECT_EQ(PlayerDataManager::Instance->TakeNotices(), std::vector<std::string>{kRecordUnreadableNotice});
+    EXPECT_EQ(LivePart<PlayerDataManager>()->TakeNotices(), std::vector<std::string>{kRecordUnreadableNotice});
     EXPECT_EQ(LogLinesWith("no stored player record").size(), 0u);
     EXPECT_EQ(LogLinesWith("could not be read (disk I/O error); it is left as it is").size(), 1u);
 
     LivePart<CoinsManager>()->AddCoin(3);
-    PlayerDataManager::Instance->UpdatePlayerData();
+    LivePart<PlayerDataManager>()->UpdatePlayerData();
     EXPECT_EQ(Text(file, "PlayerData"), R"({"Coins":152})");
     EXPECT_FALSE(file.HasKey("PlayerData.unreadable"));
 }
@@ -419,7 +419,7 @@ TEST_F(PlayerDataManagerTest, AFailedSaveIsRetriedUntilItWorksAndThePlayerIsTold
     auto store = OpenStore();
     ASSERT_NE(store, nullptr);
     StartGame(*store);
-    PlayerDataManager& data = *PlayerDataManager::Instance;
+    PlayerDataManager& data = *LivePart<PlayerDataManager>();
     EXPECT_TRUE(data.TakeNotices().empty());
 
     LivePart<CoinsManager>()->AddCoin(5);
@@ -442,11 +442,11 @@ TEST_F(PlayerDataManagerTest, SavesInOneChangeAreStoredTogether) {
     ASSERT_NE(store, nullptr);
     StartGame(*store);
     {
-        const RecordChange change;
+        const RecordChange change(LivePart<PlayerDataManager>());
         LivePart<CoinsManager>()->PurchaseOf(40);
         Record()._ShopData.Cars[2].IsUnlocked = true;
         engine::Prefs::SetInt("CurrentLevelNumber", 3);
-        PlayerDataManager::Instance->UpdatePlayerData();
+        LivePart<PlayerDataManager>()->UpdatePlayerData();
         EXPECT_EQ(Text(*store, "PlayerData"), ToJson(Record())) << "inside the change, as the game reads it";
     }
     store.reset();

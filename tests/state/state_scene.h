@@ -22,6 +22,7 @@
 #include "game/state/player_data.h"
 #include "game/state/player_data_manager.h"
 #include "tests/support/borrowed_store.h"
+#include "tests/support/live.h"
 #include "tests/support/temp_dir.h"
 
 namespace zestrun::state_test {
@@ -78,7 +79,10 @@ protected:
             engine::GameObject* data = e.CreateObject("PlayerDataManager");
             data->AddComponent<PlayerDataManager>()->_PlayerData = initial;
             data->AddComponent<Probe>();
-            for (int i = 0; i < wallets; ++i) e.CreateObject("CoinsManager")->AddComponent<CoinsManager>();
+            // Each wallet gets the kept manager, as the scene builder hands it: the first, first in scene order.
+            for (int i = 0; i < wallets; ++i)
+                e.CreateObject("CoinsManager")->AddComponent<CoinsManager>()->data =
+                    e.FindObjectOfType<PlayerDataManager>();
         });
         ASSERT_TRUE(engine_->LoadSceneNow("GameScene"));
         engine_->RunFrame(1.0 / 60.0);  // every Start runs
@@ -100,7 +104,7 @@ protected:
         return found;
     }
 
-    static PlayerData& Record() { return PlayerDataManager::Instance->_PlayerData; }
+    static PlayerData& Record() { return LivePart<PlayerDataManager>()->_PlayerData; }
     // The scene's wallet.
     CoinsManager& Wallet() const { return *engine_->FindObjectOfType<CoinsManager>(); }
 
