@@ -8,7 +8,7 @@
 # (ZESTRUN_SCENERY=off ZESTRUN_SHADOWS=off ZESTRUN_MSAA=off): the ratio of
 # the two is what the look costs, in CPU time of the game's thread and in
 # wall time per frame up to the present (which waits for llvmpipe's
-# rasteriser threads), with the triangles each draws a frame. Both window
+# rasteriser threads), with the triangles and draw calls each makes a frame. Both window
 # sides run with the full look (ZESTRUN_LOOK=full), which software GL would
 # otherwise lighten; a fourth side is the light look software GL picks. A
 # fifth side is the full look with the event effects off (ZESTRUN_EFFECTS=off:
@@ -42,7 +42,7 @@ import json, statistics, sys
 def load(path):
     rows = [json.loads(line) for line in open(path)]
     med = {k: statistics.median(r[k] for r in rows)
-           for k in ("update_ms", "physics_ms", "draw_ms", "wall_ms", "maxrss_kib", "triangles")}
+           for k in ("update_ms", "physics_ms", "draw_ms", "wall_ms", "maxrss_kib", "triangles", "draws")}
     med["frame_ms"] = statistics.median(r["update_ms"] + r["physics_ms"] + r["draw_ms"] for r in rows)
     med["bodies"] = rows[-1]["bodies"]
     med["runs"] = len(rows)
@@ -63,7 +63,9 @@ print(f"ratio window / headless physics: {w['physics_ms'] / h['physics_ms']:.2f}
 print(f"ratio window / headless peak RSS: {w['maxrss_kib'] / h['maxrss_kib']:.2f}")
 print(f"window wall time per frame, to the present: {w['wall_ms']:.3f} ms "
       f"(only what the rules draw: {p['wall_ms']:.3f} ms)")
-print(f"triangles a frame: full look {w['triangles']:.0f}, plain {p['triangles']:.0f}, light {l['triangles']:.0f}")
+print(f"triangles a frame: full look {w['triangles']:.0f}, plain {p['triangles']:.0f}, light {l['triangles']:.0f} "
+      f"(the light look sets up about half: it skips the faces turned away)")
+print(f"draw calls a frame: full look {w['draws']:.0f}, plain {p['draws']:.0f}, light {l['draws']:.0f}")
 print(f"ratio full look / plain: render submission {w['draw_ms'] / p['draw_ms']:.2f}, "
       f"CPU frame {w['frame_ms'] / p['frame_ms']:.2f}, wall frame {w['wall_ms'] / p['wall_ms']:.2f}")
 print(f"ratio light look / plain: CPU frame {l['frame_ms'] / p['frame_ms']:.2f}, "

@@ -15,10 +15,13 @@ ClipSamples::ClipSamples(Pcm pcm)
 
 bool ClipSamples::made() const { return made_.load(std::memory_order_acquire); }
 
+bool ClipSamples::making() const { return making_.load(std::memory_order_relaxed) && !made(); }
+
 const Pcm& ClipSamples::pcm() const {
     if (made()) return *pcm_;
     std::call_once(once_, [this] {
         if (pcm_) return;  // given whole at construction
+        making_.store(true, std::memory_order_relaxed);
         std::vector<float> made = make_ ? make_(sampleRate_, frames_) : std::vector<float>{};
         if (made.size() != frames_) {
             LogWarning("AUDIO", "a clip maker returned " + std::to_string(made.size()) + " samples instead of " +

@@ -38,6 +38,7 @@ public:
 
     const Pcm& pcm() const;  // makes them on the first call
     bool made() const;
+    bool making() const;  // another thread is making them now: pcm() would wait for it
     int sampleRate() const { return sampleRate_; }
     std::size_t frames() const { return frames_; }
 
@@ -47,7 +48,8 @@ private:
     mutable std::once_flag once_;  // the samples are made exactly once, on whichever thread asks first
     mutable Maker make_;           // dropped once it has run
     mutable std::optional<Pcm> pcm_;
-    mutable std::atomic<bool> made_{false};  // release/acquire: pcm_ is whole before it reads true
+    mutable std::atomic<bool> made_{false};    // release/acquire: pcm_ is whole before it reads true
+    mutable std::atomic<bool> making_{false};  // relaxed: only a hint whether pcm() would wait
 };
 
 struct AudioClip {

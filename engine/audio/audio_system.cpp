@@ -18,6 +18,7 @@ using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
 #include <unordered_map>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/class_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -91,6 +92,7 @@ struct AudioSystem::Backend {
     ALCcontext* previousContext = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::unordered_map<AudioSource*, Voice> voices;
+    ClassCast<AudioSource> asSource;  // every component of the scene is asked: by class
     std::unordered_map<const AudioClip*, Buffer> buffers;
     std::vector<float> scratch;
     std::vector<float> captured;
@@ -135,8 +137,8 @@ struct AudioSystem::Backend {
     }
 
     // Takes the device the worker opened, once it has (or at once with `wait`), or falls back to the loopback
-    // device. Nothing is played before: a source asked to play meanwhile waits for the device, the rest wait for
-    // nothing and are handed over when it comes.
+    // device. Nothing is played before: a source asked to play meanwhile starts when the device comes, and the
+    // rest are handed over then.
     void SettleDevice(bool wait) {
         if (!opening.valid()) return;
         if (!wait && opening.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
@@ -154,13 +156,6 @@ struct AudioSystem::Backend {
             "no sound device opened (no sound card?); the game plays on silently through OpenAL's loopback device");
         if (!OpenLoopback())
             LogWarning("AUDIO", "OpenAL's loopback device did not open either; the game plays on without sound");
-    }
-
-    // Whether a source waits to start playing (a play asked for since it was last handed over).
-    bool PlayWanted() const {
-        return std::any_of(voices.begin(), voices.end(), [](const auto& entry) {
-            return entry.first->playRequested() && entry.first->playCount() != entry.second.plays;
-        });
     }
 
     bool OpenLoopback() {
@@ -260,6 +255,11 @@ struct AudioSystem::Backend {
 
     void Sync(AudioSource& s, Voice& voice) {
         const bool restarted = s.playCount() != voice.plays;
+        // On a sound device, a sound whose samples a worker is still making starts once they are made, a frame
+        // or a few later, rather than holding the frame up. The loopback device's mix stays exact: it waits.
+        if (output == AudioOutput::Device && restarted && s.playRequested() && s.clip && s.clip->samples &&
+            s.clip->samples->making())
+            return;
         voice.plays = s.playCount();
         const bool playing = s.playRequested();
         if (!voice.source && !(restarted && playing)) return;
@@ -327,6 +327,9 @@ AudioOutput AudioSystem::output() const {
     return backend_->output;
 }
 
+// A device being opened mixes, and so does the loopback device it falls back to.
+bool AudioSystem::mixes() const { return backend_->opening.valid() || backend_->output != AudioOutput::None; }
+
 void AudioSystem::Preload(const std::vector<AudioClipRef>& clips) {
     backend_->SettleDevice(true);
     if (!backend_->context) return;
@@ -352,11 +355,11 @@ std::vector<float> AudioSystem::RenderNow(int frames) {
 }
 
 void AudioSystem::OnComponentAdded(Component& component) {
-    if (auto* source = dynamic_cast<AudioSource*>(&component)) backend_->voices.try_emplace(source);
+    if (auto* source = backend_->asSource(component)) backend_->voices.try_emplace(source);
 }
 
 void AudioSystem::OnComponentRemoved(Component& component) {
-    auto* source = dynamic_cast<AudioSource*>(&component);
+    auto* source = backend_->asSource(component);
     if (!source) return;
     const auto found = backend_->voices.find(source);
     if (found == backend_->voices.end()) return;
@@ -369,7 +372,7 @@ void AudioSystem::OnComponentRemoved(Component& component) {
 
 void AudioSystem::Render() {
     Backend& b = *backend_;
-    if (b.opening.valid()) b.SettleDevice(b.PlayWanted());
+    b.SettleDevice(false);
     b.SyncAll();
     if (b.output != AudioOutput::Loopback) return;
     // The frame's real duration: sound runs in real time, whatever the game's time scale.

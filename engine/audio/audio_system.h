@@ -10,9 +10,10 @@
 //
 // Outputs:
 //   Device    the system's default sound device, opened on a worker as the
-//             system is made (the first frame does not wait for the sound
-//             server) and taken at the first frame it is ready, or at once
-//             when a sound must start or output() is asked. Where none opens
+//             system is made and taken at the first frame it is ready, or
+//             at once when output() is asked: no frame waits for the sound
+//             server, and a sound asked to start before starts with the
+//             device, a frame or two later. Where none opens
 //             (no sound card, as on CI) the system falls back to the loopback
 //             device and says so once in the log: the game plays on, silently.
 //   Loopback  OpenAL's loopback device: nothing reaches a sound card; the
@@ -48,7 +49,8 @@ public:
 
     static AudioSystem* Current();  // the current engine's (the one added to it), or null
 
-    AudioOutput output() const;
+    AudioOutput output() const;  // waits for a device being opened
+    bool mixes() const;          // whether any output mixes the sound, answered without waiting for the device
 
     // Makes and uploads these clips now, so their first play costs nothing.
     void Preload(const std::vector<AudioClipRef>& clips);

@@ -35,6 +35,7 @@ const std::vector<Component*>& ComponentRegistry::Active(std::size_t index, Matc
     Entry& entry = lists_[index];
     if (!entry.matches) {
         entry.matches = matches;
+        made_.push_back(index);
         for (const auto& o : objects)  // creation order, so the list comes out sorted
             for (const auto& c : o->components())
                 if (matches(*c)) entry.members.push_back(c.get());
@@ -49,9 +50,18 @@ const std::vector<Component*>& ComponentRegistry::Active(std::size_t index, Matc
     return entry.active;
 }
 
+const std::vector<std::size_t>& ComponentRegistry::ListsOf(const Component& c) {
+    Kind& kind = kinds_[&typeid(c)];
+    for (; kind.checked < made_.size(); ++kind.checked) {
+        const std::size_t index = made_[kind.checked];
+        if (lists_[index].matches(c)) kind.lists.push_back(index);
+    }
+    return kind.lists;
+}
+
 void ComponentRegistry::Add(Component& c) {
-    for (Entry& entry : lists_) {
-        if (!entry.matches || !entry.matches(c)) continue;
+    for (const std::size_t index : ListsOf(c)) {
+        Entry& entry = lists_[index];
         InsertSorted(entry.members, c);
         // One on an inactive object joins `active` when an activation moves the epoch.
         if (c.gameObject()->activeInHierarchy()) InsertSorted(entry.active, c);
@@ -59,9 +69,9 @@ void ComponentRegistry::Add(Component& c) {
 }
 
 void ComponentRegistry::Remove(Component& c) {
-    for (Entry& entry : lists_) {
-        EraseSorted(entry.members, c);
-        EraseSorted(entry.active, c);
+    for (const std::size_t index : ListsOf(c)) {
+        EraseSorted(lists_[index].members, c);
+        EraseSorted(lists_[index].active, c);
     }
 }
 

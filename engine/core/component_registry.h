@@ -12,11 +12,17 @@
 // (objects switch rarely: a few frames a minute), so that a look-up does not
 // step over the templates' components. The engine's look-ups still skip what
 // is inactive or about to go, as a walk would.
+//
+// Which lists a component belongs to depends on its class alone: it is
+// worked out once per class (a scene load attaches thousands of components
+// of a few dozen classes), not once per component and list.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -63,12 +69,21 @@ private:
         std::uint64_t activeEpoch = 0;
         bool activeMade = false;
     };
+    // The lists a class of component belongs to, among the first `checked` lists made.
+    struct Kind {
+        std::size_t checked = 0;
+        std::vector<std::size_t> lists;
+    };
     const std::vector<Component*>& Active(std::size_t index, Matcher matches,
                                           const std::vector<std::unique_ptr<GameObject>>& objects,
                                           std::uint64_t activationEpoch);
+    const std::vector<std::size_t>& ListsOf(const Component& c);
 
     static inline std::size_t nextIndex_ = 0;
     std::vector<Entry> lists_;
+    std::vector<std::size_t> made_;  // the lists asked for so far, in the order they were made
+    // By the class's type_info: a class seen through two of them is only worked out twice.
+    std::unordered_map<const std::type_info*, Kind> kinds_;
 };
 
 }  // namespace engine

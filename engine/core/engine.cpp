@@ -92,11 +92,18 @@ void Engine::ForEachLiveBehaviour(Fn&& fn) {
     }
 }
 
+// The behaviours found waiting last time lead the list. They can start only
+// once an activation moved, or a behaviour was enabled or woken: until then
+// only those that came after them are looked at (the rest would be found
+// waiting again, twice a frame).
 void Engine::RunPendingStarts() {
-    if (pendingStart_.empty()) return;
-    std::vector<Behaviour*> waiting;
-    std::vector<Behaviour*> batch;
-    batch.swap(pendingStart_);
+    const bool unchanged = waitingSeen_.epoch == activationEpoch_ && waitingSeen_.startable == startable_;
+    const std::size_t known = unchanged ? std::min(waitingSeen_.count, pendingStart_.size()) : 0;
+    if (known == pendingStart_.size()) return;
+    waitingSeen_ = {known, activationEpoch_, startable_};
+    std::vector<Behaviour*> waiting(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(known));
+    std::vector<Behaviour*> batch(pendingStart_.begin() + static_cast<std::ptrdiff_t>(known), pendingStart_.end());
+    pendingStart_.clear();
     for (Behaviour* b : batch) {
         if (b->destroyRequested() || b->gameObject()->destroyRequested()) continue;
         // A template's behaviours never start (its copies get their own): forget them.
@@ -111,6 +118,7 @@ void Engine::RunPendingStarts() {
         b->Start();
     }
     pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
+    waitingSeen_.count = waiting.size();  // as of the activations and wakings at the start of this pass
 }
 
 void Engine::RunFixedSteps() {
@@ -223,7 +231,7 @@ std::vector<Behaviour*> Engine::CallDestructionCallbacks() {
         if (seen == doomed_.size()) break;
         const std::size_t first = leaving.size();
         for (; seen < doomed_.size(); ++seen)
-            if (auto* b = dynamic_cast<Behaviour*>(doomed_[seen]); b && !b->destroyCalled_) leaving.push_back(b);
+            if (auto* b = asBehaviour_(*doomed_[seen]); b && !b->destroyCalled_) leaving.push_back(b);
         const auto round = leaving.begin() + static_cast<std::ptrdiff_t>(first);
         std::sort(round, leaving.end(), attached);
         for (auto it = round; it != leaving.end(); ++it)
@@ -268,8 +276,10 @@ void Engine::DeleteDestroyed(const std::vector<Behaviour*>& leaving) {
         const std::uint64_t first = leaving.front()->attachOrder();
         EraseFrom(behaviours_, first, &Component::attachOrder, going);
         EraseFrom(started_, first, &Component::attachOrder, going);
-        if (std::any_of(leaving.begin(), leaving.end(), [](const Behaviour* b) { return !b->started_; }))
+        if (std::any_of(leaving.begin(), leaving.end(), [](const Behaviour* b) { return !b->started_; })) {
             std::erase_if(pendingStart_, going);
+            waitingSeen_.count = 0;  // the waiting ones may have moved in the list
+        }
     }
 
     // Systems let go of the components in scene order, object by object, as
@@ -413,7 +423,7 @@ void Engine::OnComponentAdded(Component& component) {
     if (component.gameObject()->destroyRequested_) MarkDestroyed(component);
     registry_.Add(component);
     for (EngineSystem* s : systems_) s->OnComponentAdded(component);
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = asBehaviour_(component);
     if (!b) return;
     behaviours_.push_back(b);
     pendingStart_.push_back(b);
@@ -423,6 +433,7 @@ void Engine::OnComponentAdded(Component& component) {
 void Engine::AwakeBehaviour(Behaviour& b) {
     if (b.awoken_ || b.destroyRequested() || b.gameObject()->destroyRequested()) return;
     b.awoken_ = true;
+    ++startable_;
     b.Awake();
     // Awake may have removed the object (a surviving manager's later copy).
     if (b.enabled_ && !b.enabledCalled_ && IsLive(b)) {
@@ -437,7 +448,7 @@ void Engine::Activate(GameObject& object) {
         // Copy: Awake may add components to this very object.
         std::vector<Behaviour*> list;
         for (const auto& c : o.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) list.push_back(b);
+            if (auto* b = asBehaviour_(*c)) list.push_back(b);
         for (Behaviour* b : list) {
             if (o.destroyRequested_) return;  // the other components are never created
             if (!b->awoken_) {
@@ -453,7 +464,7 @@ void Engine::Activate(GameObject& object) {
 void Engine::Deactivate(GameObject& object) {
     Walk(object, [this](GameObject& o) {
         for (const auto& c : o.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = asBehaviour_(*c)) {
                 StopRoutines(*b);
                 if (b->enabledCalled_) {
                     b->enabledCalled_ = false;
@@ -475,6 +486,7 @@ void Engine::OnActivationChanged(GameObject& object, bool wasActiveInHierarchy) 
 void Engine::SetBehaviourEnabled(Behaviour& b, bool enabled) {
     if (b.enabled_ == enabled) return;
     b.enabled_ = enabled;
+    ++startable_;
     if (!b.awoken_ || deferAwake_ > 0) return;
     if (enabled && !b.enabledCalled_ && IsLive(b)) {
         b.enabledCalled_ = true;

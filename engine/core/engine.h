@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/class_cast.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/motion_book.h"
@@ -202,10 +203,18 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     mutable ComponentRegistry registry_;                // filled as types are first looked up
+    ClassCast<Behaviour> asBehaviour_;                  // which components are behaviours, by class
     std::uint64_t activationEpoch_ = 0;
     std::uint64_t nextOrder_ = 1;         // creation order of objects, attach order of components
     std::vector<Behaviour*> behaviours_;  // creation order
     std::vector<Behaviour*> pendingStart_;
+    std::uint64_t startable_ = 0;  // moves when a behaviour is enabled or woken: a waiting one may start
+    // The first `count` of pendingStart_ were found waiting at this activation epoch and `startable_`.
+    struct WaitingSeen {
+        std::size_t count = 0;
+        std::uint64_t epoch = 0;
+        std::uint64_t startable = 0;
+    } waitingSeen_;
     std::vector<Behaviour*> started_;  // those whose Start has run, in creation order: the frame's phases walk these
     std::vector<Call> calls_;          // a heap on (dueTime, order), so a frame looks only at the calls due
     std::vector<Call> dueNow_;         // the calls of this frame's delayed-call phase

@@ -6,11 +6,37 @@
 
 namespace engine {
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+// Both compose from the root down, as parent->rotation() * localRotation_
+// would: float products group differently the other way round. A loop over
+// the chain keeps the values in registers where recursion passed them
+// through memory; a chain deeper than any scene's is composed by recursion.
+namespace {
+constexpr int kChainInRegisters = 16;
+}  // namespace
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    const Transform* chain[kChainInRegisters];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (n == kChainInRegisters) return parent_->rotation() * localRotation_;
+        chain[n++] = t;
+    }
+    Quaternion q = chain[--n]->localRotation_;
+    while (n > 0) q = q * chain[--n]->localRotation_;
+    return q;
+}
 
-Vector3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
+Vector3 Transform::lossyScale() const {
+    const Transform* chain[kChainInRegisters];
+    int n = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (n == kChainInRegisters) return Scale(parent_->lossyScale(), localScale_);
+        chain[n++] = t;
+    }
+    Vector3 s = chain[--n]->localScale_;
+    while (n > 0) s = Scale(s, chain[--n]->localScale_);
+    return s;
+}
 
 void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
@@ -21,10 +47,6 @@ void Transform::Moved() {
     for (Transform* child : children_) child->Moved();
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 inParent = localPosition_ + localRotation_ * Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
-}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;

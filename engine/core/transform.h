@@ -132,4 +132,16 @@ private:
     std::unique_ptr<DrawnOffset[]> drawn_;  // indexed by DrawnLayer
 };
 
+// Inline, and up the chain in a loop: the point stays in registers, where a
+// call at every parent would pass it through memory (these two were a large
+// part of a headless frame). The arithmetic is the same, in the same order.
+inline Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localPosition_ + t->localRotation_ * Scale(t->localScale_, p);
+    return p;
+}
+
+inline Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
 }  // namespace engine

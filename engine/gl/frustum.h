@@ -51,6 +51,18 @@ public:
         return true;
     }
 
+    // A sphere swept from `centre` to `centre + sweep` (a shadow cast along the sunlight) is kept unless both ends
+    // lie wholly outside one plane: conservative, as the sphere test.
+    bool SweptSphereInPlanes(Vector3 centre, float radius, Vector3 sweep) const {
+        const Vector3 end = centre + sweep;
+        for (const auto& p : planes_) {
+            const float a = p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3];
+            const float b = p[0] * end.x + p[1] * end.y + p[2] * end.z + p[3];
+            if (a < -radius && b < -radius) return false;
+        }
+        return true;
+    }
+
     Vector3 eye() const { return eye_; }
 
 private:

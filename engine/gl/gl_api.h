@@ -25,6 +25,7 @@ namespace engine::gl {
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                             \
     X(PFNGLDEPTHMASKPROC, glDepthMask)                             \
     X(PFNGLCULLFACEPROC, glCullFace)                               \
+    X(PFNGLFRONTFACEPROC, glFrontFace)                             \
     X(PFNGLCREATESHADERPROC, glCreateShader)                       \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
     X(PFNGLCOMPILESHADERPROC, glCompileShader)                     \

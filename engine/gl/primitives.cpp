@@ -122,29 +122,35 @@ PrimitiveMesh BuildPrimitive(MeshKind kind) {
     // a shared vertex is computed the same way by both of its triangles).
     // A triangle with two corners in one place (the spheres' bands at their poles) covers no pixel: it is left
     // out, which spares software GL its setup and changes no picture.
+    // The same triangles again by facing: those a view from outside sees clockwise first, then the others, each
+    // with its corners in the order built (turning one round would move its pixels by a rounding).
     PrimitiveMesh mesh;
     std::map<std::array<std::uint32_t, 6>, std::uint16_t> seen;
     const auto at = [&b](std::size_t v) { return Vector3{b.out[v], b.out[v + 1], b.out[v + 2]}; };
+    const auto normal = [&b](std::size_t v) { return Vector3{b.out[v + 3], b.out[v + 4], b.out[v + 5]}; };
     const auto same = [](Vector3 p, Vector3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; };
-    for (std::size_t v = 0; v < b.out.size(); v += 6) {
-        if (v % 18 == 0) {
-            const Vector3 p0 = at(v), p1 = at(v + 6), p2 = at(v + 12);
-            if (same(p0, p1) || same(p1, p2) || same(p0, p2)) {
-                v += 12;
-                continue;
+    std::vector<std::uint16_t> counterClockwise;
+    for (std::size_t v = 0; v < b.out.size(); v += 18) {
+        const Vector3 p0 = at(v), p1 = at(v + 6), p2 = at(v + 12);
+        if (same(p0, p1) || same(p1, p2) || same(p0, p2)) continue;
+        const Vector3 outward = normal(v) + normal(v + 6) + normal(v + 12);
+        std::vector<std::uint16_t>& group =
+            Dot(Cross(p1 - p0, p2 - p0), outward) > 0.0f ? mesh.byFacing : counterClockwise;
+        for (std::size_t corner = v; corner < v + 18; corner += 6) {
+            std::array<std::uint32_t, 6> key{};
+            std::memcpy(key.data(), &b.out[corner], sizeof key);
+            auto [it, added] = seen.emplace(key, static_cast<std::uint16_t>(mesh.vertices.size() / 6));
+            if (added) {
+                mesh.vertices.insert(mesh.vertices.end(), b.out.begin() + static_cast<std::ptrdiff_t>(corner),
+                                     b.out.begin() + static_cast<std::ptrdiff_t>(corner + 6));
+                mesh.radius = std::max(mesh.radius, at(corner).magnitude());
             }
+            mesh.indices.push_back(it->second);
+            group.push_back(it->second);
         }
-        std::array<std::uint32_t, 6> key{};
-        std::memcpy(key.data(), &b.out[v], sizeof key);
-        auto [it, added] = seen.emplace(key, static_cast<std::uint16_t>(mesh.vertices.size() / 6));
-        if (added) {
-            mesh.vertices.insert(mesh.vertices.end(), b.out.begin() + static_cast<std::ptrdiff_t>(v),
-                                 b.out.begin() + static_cast<std::ptrdiff_t>(v + 6));
-            const Vector3 p{b.out[v], b.out[v + 1], b.out[v + 2]};
-            mesh.radius = std::max(mesh.radius, p.magnitude());
-        }
-        mesh.indices.push_back(it->second);
     }
+    mesh.clockwise = mesh.byFacing.size();
+    mesh.byFacing.insert(mesh.byFacing.end(), counterClockwise.begin(), counterClockwise.end());
     return mesh;
 }
 

@@ -39,6 +39,7 @@ RenderLook ChooseRenderLook(std::string_view renderer) {
         look.samples = 0;
         look.shadowMapSize = kLightShadowMapSize;
         look.fewerFacets = true;
+        look.cullBackFaces = true;
     }
     const std::string_view shadows = Switch("ZESTRUN_SHADOWS"), msaa = Switch("ZESTRUN_MSAA");
     if (shadows == "off") look.shadows = false;

@@ -23,6 +23,7 @@
 #include "engine/gl/render_look.h"
 #include "engine/gl/shader_cache.h"
 #include "engine/gl/shadow_map.h"
+#include "engine/gl/thumbnail_painter.h"
 #include "engine/gl/ui_painter.h"
 #include "engine/gl/world_effects.h"
 #include "engine/gl/world_shaders.h"
@@ -33,7 +34,6 @@
 #include "engine/render/picture.h"
 #include "engine/render/screen.h"
 #include "engine/render/static_meshes.h"
-#include "engine/render/thumbnails.h"
 #include "engine/render/visual_effects.h"
 
 namespace engine {
@@ -58,35 +58,7 @@ const Vector3 kSun = Vector3{-0.5f, -0.8f, 0.42f}.normalized();  // the directio
 constexpr float kFogStart = 70.0f;     // the world starts fading into the horizon this far from the eye
 constexpr float kFogEnd = 230.0f;      // and is gone into it here
 constexpr float kShadowReach = 75.0f;  // the ground in view this far ahead gets shadows
-
-const char* kParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreSize;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uRight;
-uniform vec3 uUp;
-out vec2 vCorner;
-out vec4 vColor;
-void main() {
-    vec3 p = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreSize.w;
-    vCorner = aCorner * 2.0;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(p, 1.0);
-}
-)";
-
-const char* kParticleFragment = R"(
-in vec2 vCorner;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    float r = length(vCorner);
-    float a = clamp((1.0 - r) * 6.0, 0.0, 1.0);
-    if (a <= 0.0) discard;
-    fragColor = vec4(vColor.rgb * (1.1 - 0.3 * r), vColor.a * a);
-}
-)";
+constexpr float kShadowSlack = 0.5f;   // sunward of a caster, what its shadow's depth bias still reaches
 
 using Particle = WorldEffects::Spark;  // a particle system's sprites fall like the effects' debris
 
@@ -110,11 +82,6 @@ struct View {
     Color fog = Color::Black();
     bool fogged = true;  // the world fades into the clear colour; a model on a stage does not
 };
-
-constexpr float kThumbnailYaw = 215.0f;  // from ahead and to the car's right: a three-quarter front view
-constexpr float kThumbnailPitch = 22.0f;
-constexpr float kThumbnailFov = 30.0f;
-constexpr int kThumbnailSupersample = 2;  // rendered at twice the size and averaged down: smooth edges
 
 // The rotation as three columns.
 std::array<Vector3, 3> Columns(Quaternion q) {
@@ -193,9 +160,10 @@ struct Renderer::Impl {
     std::array<GLuint, kMeshKinds> meshVbo{};
     std::array<GLuint, kMeshKinds> meshIndexVbo{};
     std::array<GLsizei, kMeshKinds> meshIndices{};
+    std::array<GLsizei, kMeshKinds> meshClockwise{};  // the first of the two facing groups (primitives.h)
     std::array<float, kMeshKinds> meshRadius{};
     std::array<GLuint, kMeshKinds> instanceVbo{};
-    std::array<std::vector<float>, kMeshKinds> instances;
+    std::array<std::vector<float>, 2 * kMeshKinds> instances;  // by kind, then the mirrored shapes by kind
 
     GLuint particleProgram = 0;
     GLint particleViewProjection = -1, particleRight = -1, particleUp = -1;
@@ -206,6 +174,13 @@ struct Renderer::Impl {
     std::uint64_t frame = 0;
 
     UiPainter ui;
+    ThumbnailPainter thumbnails{[this](const std::vector<MeshRenderer*>& renderers, const ThumbnailShot& shot) {
+        DrawMeshes(
+            renderers,
+            OrbitView(shot.centre, Quaternion::identity(), shot.distance, shot.pitch, shot.yaw, shot.fieldOfView, 1.0f),
+            thumbnailStats);
+    }};
+    FrameStats thumbnailStats;  // the thumbnails drawn before this frame: counted in the frame's
 
     ~Impl() {
         if (!glDeleteProgram) return;  // no context was ever made
@@ -245,11 +220,15 @@ struct Renderer::Impl {
         for (int k = 0; k < kMeshKinds; ++k) {
             const PrimitiveMesh mesh = BuildPrimitive(static_cast<MeshKind>(k));
             meshIndices[k] = static_cast<GLsizei>(mesh.indices.size());
+            meshClockwise[k] = static_cast<GLsizei>(mesh.clockwise);
             meshRadius[k] = mesh.radius;
             glBindVertexArray(meshVao[k]);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIndexVbo[k]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
-                         mesh.indices.data(), GL_STATIC_DRAW);
+            // The indices in the order built, then by facing (for the light look, which skips faces turned away).
+            std::vector<std::uint16_t> both = mesh.indices;
+            both.insert(both.end(), mesh.byFacing.begin(), mesh.byFacing.end());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(both.size() * sizeof(std::uint16_t)),
+                         both.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ARRAY_BUFFER, meshVbo[k]);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
                          mesh.vertices.data(), GL_STATIC_DRAW);
@@ -279,7 +258,7 @@ struct Renderer::Impl {
     }
 
     bool InitParticles(std::string& error) {
-        particleProgram = programs.Build("particle", kParticleVertex, kParticleFragment, error);
+        particleProgram = programs.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment, error);
         if (!particleProgram) return false;
         particleViewProjection = glGetUniformLocation(particleProgram, "uViewProjection");
         particleRight = glGetUniformLocation(particleProgram, "uRight");
@@ -304,16 +283,17 @@ struct Renderer::Impl {
         return true;
     }
 
-    // Appends one instance: the model matrix's columns, the normal matrix, the colour and the surface.
+    // Appends one instance: the model matrix's columns, the normal matrix, the colour and the surface. A shape
+    // mirrored by its scale goes to a list of its own: its faces wind the other way round.
     void Instance(MeshKind kind, Vector3 m0, Vector3 m1, Vector3 m2, Vector3 p, Vector3 s, Color c, Vector3 surface) {
         auto inverse = [](float v) { return std::fabs(v) > 1e-5f ? 1.0f / v : 1e5f; };
         const Vector3 n0 = m0 * (inverse(s.x) * inverse(s.x)), n1 = m1 * (inverse(s.y) * inverse(s.y)),
                       n2 = m2 * (inverse(s.z) * inverse(s.z));
-        instances[static_cast<std::size_t>(kind)].insert(
-            instances[static_cast<std::size_t>(kind)].end(),
-            {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f,      m2.x,      m2.y,     m2.z,
-             0.0f, p.x,  p.y,  p.z,  1.0f, n0.x, n0.y, n0.z,      n1.x,      n1.y,     n1.z,
-             n2.x, n2.y, n2.z, c.r,  c.g,  c.b,  c.a,  surface.x, surface.y, surface.z});
+        const bool mirrored = Dot(Cross(m0, m1), m2) < 0.0f;
+        std::vector<float>& list = instances[static_cast<std::size_t>(kind) + (mirrored ? kMeshKinds : 0)];
+        list.insert(list.end(), {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f,      m2.x,      m2.y,     m2.z,
+                                 0.0f, p.x,  p.y,  p.z,  1.0f, n0.x, n0.y, n0.z,      n1.x,      n1.y,     n1.z,
+                                 n2.x, n2.y, n2.z, c.r,  c.g,  c.b,  c.a,  surface.x, surface.y, surface.z});
     }
 
     static Vector3 Surface(const Material* m, MeshKind kind) {
@@ -324,8 +304,24 @@ struct Renderer::Impl {
     // model on a stage (a model view or a thumbnail, never squashed or faceted).
     enum class Pass { World, Shadow, Stage };
 
+    // What a pass keeps: shapes inside its view and, for the sun's map, only casters whose shadow can fall on
+    // something the camera sees (the shape swept along the sunlight through the map's depth, against the camera's
+    // planes, widened by the texels the shadow's filter reads).
+    struct Cull {
+        const Frustum& view;
+        const Frustum* receivers = nullptr;
+        Vector3 sweep{};
+        float widen = 0.0f;
+
+        bool Cast(Vector3 c, float r) const {
+            return !receivers || receivers->SweptSphereInPlanes(c, r + widen, sweep);
+        }
+        bool Visible(Vector3 c, float r) const { return view.SphereVisible(c, r) && Cast(c, r); }
+        bool InPlanes(Vector3 c, float r) const { return view.SphereInPlanes(c, r) && Cast(c, r); }
+    };
+
     // The renderers inside `frustum`, grouped by primitive (cleared first).
-    void Collect(const std::vector<MeshRenderer*>& renderers, const Frustum& frustum, Pass pass) {
+    void Collect(const std::vector<MeshRenderer*>& renderers, const Cull& frustum, Pass pass) {
         const bool squash = pass != Pass::Stage;
         for (auto& list : instances) list.clear();
         for (MeshRenderer* r : renderers) {
@@ -338,11 +334,11 @@ struct Renderer::Impl {
             const auto cols = Columns(q);
             const auto kind = static_cast<std::size_t>(r->mesh);
             const float reach = meshRadius[kind] * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-            if (!frustum.SphereVisible(p, reach)) continue;
+            if (!frustum.Visible(p, reach)) continue;
             const Material* m = r->drawnMaterial().get();
             Color c = m ? m->color : Color::White();
             c.a = PatternCode(m, c.a);
-            const MeshKind drawn = pass == Pass::Stage ? r->mesh : Detail(r->mesh, p, frustum.eye(), pass);
+            const MeshKind drawn = pass == Pass::Stage ? r->mesh : Detail(r->mesh, p, frustum.view.eye(), pass);
             Instance(drawn, cols[0] * s.x, cols[1] * s.y, cols[2] * s.z, p, s, c, Surface(m, drawn));
         }
     }
@@ -358,22 +354,22 @@ struct Renderer::Impl {
         return kind == MeshKind::Sphere ? MeshKind::LowSphere : MeshKind::LowCylinder;
     }
 
-    void CollectStatic(const Engine& engine, const Frustum& frustum, Color background, Pass pass) {
+    void CollectStatic(const Engine& engine, const Cull& frustum, Color background, Pass pass) {
         if (!look.scenery) return;
         for (const StaticMeshes* list : engine.FindObjectsOfType<StaticMeshes>()) {
             for (const StaticMeshes::Section& section : list->sections()) {
-                if (section.meshes.empty() || !frustum.SphereVisible(section.centre, section.radius)) continue;
+                if (section.meshes.empty() || !frustum.Visible(section.centre, section.radius)) continue;
                 // A section in view is tested shape by shape too, against the view's planes: across the road it
                 // reaches far out of a narrow view, and what is culled costs software GL no vertices.
                 for (std::size_t i = 0; i < section.meshes.size(); ++i) {
                     const StaticMesh& mesh = section.meshes[i];
                     if (pass == Pass::Shadow && !mesh.castsShadow) continue;
                     const float* m = section.models[i].data();
-                    if (!frustum.SphereInPlanes({m[12], m[13], m[14]}, section.reaches[i])) continue;
+                    if (!frustum.InPlanes({m[12], m[13], m[14]}, section.reaches[i])) continue;
                     const Color base = mesh.material ? mesh.material->color : background;
                     const Color c = Color::Lerp(base, mesh.mix, mesh.amount);
                     const Vector3 p{m[12], m[13], m[14]};
-                    const MeshKind kind = Detail(mesh.mesh, p, frustum.eye(), pass);
+                    const MeshKind kind = Detail(mesh.mesh, p, frustum.view.eye(), pass);
                     Instance(kind, {m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}, p, mesh.scale, c,
                              Surface(mesh.material.get(), kind));
                 }
@@ -381,24 +377,51 @@ struct Renderer::Impl {
         }
     }
 
-    // One instanced draw per primitive of what was collected, with the program in use.
+    // What was collected, with the program in use: one instanced draw per primitive or, where the look skips the
+    // faces turned away from the view, one of each of its two facing groups. Every shape is closed, so those
+    // faces are hidden anyway, but for a sample on a shape's outline that either may take; software GL pays for
+    // a triangle it sets up, hardly for one it skips.
     int Submit(FrameStats& stats) {
+        if (look.cullBackFaces) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
         int count = 0;
-        for (int k = 0; k < kMeshKinds; ++k) {
-            const std::vector<float>& list = instances[k];
+        for (std::size_t i = 0; i < instances.size(); ++i) {
+            const std::vector<float>& list = instances[i];
             if (list.empty()) continue;
+            const std::size_t k = i % kMeshKinds;
+            const bool mirrored = i >= kMeshKinds;
             const auto n = static_cast<GLsizei>(list.size() / kInstanceFloats);
             glBindVertexArray(meshVao[k]);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo[k]);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(float)), list.data(),
                          GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, meshIndices[k], GL_UNSIGNED_SHORT, nullptr, n);
-            ++stats.drawCalls;
+            if (look.cullBackFaces) {
+                const GLsizei all = meshIndices[k], clockwise = meshClockwise[k];
+                DrawRange(all, clockwise, n, mirrored ? GL_CCW : GL_CW, stats);
+                DrawRange(all + clockwise, all - clockwise, n, mirrored ? GL_CW : GL_CCW, stats);
+            } else {
+                DrawRange(0, meshIndices[k], n, GL_CCW, stats);
+            }
             stats.triangles += static_cast<long>(meshIndices[k] / 3) * n;
             count += n;
         }
         glBindVertexArray(0);
+        glFrontFace(GL_CCW);
+        glDisable(GL_CULL_FACE);
         return count;
+    }
+
+    // `count` indices from `first` of the bound primitive's element buffer, `instances` times, the faces wound
+    // `front` in the window facing the view.
+    static void DrawRange(GLsizei first, GLsizei count, GLsizei instances, GLenum front, FrameStats& stats) {
+        if (count == 0) return;
+        glFrontFace(front);
+        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                                reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(std::uint16_t)),
+                                instances);
+        ++stats.drawCalls;
     }
 
     // The look for this GL and the environment's switches (render_look.h), said once in the log.
@@ -457,7 +480,8 @@ struct Renderer::Impl {
     // A model view or a thumbnail: the renderers alone, no shadows.
     int DrawMeshes(const std::vector<MeshRenderer*>& renderers, const View& camera, FrameStats& stats) {
         const Mat4 viewProjection = ViewProjection(camera);
-        Collect(renderers, Frustum(viewProjection, camera.eye, std::max(camera.farPlane, 1.0f)), Pass::Stage);
+        const Frustum frustum(viewProjection, camera.eye, std::max(camera.farPlane, 1.0f));
+        Collect(renderers, {frustum}, Pass::Stage);
         UseMeshProgram(camera, viewProjection, false);
         return Submit(stats);
     }
@@ -473,8 +497,10 @@ struct Renderer::Impl {
             (cols[2] - cols[0] * tx + cols[1] * ty).normalized(), (cols[2] + cols[0] * tx + cols[1] * ty).normalized()};
         shadow.Fit(camera.eye, corners, kSun, kShadowReach);
         const Frustum light(shadow.lightViewProjection(), camera.eye, 1e6f);
-        Collect(renderers, light, Pass::Shadow);
-        CollectStatic(engine, light, camera.fog, Pass::Shadow);
+        const Frustum seen(ViewProjection(camera), camera.eye, 1e6f);
+        const Cull cull{light, &seen, kSun * shadow.depth(), 2.0f * shadow.texelWorld() + kShadowSlack};
+        Collect(renderers, cull, Pass::Shadow);
+        CollectStatic(engine, cull, camera.fog, Pass::Shadow);
         shadow.Begin();
         glUseProgram(depthProgram);
         glUniformMatrix4fv(depthLightViewProjection, 1, GL_FALSE, shadow.lightViewProjection().m);
@@ -540,8 +566,8 @@ struct Renderer::Impl {
         DepthPass();
         const Mat4 viewProjection = ViewProjection(view);
         const Frustum frustum(viewProjection, view.eye, FogOf(view).second);
-        Collect(renderers, frustum, Pass::World);
-        CollectStatic(engine, frustum, view.fog, Pass::World);
+        Collect(renderers, {frustum}, Pass::World);
+        CollectStatic(engine, {frustum}, view.fog, Pass::World);
         UseMeshProgram(view, viewProjection, shadows);
         stats.meshInstances = Submit(stats);
         DrawParticles(view, nullptr, stats);
@@ -673,86 +699,6 @@ struct Renderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_SCISSOR_TEST);
     }
-
-    // Renders every thumbnail asked for (skipping those whose model is gone), each into an offscreen buffer,
-    // and hands it back to be shown: they are asked for as they are about to be seen.
-    void RenderThumbnails(FrameStats& stats) {
-        ThumbnailRequest request;
-        while (Thumbnails::TakeNext(request)) {
-            std::vector<MeshRenderer*> renderers;
-            if (const GameObject* model = request.model.get())
-                model->GetComponentsInChildren<MeshRenderer>(renderers, GameObject::Inactive::Include);
-            if (!renderers.empty()) RenderThumbnail(request, renderers, stats);
-        }
-    }
-
-    void RenderThumbnail(const ThumbnailRequest& request, const std::vector<MeshRenderer*>& renderers,
-                         FrameStats& stats) {
-        const int size = request.size * kThumbnailSupersample;
-        GLuint fbo = 0, colour = 0, depth = 0;
-        glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        colour = AttachRenderbuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, size, size, 0);
-        depth = AttachRenderbuffer(GL_DEPTH_ATTACHMENT, GL_DEPTH_COMPONENT24, size, size, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-            glViewport(0, 0, size, size);
-            glDisable(GL_SCISSOR_TEST);
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            DepthPass();
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawMeshes(renderers, ThumbnailView(renderers), stats);
-            std::vector<unsigned char> pixels(static_cast<std::size_t>(size) * size * 4);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            Thumbnails::Store(request, Downsample(pixels, size));
-        } else {
-            LogWarning("RENDER", "thumbnail \"" + request.picture + "\": the offscreen buffer is incomplete");
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(1, &colour);
-        glDeleteRenderbuffers(1, &depth);
-        glDeleteFramebuffers(1, &fbo);
-    }
-
-    // A three-quarter front view that fits the model's parts.
-    static View ThumbnailView(const std::vector<MeshRenderer*>& renderers) {
-        Vector3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
-        for (const MeshRenderer* r : renderers) {
-            const Vector3 p = r->transform().position();
-            const Vector3 s = r->transform().lossyScale();
-            const float half = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * 0.5f;
-            low = {std::min(low.x, p.x - half), std::min(low.y, p.y - half), std::min(low.z, p.z - half)};
-            high = {std::max(high.x, p.x + half), std::max(high.y, p.y + half), std::max(high.z, p.z + half)};
-        }
-        const Vector3 centre = (low + high) * 0.5f;
-        const float radius = std::max((high - low).magnitude() * 0.5f, 0.01f);
-        const float distance = radius * 0.74f / std::sin(kThumbnailFov * 0.5f * kDeg2Rad);
-        return OrbitView(centre, Quaternion::identity(), distance, kThumbnailPitch, kThumbnailYaw, kThumbnailFov, 1.0f);
-    }
-
-    // Averages each square of supersampled pixels into one, rows turned top first. Colour is averaged over the
-    // covered samples only, so the edges do not darken towards the transparent background.
-    static std::vector<std::uint8_t> Downsample(const std::vector<unsigned char>& pixels, int size) {
-        const int k = kThumbnailSupersample;
-        const int out = size / k;
-        std::vector<std::uint8_t> result(static_cast<std::size_t>(out) * out * 4);
-        for (int y = 0; y < out; ++y)
-            for (int x = 0; x < out; ++x) {
-                float rgb[3] = {0, 0, 0}, alpha = 0.0f;
-                for (int dy = 0; dy < k; ++dy)
-                    for (int dx = 0; dx < k; ++dx) {
-                        const std::size_t i = (static_cast<std::size_t>(y * k + dy) * size + (x * k + dx)) * 4;
-                        const float a = pixels[i + 3] / 255.0f;
-                        for (int c = 0; c < 3; ++c) rgb[c] += pixels[i + c] * a;
-                        alpha += a;
-                    }
-                const std::size_t o = (static_cast<std::size_t>(out - 1 - y) * out + x) * 4;
-                for (int c = 0; c < 3; ++c)
-                    result[o + c] = static_cast<std::uint8_t>(alpha > 0.0f ? std::lround(rgb[c] / alpha) : 0);
-                result[o + 3] = static_cast<std::uint8_t>(std::lround(alpha / (k * k) * 255.0f));
-            }
-        return result;
-    }
 };
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -783,7 +729,9 @@ Renderer::~Renderer() = default;
 
 void Renderer::Draw(const Engine& engine, float frameSeconds) {
     stats_ = {};
-    impl_->RenderThumbnails(stats_);
+    impl_->thumbnailStats = {};
+    impl_->thumbnails.PaintRequested();
+    stats_ = impl_->thumbnailStats;
     const int w = Screen::width();
     const int h = Screen::height();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -16,7 +16,8 @@
 // last the debug overlay. A ModelView's objects are left out of the world
 // and drawn in its place among the UI, through its own camera, without
 // shadows. Before the frame, every thumbnail asked for (engine/render/
-// thumbnails.h) is rendered offscreen and stored as a Picture. The run it
+// thumbnails.h) is rendered offscreen and stored as a Picture
+// (thumbnail_painter.h). The run it
 // draws asks for visual effects when its application was told a window
 // draws it (Application::setDrawn).
 // Shapes and the camera are drawn at their transforms' drawn poses

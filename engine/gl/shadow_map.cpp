@@ -78,6 +78,7 @@ void ShadowMap::Fit(Vector3 eye, const Vector3 (&corners)[4], Vector3 sunDirecti
     low.y = std::floor(low.y / (h / n)) * (h / n);
     const float d = high.z - low.z;
     texelWorld_ = std::max(w, h) / n;
+    depth_ = d;
 
     Mat4& m = lightViewProjection_;
     const Vector3 rows[3] = {r * (2.0f / w), u * (2.0f / h), f * (2.0f / d)};

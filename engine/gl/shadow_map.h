@@ -36,6 +36,7 @@ public:
     GLuint texture() const { return texture_; }
     float texel() const { return 1.0f / static_cast<float>(size_); }
     float texelWorld() const { return texelWorld_; }  // one texel's width on the ground, in units
+    float depth() const { return depth_; }            // the box's depth along the sunlight, in units
 
 private:
     GLuint fbo_ = 0;
@@ -43,6 +44,7 @@ private:
     int size_ = 0;
     gl::Mat4 lightViewProjection_;
     float texelWorld_ = 0.0f;
+    float depth_ = 0.0f;
 };
 
 }  // namespace engine

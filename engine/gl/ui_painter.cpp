@@ -15,8 +15,9 @@
 #include "engine/core/log.h"
 #include "engine/gl/gl_api.h"
 #include "engine/gl/gl_program.h"
-#include "engine/gl/shader_cache.h"
+#include "engine/gl/mip_levels.h"
 #include "engine/gl/renderer.h"
+#include "engine/gl/shader_cache.h"
 #include "engine/gl/world_effects.h"
 #include "engine/render/model_view.h"
 #include "engine/render/picture.h"
@@ -37,7 +38,7 @@ constexpr float kModeShape = 0.0f;
 constexpr float kModeText = 1.0f;
 constexpr float kModePicture = 3.0f;
 constexpr std::string_view kSpriteTag = "<sprite name=";  // "<sprite name=NAME>": the picture NAME, inline
-constexpr std::uint64_t kTextKeepFrames = 180;  // unused text textures live about three seconds
+constexpr std::uint64_t kTextKeepFrames = 180;            // unused text textures live about three seconds
 
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
@@ -277,12 +278,9 @@ const Picture* UiPainter::UploadPicture(const std::string& name, unsigned& textu
         Flush();  // the upload below rebinds the texture the batch may be waiting on
         if (!t.texture) glGenTextures(1, &t.texture);
         glBindTexture(GL_TEXTURE_2D, t.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     picture->rgba.data());
         // Mipmaps: a sprite or a car's picture is mostly drawn smaller than it was made; the nearest level keeps
         // its fine lines (a coin's ring) sharper than a blend of two.
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadWithMipLevels(picture->rgba.data(), picture->width, picture->height);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);  // the sharper level
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -375,7 +373,7 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
     }
     if (!face) return;
     const float k = pixels / static_cast<float>(rendered);  // rendered size to drawn size
-    const float sprite = pixels * 0.9f;  // an inline sprite's side
+    const float sprite = pixels * 0.9f;                     // an inline sprite's side
     auto measure = [&](const std::string& s) {
         int w = 0, h = 0;
         TTF_SizeUTF8(face->font, s.c_str(), &w, &h);
@@ -450,10 +448,10 @@ void UiPainter::DrawText(const PixelRect& r, const std::string& text, const Text
         if (align == TextAlign::Right) x += r.width - widths[l];
         for (const Piece& p : lines[l]) {
             if (p.text.empty())
-                runs.push_back({{x + p.width * 0.5f - sprite * 0.5f, y + lineHeight * 0.5f - sprite * 0.5f, sprite,
-                                 sprite},
-                                nullptr,
-                                &p.sprite});
+                runs.push_back(
+                    {{x + p.width * 0.5f - sprite * 0.5f, y + lineHeight * 0.5f - sprite * 0.5f, sprite, sprite},
+                     nullptr,
+                     &p.sprite});
             else if (const TextTexture* t = Texture(p.text, rendered, chosen))
                 runs.push_back(
                     {{x, y, static_cast<float>(t->width) * k, static_cast<float>(t->height) * k}, t, nullptr});
@@ -511,8 +509,9 @@ void UiPainter::DrawMarks(MarkLayer layer) {
                 Sprite({m.x, m.y, m.width, m.height}, m.text, m.color.a);
                 break;
             case ScreenMark::Kind::Text:
-                DrawText({m.x, m.y, m.width, m.height}, m.text,
-                         {m.pixels, TextAlign::Center, kDisplay, m.color, Color{ink.r, ink.g, ink.b, ink.a * m.color.a}});
+                DrawText(
+                    {m.x, m.y, m.width, m.height}, m.text,
+                    {m.pixels, TextAlign::Center, kDisplay, m.color, Color{ink.r, ink.g, ink.b, ink.a * m.color.a}});
                 break;
         }
     }
@@ -655,7 +654,8 @@ void UiPainter::Draw(const Engine& engine, const std::string& overlay, FrameStat
     for (const WorldLabel& l : labels) {
         // The display face with a dark outline, as every text over the road, so it reads on any theme.
         const Color outline{0.08f, 0.08f, 0.12f, l.color.a * 0.85f};
-        DrawText({l.x, l.y, l.pixels * 4, l.pixels * 1.4f}, l.text, {l.pixels, TextAlign::Left, kDisplay, l.color, outline});
+        DrawText({l.x, l.y, l.pixels * 4, l.pixels * 1.4f}, l.text,
+                 {l.pixels, TextAlign::Left, kDisplay, l.color, outline});
     }
 
     std::vector<Canvas*> canvases = engine.FindObjectsOfType<Canvas>();

@@ -178,4 +178,34 @@ void main() {
 }
 )";
 
+// Camera-facing sprites of the particles and the effects' sparks: a soft round dot, lighter at its centre.
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentreSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 p = aCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = clamp((1.0 - r) * 6.0, 0.0, 1.0);
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb * (1.1 - 0.3 * r), vColor.a * a);
+}
+)";
+
 }  // namespace engine::shaders

@@ -44,15 +44,20 @@ void ContactBook::Note(const Party& x, const Party& y, bool close, Source source
 }
 
 void ContactBook::EndStep(const Gatherer& gather) {
-    // The notes of one pair keep the order the world found them in.
-    std::sort(notes_.begin(), notes_.end(),
-              [](const Noted& l, const Noted& r) { return l.key != r.key ? l.key < r.key : l.order < r.order; });
+    // The notes of one pair keep the order the world found them in. Their
+    // keys are sorted, not the notes themselves, which are six times larger.
+    std::vector<Sorted>& sorted = sorted_;
+    sorted.clear();
+    for (const Noted& n : notes_) sorted.push_back({n.key, n.order});
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Sorted& l, const Sorted& r) { return l.key != r.key ? l.key < r.key : l.order < r.order; });
+    auto note = [this, &sorted](std::size_t k) -> const Noted& { return notes_[sorted[k].order]; };
     std::vector<Pair>& next = next_;
     next.clear();
     constexpr std::uint64_t kEnd = std::numeric_limits<std::uint64_t>::max();
     std::size_t i = 0, j = 0;
-    while (i < notes_.size() || j < pairs_.size()) {
-        const std::uint64_t noted = i < notes_.size() ? notes_[i].key : kEnd;
+    while (i < sorted.size() || j < pairs_.size()) {
+        const std::uint64_t noted = i < sorted.size() ? sorted[i].key : kEnd;
         const std::uint64_t kept = j < pairs_.size() ? pairs_[j].key : kEnd;
         if (noted > kept) {  // no longer touching
             const Pair& gone = pairs_[j++];
@@ -62,22 +67,22 @@ void ContactBook::EndStep(const Gatherer& gather) {
         }
         const std::size_t first = i;
         bool close = false;
-        for (; i < notes_.size() && notes_[i].key == noted; ++i) close = close || notes_[i].close;
+        for (; i < sorted.size() && sorted[i].key == noted; ++i) close = close || note(i).close;
         if (noted == kept) {  // still touching; the velocities are this step's
             next.push_back(pairs_[j++]);
-            next.back().a = notes_[first].a;
-            next.back().b = notes_[first].b;
+            next.back().a = note(first).a;
+            next.back().b = note(first).b;
             continue;
         }
         if (!close) continue;  // near, not touching yet
-        const Noted& n = notes_[first];
+        const Noted& n = note(first);
         const bool trigger = n.a.trigger || n.b.trigger;
         next.push_back({noted, n.a, n.b, trigger, false, false});
         Event e{trigger ? Kind::TriggerEnter : Kind::Collision, noted, n.a, n.b, true, true, {}};
         if (!trigger)
             for (std::size_t k = first; k < i; ++k)
-                if (k == first || notes_[k].source != notes_[k - 1].source)  // a compound's points come once
-                    gather(notes_[k].source, n.a.id, n.b.id, e.contactsA);
+                if (k == first || note(k).source != note(k - 1).source)  // a compound's points come once
+                    gather(note(k).source, n.a.id, n.b.id, e.contactsA);
         queued_.push_back(std::move(e));
     }
     pairs_.swap(next);

@@ -70,6 +70,10 @@ private:
         Source source = nullptr;
         bool close = false;
     };
+    struct Sorted {
+        std::uint64_t key = 0;
+        std::uint32_t order = 0;  // the note's place in `notes_`
+    };
     enum class Kind : std::uint8_t { Collision, TriggerEnter, TriggerExit };
     struct Event {
         Kind kind = Kind::Collision;
@@ -87,7 +91,8 @@ private:
 
     std::vector<Pair> pairs_;  // sorted by key
     std::vector<Pair> next_;   // the pairs being made by EndStep; kept for its storage
-    std::vector<Noted> notes_;
+    std::vector<Noted> notes_;   // in the order the world noted them
+    std::vector<Sorted> sorted_;  // their keys in pair order; kept for its storage
     std::vector<Event> queued_;
 };
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/assert.h"
+#include "engine/core/class_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/body_backend.h"
@@ -260,6 +261,8 @@ struct PhysicsWorld::Impl {
     bool lookAtAll = true;
     std::uint64_t seenEpoch = 0;
     std::unordered_map<const GameObject*, Actor*> byObject;
+    ClassCast<Collider> asCollider;  // every component of the scene is asked: by class
+    ClassCast<RigidBody> asRigidBody;
     ContactBook book;
     Engine* engine = nullptr;
     bool scanned = false;
@@ -283,8 +286,8 @@ PhysicsWorld::Impl::~Impl() {
 // Components in and out
 
 void PhysicsWorld::Impl::Adopt(Component& c) {
-    auto* collider = dynamic_cast<Collider*>(&c);
-    auto* rb = collider ? nullptr : dynamic_cast<RigidBody*>(&c);
+    auto* collider = asCollider(c);
+    auto* rb = collider ? nullptr : asRigidBody(c);
     if ((!collider && !rb) || c.destroyRequested() || !c.gameObject()) return;
     Actor& a = ActorFor(*c.gameObject());
     if (rb) {
@@ -751,7 +754,7 @@ void PhysicsWorld::OnComponentRemoved(Component& component) {
         a.rbHandle = {};
         a.dirty = true;
         impl_->lookAtAll = true;
-    } else if (auto* c = dynamic_cast<Collider*>(&component)) {
+    } else if (auto* c = impl_->asCollider(component)) {
         const auto slot = std::find_if(a.slots.begin(), a.slots.end(), [c](const auto& s) { return s->collider == c; });
         if (slot == a.slots.end()) return;
         impl_->RemoveFromWorld(a);  // the body's shape may hold this collider's

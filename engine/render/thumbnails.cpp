@@ -1,12 +1,12 @@
 #include "engine/render/thumbnails.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/hash.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/picture.h"
 #include "engine/render/render_queue.h"
@@ -23,20 +23,11 @@ Book* TheBook() {
     return queue ? &queue->thumbnails : nullptr;
 }
 
-// FNV-1a over the bytes of plain values.
-class LookHash {
-public:
-    template <class T>
-    void Add(const T& value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char b : bytes) hash_ = (hash_ ^ b) * 1099511628211ull;
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
+// A plain value's bytes into the look's hash.
+template <class T>
+void Add(Fnv1a& hash, const T& value) {
+    hash.AddBytes(&value, sizeof value);
+}
 
 // Everything the window's thumbnail draws depends on; the model's own place in the world does not count, as the
 // view is fitted to its parts.
@@ -44,21 +35,21 @@ std::uint64_t LookOf(const GameObject& model, int size) {
     std::vector<MeshRenderer*> renderers;
     model.GetComponentsInChildren<MeshRenderer>(renderers, GameObject::Inactive::Include);
     const Vector3 origin = model.transform().position();
-    LookHash hash;
-    hash.Add(size);
+    Fnv1a hash;
+    Add(hash, size);
     for (const MeshRenderer* r : renderers) {
         const Transform& t = r->transform();
-        hash.Add(r->mesh);
-        hash.Add(r->enabled);
-        hash.Add(t.position() - origin);
-        hash.Add(t.rotation());
-        hash.Add(t.lossyScale());
+        Add(hash, r->mesh);
+        Add(hash, r->enabled);
+        Add(hash, t.position() - origin);
+        Add(hash, t.rotation());
+        Add(hash, t.lossyScale());
         if (const Material* m = r->drawnMaterial().get()) {
-            hash.Add(m->color);
-            hash.Add(m->pattern);
-            hash.Add(m->gloss);
-            hash.Add(m->glow);
-            hash.Add(m->shadedEdges);
+            Add(hash, m->color);
+            Add(hash, m->pattern);
+            Add(hash, m->gloss);
+            Add(hash, m->glow);
+            Add(hash, m->shadedEdges);
         }
     }
     return hash.value();

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/start_trace.h"
 #include "engine/gl/gl_api.h"
 #include "engine/render/picture_decode.h"
 #include "engine/render/screen.h"
@@ -139,8 +140,10 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
     }
+    TracePhase("window: SDL's video");
     // Game controllers are optional: without them a vibration is only counted.
     impl_->rumbles = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    TracePhase("window: game controllers");
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -166,7 +169,9 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
         error = std::string("the window could not be made: ") + SDL_GetError();
         return false;
     }
+    TracePhase("window: made");
     SetIcon(impl_->window, config.iconPng);
+    TracePhase("window: its icon");
     // ZESTRUN_GL=core goes straight to the desktop context: how the fallback is tried on a machine that has both.
     const char* wanted = std::getenv("ZESTRUN_GL");
     const bool coreOnly = wanted && std::string_view(wanted) == "core";

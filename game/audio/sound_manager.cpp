@@ -24,7 +24,7 @@ constexpr std::array<float, 5> kClickPitches{1.0f, 1.06f, 1.02f, 1.09f, 1.04f}; 
 // Whether anything is mixed: a run without sound (the demo) makes no samples ahead.
 bool Mixed() {
     const engine::AudioSystem* system = engine::AudioSystem::Current();
-    return system && system->output() != engine::AudioOutput::None;
+    return system && system->mixes();
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <unordered_map>
 
 #include "engine/ads/ad_screen.h"
-#include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_system.h"
+#include "game/bot/footprints.h"
 #include "game/bot/lane_plans.h"
 #include "game/flow/game_run.h"
 #include "game/flow/menus.h"
@@ -30,20 +30,19 @@
 namespace zestrun {
 namespace {
 
+using footprints::kCarHalfLength;
+using footprints::kStepSeconds;
+using footprints::Path;
 using lanes::Across;
 using lanes::kRoadHalfWidth;
-using lanes::kSafeMargin;
 using lanes::kSteps;
 using lanes::Level;
 
-constexpr float kCarHalfLength = 1.2f;  // half the car's length, the same
-constexpr float kCarTop = 1.0f;         // parts of an obstacle higher than this pass over the car
 constexpr float kLookBehind = 2.5f;     // obstacles this far behind the car still matter
 constexpr float kLookAhead = 18.0f;     // and this far ahead
 constexpr float kWindowAhead = 8.0f;    // where the bot keeps the car ahead of the rig
 constexpr float kSteerGain = 3.0f;      // the car's sideways speed per unit of drag: 2 x 1.5 x thrust
 constexpr float kForwardGain = 2.0f;    // its forward speed per unit of drag along z
-constexpr float kStepSeconds = 0.05f;   // the look-ahead runs in steps of this (lanes::kSteps of them)
 
 int Balance(const engine::Engine& engine) {
     const CoinsManager* wallet = engine.FindObjectOfType<CoinsManager>();
@@ -62,84 +61,6 @@ struct RoadView {
 RoadView Look(const engine::Engine& e) {
     return {e.FindObjectOfType<PlayerControl>(), e.FindObjectsOfType<ObstacleScript>(),
             e.FindObjectsOfType<CoinScript>()};
-}
-
-// Where an obstacle is on the road: its extent in x and z (world units) of
-// its parts low enough to hit the car; `low` false when it has none.
-struct Footprint {
-    float minX = std::numeric_limits<float>::max();
-    float maxX = std::numeric_limits<float>::lowest();
-    float minZ = std::numeric_limits<float>::max();
-    float maxZ = std::numeric_limits<float>::lowest();
-    bool low = false;
-
-    void Add(engine::Vector3 p) {
-        if (p.y > kCarTop) return;
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minZ = std::min(minZ, p.z);
-        maxZ = std::max(maxZ, p.z);
-        low = true;
-    }
-};
-
-// The moving group an obstacle rides on: a looping clip on one of its
-// parents; none for an obstacle that stays where it is.
-struct MovingGroup {
-    const engine::Animator* animator = nullptr;
-    const engine::AnimClip* clip = nullptr;
-};
-
-MovingGroup MovingGroupOf(const engine::GameObject& o) {
-    for (const engine::Transform* t = o.transform().parent(); t; t = t->parent()) {
-        const auto* animator = t->gameObject()->GetComponent<engine::Animator>();
-        if (!animator || !animator->enabled() || !animator->controller) continue;
-        const engine::AnimClip* clip = animator->controller->FindState(animator->currentState());
-        if (clip && clip->loop && clip->length() > 0.0f) return {animator, clip};
-    }
-    return {};
-}
-
-// The obstacle's footprint at each look-ahead step, as a player who has
-// watched a moving group's rhythm expects it: the corners of its unit
-// primitive, carried along with the group's pose later in its clip.
-std::array<Footprint, kSteps> FootprintsOf(const engine::GameObject& o, const MovingGroup& group) {
-    std::array<engine::Vector3, 8> corners{};
-    std::size_t n = 0;
-    for (const float cx : {-0.5f, 0.5f})
-        for (const float cy : {-0.5f, 0.5f})
-            for (const float cz : {-0.5f, 0.5f}) corners[n++] = o.transform().TransformPoint({cx, cy, cz});
-
-    std::array<Footprint, kSteps> path{};
-    if (!group.animator) {
-        for (const engine::Vector3& c : corners) path[0].Add(c);
-        path.fill(path[0]);
-        return path;
-    }
-    // The corners in the group's own frame, scaled; the clip moves that frame within its parent.
-    const engine::Transform& pivot = group.animator->transform();
-    const engine::Transform* above = pivot.parent();
-    const engine::Vector3 s = pivot.localScale();
-    for (engine::Vector3& c : corners) {
-        const engine::Vector3 local = pivot.InverseTransformPoint(c);
-        c = {local.x * s.x, local.y * s.y, local.z * s.z};
-    }
-    for (int i = 0; i < kSteps; ++i) {
-        engine::Vector3 position = pivot.localPosition();
-        engine::Quaternion rotation = pivot.localRotation();
-        const float t = std::fmod(group.animator->stateTime() + i * kStepSeconds, group.clip->length());
-        for (const engine::AnimTrack& track : group.clip->tracks) {
-            if (!track.path.empty()) continue;
-            if (track.property == engine::AnimProperty::LocalPosition) position = track.Sample(t);
-            if (track.property == engine::AnimProperty::LocalEuler)
-                rotation = engine::Quaternion::Euler(track.Sample(t));
-        }
-        for (const engine::Vector3& c : corners) {
-            const engine::Vector3 moved = position + rotation * c;
-            path[static_cast<std::size_t>(i)].Add(above ? above->TransformPoint(moved) : moved);
-        }
-    }
-    return path;
 }
 
 // How the car will move while the finger holds a lane. Sideways it closes
@@ -208,22 +129,22 @@ struct Autoplay::Footprints {
     struct Seen {
         engine::Handle<engine::GameObject> object;  // null once the object is gone
         std::uint64_t version = 0;                  // its transform's pose version then
-        std::array<Footprint, kSteps> path{};
+        Path path{};
     };
     static constexpr std::size_t kKept = 512;  // past this many, the gone ones are forgotten
     std::unordered_map<const engine::GameObject*, Seen> seen;
-    std::array<Footprint, kSteps> moving{};  // a moving obstacle's, this frame
-    Level level;                             // this frame's, its storage kept from frame to frame
+    Path moving{};  // a moving obstacle's, this frame, at the steps where the car may meet it
+    Level level;    // this frame's, its storage kept from frame to frame
 
-    const std::array<Footprint, kSteps>& Of(const engine::GameObject& o) {
-        const MovingGroup group = MovingGroupOf(o);
-        if (group.animator) return moving = FootprintsOf(o, group);
+    const Path& Of(const engine::GameObject& o, const std::array<float, kSteps>& carZ) {
+        const footprints::MovingGroup group = footprints::MovingGroupOf(o);
+        if (group.animator) return moving = footprints::PathOf(o, group, &carZ);
         if (seen.size() > kKept) std::erase_if(seen, [](const auto& e) { return !e.second.object; });
         Seen& s = seen[&o];
         if (s.object.get() != &o || s.version != o.transform().poseVersion()) {
             s.object = engine::Handle<engine::GameObject>(const_cast<engine::GameObject*>(&o));
             s.version = o.transform().poseVersion();
-            s.path = FootprintsOf(o, group);
+            s.path = footprints::PathOf(o, group, nullptr);
         }
         return s.path;
     }
@@ -263,11 +184,11 @@ float Autoplay::ChooseLane(float carX, float carZ, float* nearestCrashX) {
             nearest = dz;
             *nearestCrashX = p.x;
         }
-        const std::array<Footprint, kSteps>& path = footprints_->Of(o);
+        const Path& path = footprints_->Of(o, drive.z);
         for (std::size_t i = 0; i < path.size(); ++i) {
-            const Footprint& f = path[i];
+            const footprints::Footprint& f = path[i];
             const float z = drive.z[i];
-            if (f.low && z + kCarHalfLength + kSafeMargin > f.minZ && z - kCarHalfLength - kSafeMargin < f.maxZ)
+            if (f.low && footprints::NearAlong(z, f.minZ, f.maxZ))
                 level[i].push_back({f.minX, f.maxX, z + kCarHalfLength > f.minZ && z - kCarHalfLength < f.maxZ});
         }
     }

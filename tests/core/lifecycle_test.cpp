@@ -2,7 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/core/recorder.h"
 
@@ -211,6 +214,57 @@ TEST_F(LifecycleTest, BehaviourDisabledAtBuildWakesButStartsWhenEnabled) {
     a->setEnabled(true);
     Frames(1);
     EXPECT_THAT(TakeFrameCalls(), ElementsAre("A.OnEnable", "A.Start", "A.Update", "A.LateUpdate"));
+}
+
+// Behaviours that cannot start yet (disabled, inactive) wait while frames go
+// by. Whatever lets one start (enabled, activated, enabled from another's
+// Start) starts it at the engine's next look, and those that can start at
+// once start in the order they came, newcomers after them.
+TEST_F(LifecycleTest, WaitingBehavioursStartWhenFreedInTheOrderTheyCame) {
+    Recorder* off = Spawn("Off");
+    off->setEnabled(false);
+    engine::GameObject* hidden = engine.CreateObject("Hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>("Hidden", &log);
+    Recorder* late = Spawn("Late");
+    late->setEnabled(false);
+    Frames(3);
+    EXPECT_THAT(Only(Take(), {"Start"}), IsEmpty());
+
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        std::vector<std::string> starts;  // in the next frame
+    };
+    Recorder* freed = nullptr;
+    const Step steps[] = {
+        {"a newcomer behind the waiting ones", [&] { Spawn("New"); }, {"New.Start"}},
+        {"enabled in the other order, started in theirs",
+         [&] {
+             late->setEnabled(true);
+             off->setEnabled(true);
+         },
+         {"Off.Start", "Late.Start"}},
+        {"activated", [&] { hidden->SetActive(true); }, {"Hidden.Start"}},
+        {"enabled from a Start, started in the same frame after the fixed steps",
+         [&] {
+             freed = Spawn("Freed");
+             freed->setEnabled(false);
+             Spawn("Starter", nullptr, {.start = [&](Recorder&) { freed->setEnabled(true); }});
+         },
+         {"Starter.Start", "Starter.FixedUpdate", "Freed.Start"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        Take();
+        Frames(1, 0.02);
+        const std::vector<std::string> calls = Take();
+        std::vector<std::string> starts;
+        for (const std::string& c : calls)
+            if (c.ends_with(".Start") || c == "Starter.FixedUpdate") starts.push_back(c);
+        EXPECT_EQ(starts, step.starts);
+    }
 }
 
 // Parent P holds C1, C2 (made inactive before its behaviour was added, so

@@ -124,6 +124,24 @@ TEST_F(LookupTest, AnswersAsAWalkOverTheSceneThroughEveryChange) {
     EXPECT_EQ(engine.FindObjectOfType<Wheel>()->gameObject()->name(), "Keeper");  // the survivor is older than the load
 }
 
+// Which lists a class joins is worked out once per class: a list first asked
+// for after its classes were attached must still take their later copies in
+// and let them go.
+TEST_F(LookupTest, AListAskedForLateKeepsClassesSeenBeforeIt) {
+    EXPECT_TRUE(engine.FindObjectsOfType<Wheel>().empty());
+    Make("Early wheel")->AddComponent<Wheel>();
+    Make("Early part")->AddComponent<Part>();
+    ExpectSameAsWalk("the list of parts first asked for here");
+    Make("Late wheel")->AddComponent<Wheel>();
+    Make("Late part")->AddComponent<Part>();
+    ExpectSameAsWalk("copies of both classes after it");
+    engine::Destroy(Named("Early wheel"));
+    engine::Destroy(Named("Late part"));
+    Frames(1);
+    ExpectSameAsWalk("one of each gone");
+    EXPECT_EQ(engine.FindObjectsOfType<Part>().size(), 2u);
+}
+
 TEST_F(LookupTest, AcceptPicksTheFirstMatchInSceneOrder) {
     Make("One")->AddComponent<Part>();
     Make("Two")->AddComponent<Wheel>();

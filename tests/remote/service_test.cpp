@@ -263,7 +263,7 @@ TEST(RuntimeConfigTest, TypedReadsFallBackOnAbsentOrOtherTypedValues) {
 
 TEST_F(ServiceTest, HttpGetRefusesAddressesThatAreNotWebLinks) {
     for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "", "http://"}) {
-        const engine::HttpGetResult got = engine::HttpGet({url, 1.0, 1024, nullptr, {}});
+        const engine::HttpGetResult got = engine::HttpGet({url, 1.0, 1024, nullptr, ""});
         EXPECT_FALSE(got.ok) << url;
         EXPECT_NE(got.error.find("not an http or https link"), std::string::npos) << url << ": " << got.error;
     }

@@ -43,4 +43,24 @@ TEST(Frustum, KeepsWhatMayShowAndSkipsTheRest) {
     for (const Case& c : cases) EXPECT_EQ(frustum.SphereVisible(c.centre, c.radius), c.visible) << c.what;
 }
 
+// The sun's map keeps a caster only when its shadow can fall into the view: the sphere swept along the sunlight
+// (here straight down and ahead, 40 units) against the view's planes.
+TEST(Frustum, KeepsACasterWhoseShadowCanReachTheView) {
+    const Frustum frustum(Projection(), {0, 0, 0}, 1e6f);
+    const Vector3 sweep{0, -20, 35};
+    struct Case {
+        const char* what;
+        Vector3 centre;
+        bool kept;
+    } const cases[] = {
+        {"in view", {0, 0, 10}, true},
+        {"above the view, its shadow falling into it", {0, 15, 10}, true},
+        {"behind the camera, its shadow falling ahead into the view", {0, 5, -5}, true},
+        {"below the view, the shadow going further down", {0, -30, 10}, false},
+        {"beside the view, the sunlight not crossing it", {60, 0, 10}, false},
+        {"past the far plane", {0, 0, 1200}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frustum.SweptSphereInPlanes(c.centre, 1.0f, sweep), c.kept) << c.what;
+}
+
 }  // namespace

@@ -54,6 +54,7 @@ TEST(RenderLook, TheSwitchesOverTheChoice) {
         const engine::gl::RenderLook look = ChooseRenderLook(c.renderer);
         EXPECT_EQ(look.light, c.light) << what;
         EXPECT_EQ(look.fewerFacets, c.light) << what;
+        EXPECT_EQ(look.cullBackFaces, c.light) << what;  // the full look keeps every sample a GPU would draw
         EXPECT_EQ(look.samples, c.samples) << what;
         EXPECT_EQ(look.shadowMapSize, c.shadowMap) << what;
         EXPECT_EQ(look.shadows, c.shadows) << what;
