@@ -283,13 +283,14 @@ struct Renderer::Impl {
         return true;
     }
 
-    // Appends one instance: the model matrix's columns, the normal matrix, the colour and the surface. A shape
-    // mirrored by its scale goes to a list of its own: its faces wind the other way round.
+    // Appends one instance: the model matrix's columns, the normal matrix, the colour and the surface. Where the
+    // look skips faces turned away, a shape mirrored by its scale goes to a list of its own: its faces wind the
+    // other way round.
     void Instance(MeshKind kind, Vector3 m0, Vector3 m1, Vector3 m2, Vector3 p, Vector3 s, Color c, Vector3 surface) {
         auto inverse = [](float v) { return std::fabs(v) > 1e-5f ? 1.0f / v : 1e5f; };
         const Vector3 n0 = m0 * (inverse(s.x) * inverse(s.x)), n1 = m1 * (inverse(s.y) * inverse(s.y)),
                       n2 = m2 * (inverse(s.z) * inverse(s.z));
-        const bool mirrored = Dot(Cross(m0, m1), m2) < 0.0f;
+        const bool mirrored = look.cullBackFaces && Dot(Cross(m0, m1), m2) < 0.0f;
         std::vector<float>& list = instances[static_cast<std::size_t>(kind) + (mirrored ? kMeshKinds : 0)];
         list.insert(list.end(), {m0.x, m0.y, m0.z, 0.0f, m1.x, m1.y, m1.z, 0.0f,      m2.x,      m2.y,     m2.z,
                                  0.0f, p.x,  p.y,  p.z,  1.0f, n0.x, n0.y, n0.z,      n1.x,      n1.y,     n1.z,
