@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -203,6 +204,19 @@ GameObject* Animator::Resolve(const AnimTrack& track, Binding& binding) {
     return found;
 }
 
+Quaternion Animator::Binding::Euler(Vector3 degrees) {
+    const auto x = std::bit_cast<std::uint32_t>(degrees.x);
+    const auto z = std::bit_cast<std::uint32_t>(degrees.z);
+    if (!turnsMade || x != turnedX || z != turnedZ) {
+        turnX = Quaternion::AngleAxis(degrees.x, Vector3::right());
+        turnZ = Quaternion::AngleAxis(degrees.z, Vector3::forward());
+        turnedX = x;
+        turnedZ = z;
+        turnsMade = true;
+    }
+    return Quaternion::AngleAxis(degrees.y, Vector3::up()) * turnX * turnZ;
+}
+
 void Animator::Apply(float time) {
     const std::uint64_t generation = generation_;
     const AnimClip& clip = *clip_;
@@ -234,7 +248,7 @@ void Animator::Apply(float time) {
                 target->transform().setLocalScale(v);
                 break;
             case AnimProperty::LocalEuler:
-                target->transform().setLocalEulerAngles(v);
+                target->transform().setLocalRotation(binding.Euler(v));
                 break;
             case AnimProperty::Active: {
                 // May run OnEnable / OnDisable here, which may play another state:

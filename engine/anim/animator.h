@@ -110,6 +110,12 @@ private:
     struct Binding {
         Handle<GameObject> target;
         bool warned = false;  // a missing target or component was reported for this play
+        // A LocalEuler track's turns about x and z, kept while those angles stay (a coin turns about y alone).
+        bool turnsMade = false;
+        std::uint32_t turnedX = 0, turnedZ = 0;  // the angles' bits
+        Quaternion turnX{}, turnZ{};
+
+        Quaternion Euler(Vector3 degrees);  // as Quaternion::Euler, the same products
     };
 
     void Begin(const AnimClip& clip);

@@ -28,6 +28,7 @@
 //                  background and comes back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -60,13 +61,16 @@ public:
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    // Lifecycle callbacks, in the order given above.
+    // Lifecycle callbacks, in the order given above. The three of every frame
+    // are called only on the behaviours whose class has its own: these
+    // versions note that it has none, and the engine stops calling them on
+    // it (an override never calls them).
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void Update() { idle_ |= kIdleUpdate; }
+    virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision& collision) {}
@@ -108,6 +112,8 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran last, not OnDisable
     bool destroyCalled_ = false;  // its destruction callbacks are over
     bool askedCalls_ = false;     // has scheduled a delayed call: its going looks at the waiting calls
+    static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t idle_ = 0;  // the per-frame callbacks its class leaves as they are, as found at their first call
 };
 
 }  // namespace engine

@@ -70,10 +70,10 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();                                // objects made since the last frame start now
     RunFixedSteps();                                   // behaviours, physics, contacts
     RunPendingStarts();                                // objects made during the fixed steps
-    ForEachLiveBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachLiveBehaviour(updates_, [](Behaviour& b) { b.Update(); });
     RunDelayedCalls();                                 // after Update, as the game expects
     RunRoutines();
-    ForEachLiveBehaviour([](Behaviour& b) { b.LateUpdate(); });  // after everything moved
+    ForEachLiveBehaviour(lateUpdates_, [](Behaviour& b) { b.LateUpdate(); });  // after everything moved
     for (EngineSystem* s : systems_) s->Render();
     inPhases_ = false;
     FlushDestroyed();     // last but the load: nothing above sees a half-deleted object
@@ -81,15 +81,21 @@ void Engine::RunFrame(double realSeconds) {
 }
 
 template <class Fn>
-void Engine::ForEachLiveBehaviour(Fn&& fn) {
+void Engine::ForEachLiveBehaviour(Phase& phase, Fn&& fn) {
     // Only behaviours whose Start has run, in creation order: those added
     // during the walk wait for the next frame, templates' never come. The list
     // changes only between phases (starts, FlushDestroyed), so indices hold.
-    const std::size_t count = started_.size();
+    std::vector<Behaviour*>& list = phase.behaviours;
+    const std::size_t count = list.size();
+    bool idleFound = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour& b = *started_[i];
-        if (IsLive(b)) fn(b);
+        Behaviour& b = *list[i];
+        if (!IsLive(b)) continue;
+        fn(b);
+        idleFound = idleFound || (b.idle_ & phase.idle);
     }
+    // The ones whose class has no such callback go, once.
+    if (idleFound) std::erase_if(list, [&phase](const Behaviour* b) { return b->idle_ & phase.idle; });
 }
 
 // The behaviours found waiting last time lead the list. They can start only
@@ -114,7 +120,10 @@ void Engine::RunPendingStarts() {
         }
         b->started_ = true;
         auto after = [](const Behaviour* x, const Behaviour* y) { return x->attachOrder() < y->attachOrder(); };
-        started_.insert(std::upper_bound(started_.begin(), started_.end(), b, after), b);
+        for (Phase* phase : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+            std::vector<Behaviour*>& list = phase->behaviours;
+            list.insert(std::upper_bound(list.begin(), list.end(), b, after), b);
+        }
         b->Start();
     }
     pendingStart_.insert(pendingStart_.begin(), waiting.begin(), waiting.end());
@@ -136,7 +145,7 @@ void Engine::RunFixedSteps() {
         c.fixedAccumulator -= c.fixedDeltaTime;
         c.fixedTime += c.fixedDeltaTime;
         c.inFixedStep = true;
-        ForEachLiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachLiveBehaviour(fixedUpdates_, [](Behaviour& b) { b.FixedUpdate(); });
         for (EngineSystem* s : systems_) s->FixedStep(static_cast<float>(c.fixedDeltaTime));
         c.inFixedStep = false;
     }
@@ -275,7 +284,8 @@ void Engine::DeleteDestroyed(const std::vector<Behaviour*>& leaving) {
     if (!leaving.empty()) {
         const std::uint64_t first = leaving.front()->attachOrder();
         EraseFrom(behaviours_, first, &Component::attachOrder, going);
-        EraseFrom(started_, first, &Component::attachOrder, going);
+        for (Phase* phase : {&fixedUpdates_, &updates_, &lateUpdates_})
+            EraseFrom(phase->behaviours, first, &Component::attachOrder, going);
         if (std::any_of(leaving.begin(), leaving.end(), [](const Behaviour* b) { return !b->started_; })) {
             std::erase_if(pendingStart_, going);
             waitingSeen_.count = 0;  // the waiting ones may have moved in the list

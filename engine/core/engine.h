@@ -170,8 +170,13 @@ private:
     // Frame phases.
     void RunPendingStarts();
     void RunFixedSteps();
+    // The behaviours one per-frame callback is called on.
+    struct Phase {
+        std::vector<Behaviour*> behaviours;
+        std::uint8_t idle = 0;  // the Behaviour::idle_ bit of its callback
+    };
     template <class Fn>
-    void ForEachLiveBehaviour(Fn&& fn);
+    void ForEachLiveBehaviour(Phase& phase, Fn&& fn);
     void RunDelayedCalls();
     void RunRoutines();
     void FlushDestroyed();
@@ -215,7 +220,11 @@ private:
         std::uint64_t epoch = 0;
         std::uint64_t startable = 0;
     } waitingSeen_;
-    std::vector<Behaviour*> started_;  // those whose Start has run, in creation order: the frame's phases walk these
+    // Those whose Start has run, in creation order, for each per-frame callback: the frame's phases walk these.
+    // One whose class leaves that callback as it is leaves its list at the first call.
+    Phase fixedUpdates_{{}, Behaviour::kIdleFixedUpdate};
+    Phase updates_{{}, Behaviour::kIdleUpdate};
+    Phase lateUpdates_{{}, Behaviour::kIdleLateUpdate};
     std::vector<Call> calls_;          // a heap on (dueTime, order), so a frame looks only at the calls due
     std::vector<Call> dueNow_;         // the calls of this frame's delayed-call phase
     std::size_t nextDue_ = 0;          // dueNow_ from here on has not run yet

@@ -460,10 +460,12 @@ void PhysicsWorld::Impl::Sync(Actor& a) {
     a.dormant = !live && !a.builtLive && !a.dirty && (rb != nullptr) == a.builtWithBody;
     if (a.dormant) return;
     // Placement and scale are composed from the parents only when something above moved.
-    if (live && o.transform().poseVersion() != a.seenVersion) {
-        a.seen = PoseOf(o);
-        a.seenScale = o.transform().lossyScale();
-        a.seenVersion = o.transform().poseVersion();
+    if (const Transform& t = o.transform(); live && t.poseVersion() != a.seenVersion) {
+        // Field by field: a whole Pose built on the stack and copied was read back before its parts were written.
+        a.seen.position = t.position();
+        a.seen.rotation = t.rotation();
+        a.seenScale = t.lossyScale();
+        a.seenVersion = t.poseVersion();
     }
     const Vector3 scale = live ? a.seenScale : a.builtScale;
 

@@ -167,6 +167,27 @@ TEST_P(PropertyTest, MoveWritesItsProperty) {
     }
 }
 
+// A turn keeps its turns about x and z while those angles hold: the pose must
+// be exactly the one the angles make, through spans where only y moves, where
+// x and z move too, and back to held again.
+TEST_F(AnimatorTest, ATurnIsExactlyTheRotationOfItsAngles) {
+    const AnimClip turn = engine::Keys("Turn", "", AnimProperty::LocalEuler,
+                                       {{0.0f, {90, 0, 0}},
+                                        {0.5f, {90, 180, 0}},
+                                        {1.0f, {60, 270, -20}},
+                                        {1.2f, {60, 300, -20}},
+                                        {1.5f, {-45, 360, 10}}});
+    GameObject* o = engine.CreateObject("Coin");
+    o->AddComponent<Animator>()->controller =
+        std::make_shared<const AnimatorController>(AnimatorController{{turn}, {}, "Turn"});
+    for (int frame = 0; frame < 100; ++frame) {
+        Frames(1);
+        const float t = o->GetComponent<Animator>()->stateTime();
+        const engine::Quaternion q = o->transform().localRotation();
+        EXPECT_EQ(q, engine::Quaternion::Euler(turn.tracks.front().Sample(t))) << "at " << t << " s";
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Ends of clips
 

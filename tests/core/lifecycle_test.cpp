@@ -267,6 +267,39 @@ TEST_F(LifecycleTest, WaitingBehavioursStartWhenFreedInTheOrderTheyCame) {
     }
 }
 
+// A class with only some of the per-frame callbacks: the engine stops calling
+// the others on it, and the behaviours around it keep their order.
+class LateOnly final : public engine::Cloneable<LateOnly, engine::Behaviour> {
+public:
+    explicit LateOnly(CallLog* log) : log_(log) {}
+    void LateUpdate() override { log_->push_back("Late.LateUpdate"); }
+
+private:
+    CallLog* log_ = nullptr;
+};
+class Still final : public engine::Cloneable<Still, engine::Behaviour> {};
+
+TEST_F(LifecycleTest, BehavioursWithoutACallbackLeaveTheOthersInTheirOrder) {
+    Spawn("A");
+    engine.CreateObject("Still")->AddComponent<Still>();
+    engine.CreateObject("Late")->AddComponent<LateOnly>(&log);
+    Spawn("B");
+    engine.CreateObject("Still too")->AddComponent<Still>();
+    Frames(1);
+    Take();
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1, 0.02);
+        EXPECT_THAT(Take(), ElementsAre("A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
+                                        "Late.LateUpdate", "B.LateUpdate"))
+            << "frame " << frame;
+    }
+    Spawn("C");  // a newcomer after them
+    Frames(2, 0.02);
+    EXPECT_THAT(Only(Take(), {"LateUpdate"}),
+                ElementsAre("A.LateUpdate", "Late.LateUpdate", "B.LateUpdate", "C.LateUpdate",  //
+                            "A.LateUpdate", "Late.LateUpdate", "B.LateUpdate", "C.LateUpdate"));
+}
+
 // Parent P holds C1, C2 (made inactive before its behaviour was added, so
 // never woken) and C3 (a disabled behaviour).
 class ActivationTest : public CoreTest {

@@ -98,16 +98,24 @@ TEST(IconUnderXvfb, TheCarOverATransparentBackgroundAtTheAskedSize) {
 }
 
 // The game's window under `server` as the X server tells it: its id from its title, then its icon and name.
-std::string WindowProperties(const XServer& server) {
+// The window gets its title when it is made and its icon just after, and a loaded machine may take long to
+// make it, so this asks again until both are there or the game has ended.
+std::string WindowProperties(const XServer& server, const std::future<testing_support::ProcessResult>& run) {
     const std::vector<std::string> env = {"DISPLAY=" + server.display()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string properties;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const bool ended = run.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         const auto found = RunProcess("/usr/bin/xdotool", {"search", "--name", "^Zestrun$"}, "", env);
         const std::vector<std::string> ids = found.lines();
-        if (!ids.empty())
-            return RunProcess("/usr/bin/xprop", {"-id", ids.front(), "WM_NAME", "_NET_WM_ICON"}, "", env).out;
+        if (!ids.empty()) {
+            properties = RunProcess("/usr/bin/xprop", {"-id", ids.front(), "WM_NAME", "_NET_WM_ICON"}, "", env).out;
+            if (properties.find("Icon (") != std::string::npos) break;
+        }
+        if (ended) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return {};
+    return properties;
 }
 
 TEST(IconUnderXvfb, TheGamesWindowShowsItsIconAndName) {
@@ -117,7 +125,7 @@ TEST(IconUnderXvfb, TheGamesWindowShowsItsIconAndName) {
         GTEST_SKIP() << "xprop or xdotool is not installed (apt-get install x11-utils xdotool)";
     // Four seconds or more to be looked at, then it ends.
     auto run = std::async(std::launch::async, [&] { return game.Run("frames 240\n"); });
-    const std::string properties = WindowProperties(game.server());
+    const std::string properties = WindowProperties(game.server(), run);
     EXPECT_NE(properties.find("WM_NAME(STRING) = \"Zestrun\""), std::string::npos) << properties;
     EXPECT_NE(properties.find("Icon (64 x 64)"), std::string::npos) << "the window shows no icon:\n" << properties;
     EXPECT_EQ(run.get().exitCode, 0);
