@@ -12,6 +12,9 @@
 # - later start, no cache of ours: Mesa's cache warm, the game's switched off (--cache-dir ""): every start
 #   before the game kept its programs;
 # - later start: both caches warm, as every start after the first.
+# The caches a later start finds are left by a session of 120 frames (two seconds) after the first start, as a
+# player's first session leaves them: Mesa writes its entries on a thread of its own, and a process that quits
+# right after its first frame loses the ones still queued.
 # A shared machine's load comes and goes: every round runs each side once, one after the other (bare, first,
 # uncached, later), for RUNS rounds, and each figure is the median of its RUNS. With a BASE_GAME (another build's
 # zestrun, e.g. main's), its later start runs in the same rounds with its own caches, so that before and after are
@@ -24,6 +27,7 @@ base="${3:-}"
 # shellcheck source=bench/window/xvfb.sh
 source "$(dirname "$0")/xvfb.sh" startup
 printf 'frames 1\nquit\n' >"$work/script.txt"
+printf 'frames 120\nquit\n' >"$work/session.txt"
 
 # "WALL CPU": milliseconds from spawning "$@" to its "first frame presented" line on standard error, and the
 # milliseconds of CPU the whole process took (GNU time writes them before its own standard error closes).
@@ -42,15 +46,20 @@ game() {  # game BINARY CACHE_TAG [FLAGS...]: a new player's start with Mesa's c
     rm -rf "$work/data"
     MESA_SHADER_CACHE_DIR="$work/mesa-$tag" timed "$binary" --data-dir "$work/data" --script "$work/script.txt" "$@"
 }
+session() {  # session BINARY CACHE_TAG CACHE_DIR: two seconds of play, untimed, which leave both caches filled
+    rm -rf "$work/data"
+    MESA_SHADER_CACHE_DIR="$work/mesa-$2" "$1" --data-dir "$work/data" --script "$work/session.txt" \
+        --cache-dir "$3" >/dev/null 2>&1
+}
 
 : >"$work/bare" && : >"$work/first" && : >"$work/uncached" && : >"$work/later" && : >"$work/base"
-# The base's caches are warmed once before the rounds: only its later start is timed.
-[ -n "$base" ] && game "$base" base --cache-dir "$work/cache-base" >/dev/null && game "$base" base \
-    --cache-dir "$work/cache-base" >/dev/null
+# The base's caches are filled once before the rounds: only its later start is timed.
+[ -z "$base" ] || session "$base" base "$work/cache-base"
 for ((i = 0; i < runs; i++)); do
     timed "$build/bench/bare_window" >>"$work/bare"
     rm -rf "$work/mesa-new" "$work/cache"
     game "$build/zestrun" new --cache-dir "$work/cache" >>"$work/first"
+    session "$build/zestrun" new "$work/cache"
     game "$build/zestrun" new --cache-dir "" >>"$work/uncached"
     game "$build/zestrun" new --cache-dir "$work/cache" >>"$work/later"
     [ -z "$base" ] || game "$base" base --cache-dir "$work/cache-base" >>"$work/base"
