@@ -15,12 +15,12 @@ protected:
         LaunchLoaded();
         EXPECT_GT(Until(100, "get ChartBoostController.RewardIndex", "0"), -1.0);
         EXPECT_TRUE(WaitFor(
-                        100, [this] { return Cb().RewardedAdLoaded(); }, "a cached video") >= 0.0);
+                        100, [] { return Cb().RewardedAdLoaded(); }, "a cached video") >= 0.0);
     }
     // Shows the cached video and lets the viewer finish it; the rewards are then in.
     void WatchVideo(const std::string& how = "watch") {
         ASSERT_TRUE(WaitFor(
-                        100, [this] { return Cb().RewardedAdLoaded(); }, "a cached video") >= 0.0);
+                        100, [] { return Cb().RewardedAdLoaded(); }, "a cached video") >= 0.0);
         Cb().showRewardAds();
         ASSERT_EQ(OnScreen(), "rewarded");
         Do("ad " + how);

@@ -34,6 +34,7 @@
 #include "game/scene/game_scene.h"
 #include "game/state/player_data_manager.h"
 #include "support/game_parts.h"
+#include "support/quiet_log.h"
 
 namespace zestrun::audio_test {
 
@@ -41,15 +42,9 @@ using engine::GameObject;
 
 class SoundScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
-    }
-
     void TearDown() override {
         engine_.reset();  // before the audio system: the engine tells it about every source as it ends
         audio_.reset();
-        engine::SetLogToStderr(true);
     }
 
     // Makes the engine on an empty store (a new installation of a returning player), loads the scene and
@@ -161,6 +156,7 @@ private:
     std::unique_ptr<engine::Services> services_;  // outlives the engine, as the application's do
     std::unique_ptr<engine::AudioSystem> audio_;
     std::unique_ptr<engine::Engine> engine_;
+    testing_support::QuietLog quiet_;  // last: what the members logged as they were made is gone
 };
 
 // What was heard: the left channel of interleaved stereo samples.

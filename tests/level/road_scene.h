@@ -22,6 +22,7 @@
 #include "game/level/road_manager.h"
 #include "game/state/player_data_manager.h"
 #include "support/game_parts.h"
+#include "support/quiet_log.h"
 
 namespace zestrun::level_test {
 
@@ -45,8 +46,6 @@ inline std::vector<int> Range(int first, int last) {
 class RoadSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
         engine::Random::Seed(20240601);
     }
     void TearDown() override { engine_.reset(); }
@@ -163,6 +162,7 @@ private:
     void Collect() { log_ = engine::TakeLogLines(); }
 
     std::vector<std::string> log_;
+    testing_support::QuietLog quiet_;  // last: what the members logged as they were made is gone
 };
 
 }  // namespace zestrun::level_test

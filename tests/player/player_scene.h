@@ -57,6 +57,7 @@
 #include "game/ui/toast_script.h"
 #include "support/game_parts.h"
 #include "tests/support/borrowed_store.h"
+#include "tests/support/quiet_log.h"
 
 namespace zestrun::player_test {
 
@@ -77,8 +78,6 @@ inline ::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float t
 class PlayerScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
         engine::Random::Seed(11);
         store_.SetInt("NewUser", 1);  // a returning player: no tutorial
         store_.SetInt("CurrentLevelNumber", level);
@@ -89,7 +88,6 @@ protected:
         audio_.reset();
         physics_.reset();
         input_.reset();
-        engine::SetLogToStderr(true);
     }
 
     // Makes the engine and its systems, loads the scene and runs its first frame (every Start).
@@ -347,6 +345,7 @@ private:
     std::vector<std::string> events_;
     std::vector<std::string> played_;
     int vibrations_ = 0;
+    testing_support::QuietLog quiet_;  // last: what the members logged as they were made is gone
 
 protected:
     engine::Engine& engine() { return *engine_; }

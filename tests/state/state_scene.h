@@ -23,6 +23,7 @@
 #include "game/state/player_data_manager.h"
 #include "tests/support/borrowed_store.h"
 #include "tests/support/live.h"
+#include "tests/support/quiet_log.h"
 #include "tests/support/temp_dir.h"
 
 namespace zestrun::state_test {
@@ -59,8 +60,6 @@ public:
 class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SetLogToStderr(false);
-        engine::TakeLogLines();
         Probe::awakes = 0;
         Probe::recordAtStart.clear();
     }
@@ -113,6 +112,7 @@ protected:
     std::unique_ptr<engine::Services> services_;  // the run's, on the store it was started on
     std::unique_ptr<engine::Engine> engine_;
     std::vector<std::string> logged_;
+    testing_support::QuietLog quiet_;  // last: what the members logged as they were made is gone
 };
 
 }  // namespace zestrun::state_test
