@@ -1,8 +1,9 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -44,6 +45,14 @@ const char* PropertyName(AnimProperty p) {
             return "Active";
     }
     return "?";
+}
+
+// An angle's bits: the turns are made again only when an angle changes, and -0 or a NaN must count as a change too.
+// (memcpy rather than std::bit_cast, which the browser build's library lacks.)
+std::uint32_t Bits(float angle) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    return bits;
 }
 
 }  // namespace
@@ -205,8 +214,8 @@ GameObject* Animator::Resolve(const AnimTrack& track, Binding& binding) {
 }
 
 Quaternion Animator::Binding::Euler(Vector3 degrees) {
-    const auto x = std::bit_cast<std::uint32_t>(degrees.x);
-    const auto z = std::bit_cast<std::uint32_t>(degrees.z);
+    const std::uint32_t x = Bits(degrees.x);
+    const std::uint32_t z = Bits(degrees.z);
     if (!turnsMade || x != turnedX || z != turnedZ) {
         turnX = Quaternion::AngleAxis(degrees.x, Vector3::right());
         turnZ = Quaternion::AngleAxis(degrees.z, Vector3::forward());
