@@ -121,7 +121,7 @@ std::vector<Bytes> UploadedLevels(const Bytes& picture, int width, int height, b
     return levels;
 }
 
-TEST(MipLevels, MatchTheSoftwareDriversOwnAtEveryLevel) {
+TEST(MipLevelsUnderXvfb, MatchTheSoftwareDriversOwnAtEveryLevel) {
     testing_support::XServer server;
     ZESTRUN_START_XVFB(server);
     Context context;
