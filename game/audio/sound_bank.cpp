@@ -78,10 +78,7 @@ std::vector<float> Bump(int rate, std::size_t frames) {
         t.samples()[i] = static_cast<float>(body + rubber);
     }
     Burst(t, 0.0, 0.5f, 600.0f, 3500.0f, 0.012, 0.06, 7);
-    std::vector<float> out = t.Take();
-    engine::synth::FadeEdges(out, rate, 0.001, 0.03);
-    BalanceTo(out, rate, kHeardBump, kEffectGain, engine::LoudnessOf::LoudestMoment);
-    return out;
+    return FadedAndBalanced(t, rate, 0.001, 0.03, kHeardBump, kEffectGain);
 }
 
 std::vector<float> Crash(int rate, std::size_t frames) {
@@ -175,10 +172,7 @@ std::vector<float> Coin(int rate, std::size_t frames) {
         Partial(t, at, hz * 4.07, 0.04f * g, 0.02, 0.08);
     }
     Burst(t, 0.0, 0.12f, 5000.0f, 14000.0f, 0.004, 0.02, 11);  // the glint
-    std::vector<float> out = t.Take();
-    engine::synth::FadeEdges(out, rate, 0.0005, 0.06);
-    BalanceTo(out, rate, kHeardCoin, kEffectGain, engine::LoudnessOf::LoudestMoment);
-    return out;
+    return FadedAndBalanced(t, rate, 0.0005, 0.06, kHeardCoin, kEffectGain);
 }
 
 std::vector<float> Click(int rate, std::size_t frames) {
@@ -187,10 +181,7 @@ std::vector<float> Click(int rate, std::size_t frames) {
     Partial(t, 0.0, 620.0, 0.5f, 0.009, 0.05);
     Partial(t, 0.0, 1480.0, 0.25f, 0.004, 0.03);
     Burst(t, 0.0, 0.2f, 2500.0f, 7000.0f, 0.0015, 0.01, 3);
-    std::vector<float> out = t.Take();
-    engine::synth::FadeEdges(out, rate, 0.0003, 0.02);
-    BalanceTo(out, rate, kHeardClick, kEffectGain, engine::LoudnessOf::LoudestMoment);
-    return out;
+    return FadedAndBalanced(t, rate, 0.0003, 0.02, kHeardClick, kEffectGain);
 }
 
 std::vector<float> Engine(int rate, std::size_t frames) {
@@ -264,6 +255,14 @@ void BalanceTo(std::vector<float>& samples, int sampleRate, double heard, double
     samples = track.Take();
     const float truePeak = engine::TruePeak(samples);
     if (truePeak > kPeakCeiling) engine::synth::Scale(samples, kPeakCeiling / truePeak);
+}
+
+std::vector<float> FadedAndBalanced(engine::synth::Track& track, int sampleRate, double fadeIn, double fadeOut,
+                                    double heard, double gain) {
+    std::vector<float> out = track.Take();
+    engine::synth::FadeEdges(out, sampleRate, fadeIn, fadeOut);
+    BalanceTo(out, sampleRate, heard, gain, engine::LoudnessOf::LoudestMoment);
+    return out;
 }
 
 engine::AudioClipRef BumpSound() {

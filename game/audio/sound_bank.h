@@ -19,6 +19,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/loudness.h"
 
+namespace engine::synth {
+class Track;
+}
+
 namespace zestrun {
 
 inline constexpr float kPeakCeiling = 0.89f;  // -1 dB of full scale
@@ -46,6 +50,11 @@ engine::AudioClipRef EngineLoop();        // a two-second idle: firing pulses, e
 
 // Scales `samples` to be heard at `heard` when played at `gain`, the peak never above kPeakCeiling.
 void BalanceTo(std::vector<float>& samples, int sampleRate, double heard, double gain, engine::LoudnessOf which);
+
+// A made clip's last steps: its edges faded in and out over the given seconds, then balanced so that its loudest
+// moment is heard at `heard` when played at `gain`.
+std::vector<float> FadedAndBalanced(engine::synth::Track& track, int sampleRate, double fadeIn, double fadeOut,
+                                    double heard, double gain);
 
 // The seven tracks of the music rotation, each a seamless loop.
 const std::vector<engine::AudioClipRef>& MusicLoops();

@@ -48,10 +48,7 @@ std::vector<float> GameOver(int rate, std::size_t frames) {
     for (const int n : {45, 57, 60, 64}) engine::synth::Note(t, 0.66, 1.0, NoteHz(n), pad);
     engine::synth::Kick(t, 0.66, 0.5f);
     engine::synth::Cymbal(t, 0.66, 0.06f, 21);
-    std::vector<float> out = t.Take();
-    engine::synth::FadeEdges(out, rate, 0.001, 0.3);
-    BalanceTo(out, rate, kHeardSting, kStingGain, engine::LoudnessOf::LoudestMoment);
-    return out;
+    return FadedAndBalanced(t, rate, 0.001, 0.3, kHeardSting, kStingGain);
 }
 
 // C major: C E G C E up in quick chimes over a pluck, then C major with the ninth, shimmering.
@@ -83,10 +80,7 @@ std::vector<float> LevelComplete(int rate, std::size_t frames) {
                             NoteHz(std::array{91, 96, 100, 103, 100, 96}[static_cast<std::size_t>(k)]), shimmer);
     engine::synth::Kick(t, 0.5, 0.35f);
     engine::synth::Cymbal(t, 0.5, 0.1f, 31);
-    std::vector<float> out = t.Take();
-    engine::synth::FadeEdges(out, rate, 0.001, 0.3);
-    BalanceTo(out, rate, kHeardSting, kStingGain, engine::LoudnessOf::LoudestMoment);
-    return out;
+    return FadedAndBalanced(t, rate, 0.001, 0.3, kHeardSting, kStingGain);
 }
 
 }  // namespace
